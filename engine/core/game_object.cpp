@@ -1,0 +1,80 @@
+#include "engine/core/game_object.hpp"
+
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::IsTemplate() const { return scene_ == world_.templates_.get(); }
+
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    world_.layerChanged.Raise(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_ && world_.IsLive(this)) world_.WakeComponent(raw);
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    bool parentActive = transform_.parent_ ? transform_.parent_->activeInHierarchy_ : true;
+    RefreshActive(parentActive);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = activeSelf_ && parentActive && !IsTemplate() && scene_ != nullptr;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    bool live = world_.IsLive(this);
+    if (now) {
+        if (live)
+            for (size_t i = 0; i < components_.size(); ++i) world_.WakeComponent(components_[i].get());
+        for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->RefreshActive(activeInHierarchy_);
+    } else {
+        if (live) {
+            for (size_t i = 0; i < components_.size(); ++i) world_.DisableComponent(components_[i].get());
+            for (size_t i = 0; i < components_.size(); ++i) world_.StopAllRoutines(components_[i].get());
+            for (size_t i = 0; i < components_.size(); ++i) world_.CancelInvoke(components_[i].get(), {});
+        }
+        for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->RefreshActive(false);
+    }
+}
+
+void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
+    if (parent == transform_.parent_) return;
+    Vec3 worldPos = transform_.position();
+    Rotation worldRot = transform_.rotation();
+    if (transform_.parent_) std::erase(transform_.parent_->transform_.children_, this);
+    else if (scene_) std::erase(scene_->roots_, this);
+    transform_.parent_ = parent;
+    if (parent) {
+        parent->transform_.children_.push_back(this);
+        world_.SetSceneRecursive(this, parent->scene_);
+    } else if (scene_) {
+        if (IsTemplate()) {
+            // A template part taken out of its tree becomes a template root of its own.
+        }
+        scene_->roots_.push_back(this);
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(worldPos);
+        transform_.SetRotation(worldRot);
+    }
+    RefreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (GameObject* c : transform_.children_)
+        if (c->name_ == childName) return c;
+    return nullptr;
+}
+
+}  // namespace engine

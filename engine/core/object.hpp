@@ -1,0 +1,151 @@
+#pragma once
+// Objects, components and the weak handles that refer to them.
+//
+// Every GameObject and Component is an Object with a slot in the registry. A Ref<T> holds the slot index,
+// the slot's generation and a cached pointer; it reads as none as soon as its target is destroyed (even
+// though the memory is released only at the end of the frame) and never dangles.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+struct ObjectId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&);
+    Object& operator=(const Object&) { return *this; }  // identity is never copied
+    virtual ~Object();
+
+    ObjectId Id() const { return id_; }
+    // False from the moment Destroy is called on it (or on an object that owns it).
+    bool Alive() const;
+
+private:
+    friend class Registry;
+    ObjectId id_;
+};
+
+// Slot table behind the handles.
+class Registry {
+public:
+    static Registry& Get();
+    ObjectId Add(Object* o);
+    void Remove(ObjectId id);
+    void MarkDead(ObjectId id);
+    Object* Resolve(ObjectId id) const {
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[id.index];
+        return (s.generation == id.generation && !s.dead) ? s.object : nullptr;
+    }
+    size_t LiveCount() const { return live_; }
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+        bool dead = true;
+    };
+    std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so a default ObjectId is none
+    std::vector<uint32_t> free_;
+    size_t live_ = 0;
+};
+
+class RefBase;
+
+// While a template is being copied, every handle copied inside it is recorded so that handles pointing
+// into the copied tree can be redirected to the copy's own objects.
+class CloneContext {
+public:
+    static CloneContext* Active();
+    CloneContext();
+    ~CloneContext();
+    void Map(const Object* from, Object* to) { map_[from] = to; }
+    void Record(RefBase* r) { refs_.push_back(r); }
+    void Fixup();
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+    std::vector<RefBase*> refs_;
+    CloneContext* previous_;
+};
+
+class RefBase {
+public:
+    RefBase() = default;
+    explicit RefBase(Object* o) : obj_(o), id_(o ? o->Id() : ObjectId{}) {}
+    RefBase(const RefBase& o) : obj_(o.obj_), id_(o.id_) {
+        if (auto* c = CloneContext::Active()) c->Record(this);
+    }
+    RefBase& operator=(const RefBase& o) {
+        obj_ = o.obj_;
+        id_ = o.id_;
+        return *this;
+    }
+    Object* RawObject() const { return Registry::Get().Resolve(id_) ? obj_ : nullptr; }
+    ObjectId Id() const { return id_; }
+
+protected:
+    friend class CloneContext;
+    virtual void Retarget(Object* o) {
+        obj_ = o;
+        id_ = o ? o->Id() : ObjectId{};
+    }
+    ~RefBase() = default;
+    Object* obj_ = nullptr;
+    ObjectId id_;
+};
+
+// Weak, generation-checked handle. T may be a GameObject, a component class or an interface that
+// components implement.
+template <class T>
+class Ref : public RefBase {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : RefBase(AsObject(p)), ptr_(p) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+    Ref(const Ref& o) : RefBase(o), ptr_(o.ptr_) {}
+    Ref& operator=(const Ref& o) {
+        RefBase::operator=(o);
+        ptr_ = o.ptr_;
+        return *this;
+    }
+    Ref& operator=(T* p) { return *this = Ref(p); }
+
+    T* Get() const { return Registry::Get().Resolve(id_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    static Object* AsObject(T* p) {
+        if (!p) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) return p;
+        else return dynamic_cast<Object*>(p);
+    }
+    void Retarget(Object* o) override {
+        RefBase::Retarget(o);
+        if constexpr (std::is_base_of_v<Object, T>) ptr_ = static_cast<T*>(o) ? dynamic_cast<T*>(o) : nullptr;
+        else ptr_ = o ? dynamic_cast<T*>(o) : nullptr;
+    }
+    T* ptr_ = nullptr;
+};
+
+}  // namespace engine

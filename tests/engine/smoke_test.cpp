@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/world.hpp"
+TEST(Smoke, World) { engine::World w; w.Frame(0.016f); }
