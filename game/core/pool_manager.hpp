@@ -1,0 +1,68 @@
+#pragma once
+// The stage's pool of short-lived effect objects (damage numbers, reaction labels, reaction effects,
+// lightning chains), keyed by pool tag. Copies are made when the scene starts and kept switched off
+// until handed out; an empty pool grows by one copy per spawn. Objects go back under the engine tag
+// they carry, which for every pooled template equals its pool tag.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/transform.hpp"
+
+namespace game {
+
+class PoolManager : public engine::ComponentT<PoolManager> {
+public:
+    struct Pool {
+        std::string tag;
+        engine::Ref<engine::GameObject> prefab;
+        int size = 0;
+    };
+
+    static inline engine::Ref<PoolManager> Instance;
+
+    std::vector<Pool> pools;
+
+    void Awake() override;
+
+    // One object of the pool tag, switched on, placed, rotated and told through IPooledObject; null
+    // (with a warning) for a tag that names no pool.
+    engine::GameObject* SpawnFromPool(std::string_view tag, engine::Vec3 position, engine::Rotation rotation = {});
+    // Switches the object off and files it under its own engine tag.
+    void ReturnToPool(engine::GameObject* object);
+    // One more switched-off copy of the pool's template, not yet in the queue.
+    engine::GameObject* AddObjectToPool(std::string_view tag);
+    void InitializePools();
+
+    // Idle objects of a pool (0 for an unknown tag); for tests and diagnostics.
+    size_t IdleCount(std::string_view tag) const;
+
+private:
+    // The idle objects of one pool, oldest returned first. A ring over a vector: taking and returning
+    // never allocate once the pool has reached its working size.
+    class IdleQueue {
+    public:
+        void Push(engine::GameObject* go);
+        engine::GameObject* Pop();
+        bool Contains(const engine::GameObject* go) const;
+        size_t size() const { return count_; }
+
+    private:
+        std::vector<engine::Ref<engine::GameObject>> ring_;
+        size_t head_ = 0, count_ = 0;
+    };
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    IdleQueue* Find(std::string_view tag);
+    const IdleQueue* Find(std::string_view tag) const;
+
+    std::unordered_map<std::string, IdleQueue, TagHash, std::equal_to<>> poolDictionary_;
+};
+
+}  // namespace game

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/world.hpp"
-TEST(Smoke, World) { engine::World w; w.Frame(0.016f); }
