@@ -1,0 +1,436 @@
+#include "engine/render/render_system.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+
+namespace engine {
+namespace {
+
+// The newest render system; there is one per World and tests make them one after another.
+RenderSystem* g_current = nullptr;
+
+uint8_t ToByte(float v) { return uint8_t(mathf::Clamp01(v) * 255.f + 0.5f); }
+
+struct NamedLayer {
+    std::string_view name;
+    int value;
+};
+constexpr NamedLayer kSortingLayers[] = {
+    {"Background", -100}, {"Ground", -50}, {"Default", 0}, {"Foreground", 50}, {"Effects", 100}, {"WorldUI", 200},
+};
+
+// The affine of a transform as a rotation, two scales and a horizontal mirror (what SDL can draw).
+struct Placement {
+    float angleDeg;  // counter-clockwise, world
+    float sx, sy;
+    bool mirror;
+};
+Placement Decompose(const Affine& m) {
+    bool mirror = m.a * m.d - m.b * m.c < 0.f;
+    float a = mirror ? -m.a : m.a, b = mirror ? -m.b : m.b;
+    return {std::atan2(b, a) * mathf::kRad2Deg, std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d),
+            mirror};
+}
+
+}  // namespace
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log::Error(std::string("No display: the video system could not start (") + SDL_GetError() + ").");
+        return nullptr;
+    }
+    std::unique_ptr<RenderSystem> rs(new RenderSystem());
+    rs->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!rs->window_) {
+        log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+        return nullptr;
+    }
+    rs->renderer_ = SDL_CreateRenderer(rs->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!rs->renderer_) {
+        log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
+        rs->renderer_ = SDL_CreateRenderer(rs->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!rs->renderer_) {
+        log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!rs->Init()) return nullptr;
+    return rs;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateHeadless(int width, int height) {
+    std::unique_ptr<RenderSystem> rs(new RenderSystem());
+    rs->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    if (!rs->surface_) {
+        log::Error(std::string("The offscreen surface could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    rs->renderer_ = SDL_CreateSoftwareRenderer(rs->surface_);
+    if (!rs->renderer_) {
+        log::Error(std::string("The software renderer could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!rs->Init()) return nullptr;
+    return rs;
+}
+
+bool RenderSystem::Init() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+        const uint32_t px = 0xffffffffu;
+        SDL_UpdateTexture(white_, nullptr, &px, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    items_.reserve(1024);
+    sprites_.reserve(1024);
+    lines_.reserve(64);
+    camera_.viewport = ScreenSize();
+    g_current = this;
+    // Sprites made before the renderer existed get their textures now.
+    CreateSpriteTextures(renderer_);
+    return true;
+}
+
+RenderSystem::~RenderSystem() {
+    for (SpriteRenderer* s : sprites_) s->system_ = nullptr, s->slot_ = -1;
+    for (LineRenderer* l : lines_) l->system_ = nullptr, l->slot_ = -1;
+    if (g_current == this) g_current = nullptr;
+    if (renderer_) {
+        ReleaseSpriteTextures(renderer_);
+        ReleaseTargets();
+        if (white_) SDL_DestroyTexture(white_);
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+RenderSystem* RenderSystem::Get() { return g_current; }
+
+Vec2 RenderSystem::ScreenSize() const {
+    int w = 0, h = 0;
+    if (surface_) return {float(surface_->w), float(surface_->h)};
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return {float(w), float(h)};
+    return camera_.viewport;
+}
+
+int RenderSystem::SortingLayer(std::string_view name) {
+    for (const auto& l : kSortingLayers)
+        if (l.name == name) return l.value;
+    log::Warning("Unknown sorting layer \"" + std::string(name) + "\"; Default is used.");
+    return 0;
+}
+
+// ---------------------------------------------------------------- registration
+
+void RenderSystem::Register(SpriteRenderer* r) {
+    if (r->system_ == this) return;
+    if (r->system_) r->system_->Unregister(r);
+    r->system_ = this;
+    r->slot_ = int(sprites_.size());
+    sprites_.push_back(r);
+}
+
+void RenderSystem::Unregister(SpriteRenderer* r) {
+    if (r->system_ != this || r->slot_ < 0) return;
+    size_t i = size_t(r->slot_);
+    sprites_[i] = sprites_.back();
+    sprites_[i]->slot_ = int(i);
+    sprites_.pop_back();
+    r->slot_ = -1;
+    r->system_ = nullptr;
+}
+
+void RenderSystem::Register(LineRenderer* r) {
+    if (r->system_ == this) return;
+    if (r->system_) r->system_->Unregister(r);
+    r->system_ = this;
+    r->slot_ = int(lines_.size());
+    lines_.push_back(r);
+}
+
+void RenderSystem::Unregister(LineRenderer* r) {
+    if (r->system_ != this || r->slot_ < 0) return;
+    size_t i = size_t(r->slot_);
+    lines_[i] = lines_.back();
+    lines_[i]->slot_ = int(i);
+    lines_.pop_back();
+    r->slot_ = -1;
+    r->system_ = nullptr;
+}
+
+int RenderSystem::AddDrawHook(DrawStage stage, DrawHook hook) {
+    int id = nextHook_++;
+    hooks_.push_back({id, stage, std::move(hook)});
+    return id;
+}
+
+void RenderSystem::RemoveDrawHook(int id) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it)
+        if (it->id == id) {
+            // A hook may remove itself (or another) while the hooks run: blank it and sweep later.
+            if (runningHooks_) it->id = 0;
+            else hooks_.erase(it);
+            return;
+        }
+}
+
+void RenderSystem::RunHooks(DrawStage stage) {
+    runningHooks_ = true;
+    // Index loop: a hook may add hooks while running.
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].id != 0 && hooks_[i].stage == stage && hooks_[i].fn) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            hooks_[i].fn(renderer_);
+        }
+    runningHooks_ = false;
+    std::erase_if(hooks_, [](const Hook& h) { return h.id == 0; });
+}
+
+// ---------------------------------------------------------------- frame
+
+void RenderSystem::CameraFollow() { camera_.Follow(); }
+
+void RenderSystem::Render() {
+    DrawFrame();
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+void RenderSystem::DrawFrame() {
+    if (!renderer_) return;
+    Vec2 size = ScreenSize();
+    camera_.viewport = size;
+    bool bloom = bloomIntensity > 0.f && EnsureTargets(int(size.x), int(size.y));
+
+    SDL_SetRenderTarget(renderer_, bloom ? scene_ : nullptr);
+    const Color& bg = camera_.background;
+    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(renderer_);
+
+    // Build the draw list: layer, order, then the sort axis (0, 1, 0), higher first.
+    items_.clear();
+    uint32_t seq = 0;
+    for (const SpriteRenderer* s : sprites_) {
+        if (!s->sprite) continue;
+        items_.push_back({s->sortingLayer, s->sortingOrder, s->transform().position().y, seq++, s, nullptr});
+    }
+    for (const LineRenderer* l : lines_) {
+        float mid = (l->WorldStart().y + l->WorldEnd().y) * 0.5f;
+        items_.push_back({l->sortingLayer, l->sortingOrder, mid, seq++, nullptr, l});
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    DrawWorld(1.f, false);
+    RunHooks(DrawStage::World);
+    RunHooks(DrawStage::WorldUI);
+
+    if (bloom) ApplyBloom();
+
+    RunHooks(DrawStage::ScreenUI);
+    if (flash.a > 0.f) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, ToByte(flash.r), ToByte(flash.g), ToByte(flash.b), ToByte(flash.a));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    RunHooks(DrawStage::Overlay);
+}
+
+void RenderSystem::DrawWorld(float scale, bool additiveOnly) {
+    for (const DrawItem& it : items_) {
+        if (it.sprite) {
+            if (!additiveOnly || it.sprite->additive) DrawSprite(*it.sprite, scale, additiveOnly);
+        } else if (!additiveOnly || it.line->material.additive) {
+            DrawLine(*it.line, scale, additiveOnly);
+        }
+    }
+}
+
+void RenderSystem::DrawSprite(const SpriteRenderer& r, float scale, bool forceAdditive) {
+    const Sprite& sp = *r.sprite;
+    if (!sp.texture || sp.rect.w <= 0 || sp.rect.h <= 0) return;
+    Affine m = r.transform().WorldMatrix();
+    Placement pl = Decompose(m);
+    float ppu = camera_.PixelsPerUnit() * scale;
+    float w = sp.rect.w / sp.pixelsPerUnit * pl.sx * ppu;
+    float h = sp.rect.h / sp.pixelsPerUnit * pl.sy * ppu;
+    if (w <= 0.f || h <= 0.f) return;
+    Vec2 at = camera_.WorldToScreen({m.tx, m.ty, m.tz}) * scale;
+    // Cull what lies fully outside the view (a circle around the pivot that holds the whole sprite).
+    float reach = w + h;
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > camera_.viewport.x * scale ||
+        at.y - reach > camera_.viewport.y * scale)
+        return;
+    bool flipH = r.flipX != pl.mirror;
+    // Mirroring happens about the pivot, so the pivot moves to the other side of the rect.
+    float px = flipH ? 1.f - sp.pivot.x : sp.pivot.x;
+    float py = r.flipY ? 1.f - sp.pivot.y : sp.pivot.y;
+    SDL_FRect dst{at.x - px * w, at.y - (1.f - py) * h, w, h};
+    SDL_FPoint centre{px * w, (1.f - py) * h};
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(sp.texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
+    SDL_SetTextureAlphaMod(sp.texture, ToByte(r.color.a));
+    SDL_SetTextureBlendMode(sp.texture, (r.additive || forceAdditive) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, sp.texture, &sp.rect, &dst, -pl.angleDeg, &centre, SDL_RendererFlip(flip));
+}
+
+void RenderSystem::DrawLine(const LineRenderer& l, float scale, bool forceAdditive) {
+    Vec3 a3 = l.WorldStart(), b3 = l.WorldEnd();
+    float ppu = camera_.PixelsPerUnit() * scale;
+    Vec2 a = camera_.WorldToScreen(a3) * scale, b = camera_.WorldToScreen(b3) * scale;
+    float len = Vec2::Distance(a, b);
+    float thick = l.width * l.widthMultiplier * ppu;
+    if (len < 0.5f || thick <= 0.f) return;
+    const LineMaterial& mat = l.material;
+    SDL_Texture* tex = (mat.sprite && mat.sprite->texture) ? mat.sprite->texture : white_;
+    if (!tex) return;
+    const SDL_Rect* src = (tex == white_) ? nullptr : &mat.sprite->rect;
+    Color c{mat.color.r * l.color.r, mat.color.g * l.color.g, mat.color.b * l.color.b, mat.color.a * l.color.a};
+    SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+    SDL_SetTextureBlendMode(tex, (mat.additive || forceAdditive) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    Vec2 mid = (a + b) * 0.5f;
+    SDL_FRect dst{mid.x - len * 0.5f, mid.y - thick * 0.5f, len, thick};
+    double angle = std::atan2(b.y - a.y, b.x - a.x) * mathf::kRad2Deg;  // screen space: already clockwise
+    SDL_RenderCopyExF(renderer_, tex, src, &dst, angle, nullptr, SDL_FLIP_NONE);
+}
+
+// ---------------------------------------------------------------- bloom
+
+bool RenderSystem::EnsureTargets(int w, int h) {
+    if (targetsFailed_) return false;
+    if (scene_ && w == targetW_ && h == targetH_) return true;
+    ReleaseTargets();
+    auto make = [&](int tw, int th) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           std::max(tw, 1), std::max(th, 1));
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return t;
+    };
+    scene_ = make(w, h);
+    glowA_ = make(w / 4, h / 4);
+    glowB_ = make(w / 16, h / 16);
+    if (!scene_ || !glowA_ || !glowB_) {
+        // Once is enough: the game runs on without bloom.
+        log::Warning(std::string("Bloom is off: render targets are not available (") + SDL_GetError() + ").");
+        ReleaseTargets();
+        targetsFailed_ = true;
+        return false;
+    }
+    targetW_ = w, targetH_ = h;
+    return true;
+}
+
+void RenderSystem::ReleaseTargets() {
+    for (SDL_Texture** t : {&scene_, &glowA_, &glowB_})
+        if (*t) SDL_DestroyTexture(*t), *t = nullptr;
+    targetW_ = targetH_ = 0;
+}
+
+void RenderSystem::ApplyBloom() {
+    // The bright parts: the additive sprites at full strength over a dimmed copy of the whole scene.
+    SDL_SetRenderTarget(renderer_, glowA_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    float share = std::min(0.12f * bloomIntensity, 0.6f);
+    SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(scene_, ToByte(share), ToByte(share), ToByte(share));
+    SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
+    SDL_SetTextureColorMod(scene_, 255, 255, 255);
+    DrawWorld(0.25f, true);
+
+    // Blur by downscaling twice with linear filtering.
+    SDL_SetRenderTarget(renderer_, glowB_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(glowA_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, glowA_, nullptr, nullptr);
+
+    // Back to the screen: the scene, then both glow levels added on top, scaled by the intensity.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(glowA_, SDL_BLENDMODE_ADD);
+    SDL_SetTextureBlendMode(glowB_, SDL_BLENDMODE_ADD);
+    float remaining = bloomIntensity;
+    for (int pass = 0; pass < 8 && remaining > 0.f; ++pass, remaining -= 1.f) {
+        uint8_t k = ToByte(std::min(remaining, 1.f) * 0.5f);
+        SDL_SetTextureColorMod(glowA_, k, k, k);
+        SDL_SetTextureColorMod(glowB_, k, k, k);
+        SDL_RenderCopy(renderer_, glowB_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, glowA_, nullptr, nullptr);
+    }
+    SDL_SetTextureColorMod(glowA_, 255, 255, 255);
+    SDL_SetTextureColorMod(glowB_, 255, 255, 255);
+}
+
+// ---------------------------------------------------------------- read back
+
+bool RenderSystem::SavePng(const std::filesystem::path& path) {
+    if (!renderer_) return false;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    SDL_Surface* shot = surface_;
+    if (!shot) {
+        // A window's back buffer is undefined after it was shown: draw the same frame again, read it back.
+        DrawFrame();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            log::Error(std::string("The frame could not be read back: ") + SDL_GetError());
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    bool ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
+    if (!ok) log::Error("The screenshot could not be saved to " + path.string() + ": " + IMG_GetError());
+    if (shot != surface_) SDL_FreeSurface(shot);
+    return ok;
+}
+
+Color RenderSystem::ReadPixel(int x, int y) {
+    if (!renderer_) return Color::Clear();
+    uint32_t px = 0;
+    if (surface_) {
+        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+        px = *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch +
+                                                size_t(x) * 4);
+    } else {
+        SDL_Rect r{x, y, 1, 1};
+        if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0) return Color::Clear();
+    }
+    return {((px >> 16) & 0xff) / 255.f, ((px >> 8) & 0xff) / 255.f, (px & 0xff) / 255.f, ((px >> 24) & 0xff) / 255.f};
+}
+
+void RenderSystem::ApplyDisplayMode(platform::DisplayMode mode) {
+    if (!window_) return;
+    using platform::DisplayMode;
+    switch (mode) {
+        case DisplayMode::ExclusiveFullScreen: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN); break;
+        case DisplayMode::FullScreenWindow: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP); break;
+        case DisplayMode::MaximizedWindow:
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_MaximizeWindow(window_);
+            break;
+        case DisplayMode::Windowed:
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_RestoreWindow(window_);
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// The renderer module over SDL2: a window (desktop) or an offscreen software surface (headless tests
+// and tools), the camera, every enabled SpriteRenderer and LineRenderer, bloom and screen flash, and
+// draw hooks through which the UI draws its canvases. Any frame can be saved as a PNG.
+//
+// A frame: clear to the camera background; sprites and lines sorted by sorting layer, order in layer,
+// then higher y first; World hooks; WorldUI hooks; bloom (additive sprites and a share of the scene,
+// blurred by downscaling and added back, scaled by bloomIntensity); ScreenUI hooks; the flash colour;
+// Overlay hooks.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/module.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/camera.hpp"
+
+namespace engine {
+
+class SpriteRenderer;
+class LineRenderer;
+struct Sprite;
+
+enum class DrawStage { World, WorldUI, ScreenUI, Overlay };
+
+class RenderSystem : public EngineModule {
+public:
+    // A resizable window with the title; null (and an error logged) when there is no display.
+    static std::unique_ptr<RenderSystem> CreateWindowed(const std::string& title, int width, int height);
+    // An offscreen target of the given size drawn by the software renderer.
+    static std::unique_ptr<RenderSystem> CreateHeadless(int width, int height);
+    static RenderSystem* Get();  // the module of the current World, or null
+    ~RenderSystem() override;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool headless() const { return surface_ != nullptr; }
+    Vec2 ScreenSize() const;  // pixels
+    Camera& camera() { return camera_; }
+
+    float bloomIntensity = 0.f;        // 0 = off; the lobby gate's entrance raises it to 8
+    Color flash = Color::Clear();      // a full-screen flash drawn over everything (alpha 0 = none)
+
+    // Sorting layers by name, for content; the value is what SpriteRenderer::sortingLayer holds.
+    // Lower values are drawn first. Unknown names log a warning and give "Default" (0).
+    static int SortingLayer(std::string_view name);
+
+    using DrawHook = std::function<void(SDL_Renderer*)>;
+    int AddDrawHook(DrawStage stage, DrawHook hook);
+    void RemoveDrawHook(int id);
+
+    void CameraFollow() override;
+    void Render() override;  // draws the frame and shows it on the window
+    // Saves the last rendered frame (a window's frame is drawn again and read back).
+    bool SavePng(const std::filesystem::path& path);
+    // One pixel of the last rendered frame (tests); clear when out of range.
+    Color ReadPixel(int x, int y);
+
+    // Desktop window modes (installed as the platform's display-mode setter by the program).
+    void ApplyDisplayMode(platform::DisplayMode mode);
+
+    // Sprite and line renderers register themselves while enabled.
+    void Register(SpriteRenderer* r);
+    void Unregister(SpriteRenderer* r);
+    void Register(LineRenderer* r);
+    void Unregister(LineRenderer* r);
+    size_t spriteCount() const { return sprites_.size(); }
+
+private:
+    RenderSystem() = default;
+    bool Init();
+    void DrawFrame();
+    void DrawWorld(float scale, bool additiveOnly);
+    void DrawSprite(const SpriteRenderer& r, float scale, bool forceAdditive);
+    void DrawLine(const LineRenderer& r, float scale, bool forceAdditive);
+    void RunHooks(DrawStage stage);
+    void ApplyBloom();
+    bool EnsureTargets(int w, int h);
+    void ReleaseTargets();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    Camera camera_;
+    struct Hook { int id; DrawStage stage; DrawHook fn; };
+    std::vector<Hook> hooks_;
+    int nextHook_ = 1;
+    bool runningHooks_ = false;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<LineRenderer*> lines_;
+
+    // The sorted draw list, reused every frame.
+    struct DrawItem {
+        int layer, order;
+        float depth;  // y on the sort axis: larger is drawn first
+        uint32_t seq;
+        const SpriteRenderer* sprite;
+        const LineRenderer* line;
+    };
+    std::vector<DrawItem> items_;
+
+    SDL_Texture* white_ = nullptr;   // 1x1, for solid lines
+    SDL_Texture* scene_ = nullptr;   // the world, when bloom is on
+    SDL_Texture* glowA_ = nullptr;   // quarter size
+    SDL_Texture* glowB_ = nullptr;   // sixteenth size
+    int targetW_ = 0, targetH_ = 0;
+    bool targetsFailed_ = false;
+};
+
+}  // namespace engine

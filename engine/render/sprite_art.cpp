@@ -1,0 +1,262 @@
+#include "engine/render/sprite_art.hpp"
+
+#include <memory>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+// One texture and the sprites cut from it. The source pixels are kept so the texture can be rebuilt
+// for a renderer that comes up later (or a second one in tests).
+struct Entry {
+    PixelImage image;
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    SDL_Texture* texture = nullptr;
+};
+
+struct Store {
+    std::unordered_map<std::string, std::unique_ptr<Entry>> entries;
+    std::unordered_map<std::string, std::shared_ptr<Sprite>> byName;
+    SDL_Renderer* renderer = nullptr;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
+    if (!r || img.width <= 0 || img.height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log::Error(std::string("Sprite surface could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_LockSurface(s);
+    for (int y = 0; y < img.height; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < img.width; ++x) {
+            Color c = img.pixels[size_t(y) * img.width + x];
+            row[x * 4 + 0] = uint8_t(mathf::Clamp01(c.r) * 255.f + 0.5f);
+            row[x * 4 + 1] = uint8_t(mathf::Clamp01(c.g) * 255.f + 0.5f);
+            row[x * 4 + 2] = uint8_t(mathf::Clamp01(c.b) * 255.f + 0.5f);
+            row[x * 4 + 3] = uint8_t(mathf::Clamp01(c.a) * 255.f + 0.5f);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        log::Error(std::string("Sprite texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+void Rebuild(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = BuildTexture(store().renderer, e.image);
+    for (auto& s : e.sprites) s->texture = e.texture;
+}
+
+// Coverage of a pixel by a shape whose signed distance (negative inside) at the pixel centre is d.
+float Coverage(float d) { return mathf::Clamp01(0.5f - d); }
+
+template <class Dist>
+void PaintShape(PixelImage& img, int x0, int y0, int x1, int y1, Color color, Dist dist) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, img.width - 1), y1 = std::min(y1, img.height - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float cov = Coverage(dist(x + 0.5f, y + 0.5f));
+            if (cov > 0.f) img.Blend(x, y, color.WithAlpha(color.a * cov));
+        }
+}
+
+}  // namespace
+
+PixelImage::PixelImage(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+    pixels.assign(size_t(width) * height, fill);
+}
+
+void PixelImage::Blend(int x, int y, Color c) {
+    if (!InBounds(x, y) || c.a <= 0.f) return;
+    Color& d = pixels[size_t(y) * width + x];
+    float a = c.a + d.a * (1.f - c.a);
+    if (a <= 0.f) {
+        d = Color::Clear();
+        return;
+    }
+    d = {(c.r * c.a + d.r * d.a * (1.f - c.a)) / a, (c.g * c.a + d.g * d.a * (1.f - c.a)) / a,
+         (c.b * c.a + d.b * d.a * (1.f - c.a)) / a, a};
+}
+
+void PixelImage::Draw(const PixelImage& src, int x, int y) {
+    for (int j = 0; j < src.height; ++j)
+        for (int i = 0; i < src.width; ++i) Blend(x + i, y + j, src.pixels[size_t(j) * src.width + i]);
+}
+
+PixelImage PixelArt(std::initializer_list<std::string_view> rows, const Palette& palette) {
+    return PixelArt(std::vector<std::string_view>(rows), palette);
+}
+
+PixelImage PixelArt(const std::vector<std::string_view>& rows, const Palette& palette) {
+    size_t w = 0;
+    for (auto r : rows) w = std::max(w, r.size());
+    PixelImage img(int(w), int(rows.size()));
+    bool warned = false;
+    for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y].size() != w && !warned) {
+            log::Warning("Pixel art rows differ in length; short rows are padded with transparent pixels.");
+            warned = true;
+        }
+        for (size_t x = 0; x < rows[y].size(); ++x) {
+            char ch = rows[y][x];
+            auto it = palette.find(ch);
+            if (it != palette.end()) {
+                img.Set(int(x), int(y), it->second);
+            } else if (ch != ' ' && ch != '.') {
+                if (!warned) log::Warning(std::string("Pixel art uses a character missing from its palette: '") + ch + "'");
+                warned = true;
+                img.Set(int(x), int(y), Color::Hex(0xff00ff));
+            }
+        }
+    }
+    return img;
+}
+
+PixelImage Upscale(const PixelImage& img, int factor) {
+    factor = std::max(factor, 1);
+    PixelImage out(img.width * factor, img.height * factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.pixels[size_t(y) * out.width + x] = img.At(x / factor, y / factor);
+    return out;
+}
+
+PixelImage FlipHorizontal(const PixelImage& img) {
+    PixelImage out(img.width, img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) out.Set(img.width - 1 - x, y, img.At(x, y));
+    return out;
+}
+
+void PaintCircle(PixelImage& img, Vec2 c, float r, Color color) {
+    PaintShape(img, int(c.x - r - 1), int(c.y - r - 1), int(c.x + r + 1), int(c.y + r + 1), color,
+               [&](float x, float y) { return Vec2::Distance({x, y}, c) - r; });
+}
+
+void PaintRing(PixelImage& img, Vec2 c, float r, float thickness, Color color) {
+    float half = thickness * 0.5f;
+    PaintShape(img, int(c.x - r - half - 1), int(c.y - r - half - 1), int(c.x + r + half + 1),
+               int(c.y + r + half + 1), color,
+               [&](float x, float y) { return std::fabs(Vec2::Distance({x, y}, c) - r) - half; });
+}
+
+void PaintEllipse(PixelImage& img, Vec2 c, Vec2 radii, Color color) {
+    if (radii.x <= 0.f || radii.y <= 0.f) return;
+    float scale = std::min(radii.x, radii.y);
+    PaintShape(img, int(c.x - radii.x - 1), int(c.y - radii.y - 1), int(c.x + radii.x + 1), int(c.y + radii.y + 1),
+               color, [&](float x, float y) {
+                   Vec2 q{(x - c.x) / radii.x, (y - c.y) / radii.y};
+                   return (q.Length() - 1.f) * scale;  // approximate distance, exact enough over one pixel
+               });
+}
+
+void PaintRoundedRect(PixelImage& img, float x, float y, float w, float h, float cr, Color color) {
+    cr = std::clamp(cr, 0.f, std::min(w, h) * 0.5f);
+    Vec2 centre{x + w * 0.5f, y + h * 0.5f};
+    Vec2 half{w * 0.5f - cr, h * 0.5f - cr};
+    PaintShape(img, int(x - 1), int(y - 1), int(x + w + 1), int(y + h + 1), color, [&](float px, float py) {
+        Vec2 q{std::fabs(px - centre.x) - half.x, std::fabs(py - centre.y) - half.y};
+        Vec2 outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+        return outside.Length() + std::min(std::max(q.x, q.y), 0.f) - cr;
+    });
+}
+
+void PaintVerticalGradient(PixelImage& img, Color top, Color bottom) {
+    for (int y = 0; y < img.height; ++y) {
+        float t = img.height > 1 ? float(y) / float(img.height - 1) : 0.f;
+        Color c = mathf::Lerp(top, bottom, t);
+        for (int x = 0; x < img.width; ++x) img.Blend(x, y, c);
+    }
+}
+
+void PaintSoftGlow(PixelImage& img, Vec2 c, float r, Color color) {
+    if (r <= 0.f) return;
+    for (int y = std::max(0, int(c.y - r)); y <= std::min(img.height - 1, int(c.y + r)); ++y)
+        for (int x = std::max(0, int(c.x - r)); x <= std::min(img.width - 1, int(c.x + r)); ++x) {
+            float t = 1.f - Vec2::Distance({x + 0.5f, y + 0.5f}, c) / r;
+            if (t > 0.f) img.Blend(x, y, color.WithAlpha(color.a * t * t));
+        }
+}
+
+SpriteRef MakeSprite(const std::string& name, const PixelImage& image, float pixelsPerUnit, Vec2 pivot) {
+    auto frames = MakeSpriteFrames(name, {image}, pixelsPerUnit, pivot);
+    return frames.front();
+}
+
+std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vector<PixelImage>& frames,
+                                        float pixelsPerUnit, Vec2 pivot) {
+    Store& s = store();
+    if (pixelsPerUnit <= 0.f) {
+        log::Warning("Sprite '" + name + "' has no positive pixels per unit; 16 is used.");
+        pixelsPerUnit = 16.f;
+    }
+    if (frames.empty()) {
+        log::Warning("Sprite '" + name + "' has no frames; an empty one is made.");
+        return MakeSpriteFrames(name, {PixelImage(1, 1)}, pixelsPerUnit, pivot);
+    }
+    auto& slot = s.entries[name];
+    if (!slot) slot = std::make_unique<Entry>();
+    Entry& e = *slot;
+    // Frames sit side by side in one strip.
+    int w = 0, h = 0;
+    for (auto& f : frames) w += f.width, h = std::max(h, f.height);
+    e.image = PixelImage(w, h);
+    std::vector<SpriteRef> out;
+    int x = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        e.image.Draw(frames[i], x, 0);
+        if (e.sprites.size() <= i) e.sprites.push_back(std::make_shared<Sprite>());
+        Sprite& sp = *e.sprites[i];
+        sp.name = frames.size() == 1 ? name : name + "/" + std::to_string(i);
+        sp.rect = {x, 0, frames[i].width, frames[i].height};
+        sp.pivot = pivot;
+        sp.pixelsPerUnit = pixelsPerUnit;
+        s.byName[sp.name] = e.sprites[i];
+        out.push_back(e.sprites[i]);
+        x += frames[i].width;
+    }
+    if (frames.size() > 1) s.byName[name] = e.sprites[0];
+    Rebuild(e);
+    return out;
+}
+
+SpriteRef FindSprite(std::string_view name) {
+    auto it = store().byName.find(std::string(name));
+    return it == store().byName.end() ? nullptr : it->second;
+}
+
+size_t SpriteCount() { return store().byName.size(); }
+
+void CreateSpriteTextures(SDL_Renderer* renderer) {
+    Store& s = store();
+    if (s.renderer && s.renderer != renderer) ReleaseSpriteTextures(s.renderer);
+    s.renderer = renderer;
+    for (auto& [name, e] : s.entries) Rebuild(*e);
+}
+
+void ReleaseSpriteTextures(SDL_Renderer* renderer) {
+    Store& s = store();
+    if (s.renderer != renderer) return;
+    for (auto& [name, e] : s.entries) {
+        if (e->texture) SDL_DestroyTexture(e->texture);
+        e->texture = nullptr;
+        for (auto& sp : e->sprites) sp->texture = nullptr;
+    }
+    s.renderer = nullptr;
+}
+
+}  // namespace engine

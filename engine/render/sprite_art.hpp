@@ -1,0 +1,71 @@
+#pragma once
+// Our own sprite art: pixel-art grids (one character per pixel, looked up in a palette), frame
+// sequences for animation, and a few vector-shape painters (circle, ring, rounded rect, gradient,
+// soft glow) that draw into an RGBA buffer. MakeSprite turns a buffer into a sprite; sprites are kept
+// by name, and their textures are (re)made whenever a renderer comes up, so content may build its art
+// before the window exists.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/sprite.hpp"
+
+namespace engine {
+
+// Straight (not premultiplied) RGBA pixels, row 0 at the top.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<Color> pixels;
+
+    PixelImage() = default;
+    PixelImage(int w, int h, Color fill = Color::Clear());
+    bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    Color At(int x, int y) const { return InBounds(x, y) ? pixels[size_t(y) * width + x] : Color::Clear(); }
+    void Set(int x, int y, Color c) {
+        if (InBounds(x, y)) pixels[size_t(y) * width + x] = c;
+    }
+    // Alpha-blends c over the pixel (what painting a shape on top does).
+    void Blend(int x, int y, Color c);
+    // Copies another image on top at (x, y), blending by alpha.
+    void Draw(const PixelImage& src, int x, int y);
+};
+
+// char -> colour; ' ' and '.' are transparent unless the palette says otherwise.
+using Palette = std::unordered_map<char, Color>;
+
+// A pixel-art grid: every row must have the same length. Unknown characters become magenta (and a
+// warning) so a typo shows up on screen rather than silently vanishing.
+PixelImage PixelArt(std::initializer_list<std::string_view> rows, const Palette& palette);
+PixelImage PixelArt(const std::vector<std::string_view>& rows, const Palette& palette);
+// Nearest-neighbour enlargement (crisp pixel art at a higher texture resolution).
+PixelImage Upscale(const PixelImage& img, int factor);
+PixelImage FlipHorizontal(const PixelImage& img);
+
+// Vector-shape painters, antialiased over one pixel; coordinates in pixels (row 0 at the top).
+void PaintCircle(PixelImage& img, Vec2 centre, float radius, Color color);
+void PaintRing(PixelImage& img, Vec2 centre, float radius, float thickness, Color color);
+void PaintEllipse(PixelImage& img, Vec2 centre, Vec2 radii, Color color);
+void PaintRoundedRect(PixelImage& img, float x, float y, float w, float h, float cornerRadius, Color color);
+void PaintVerticalGradient(PixelImage& img, Color top, Color bottom);
+// A radial falloff from color at the centre to transparent at radius (for glows and light pools).
+void PaintSoftGlow(PixelImage& img, Vec2 centre, float radius, Color color);
+
+// Makes (or remakes, in place, under the same name) a sprite from the image. The pivot is 0..1 from
+// the bottom-left. Without a renderer the sprite has its rect but no texture until one comes up.
+SpriteRef MakeSprite(const std::string& name, const PixelImage& image, float pixelsPerUnit,
+                     Vec2 pivot = {0.5f, 0.5f});
+// An animation: all frames share one texture strip; frame i is named "<name>/<i>".
+std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vector<PixelImage>& frames,
+                                        float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
+// A sprite made earlier, or null.
+SpriteRef FindSprite(std::string_view name);
+size_t SpriteCount();
+
+// Called by the render system: make every cached texture for this renderer / drop them before it goes.
+void CreateSpriteTextures(SDL_Renderer* renderer);
+void ReleaseSpriteTextures(SDL_Renderer* renderer);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/render/sprite_renderer.hpp"
+
+#include "engine/render/render_system.hpp"
+
+namespace engine {
+
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
+    : ComponentT<SpriteRenderer>(o),
+      sprite(o.sprite),
+      color(o.color),
+      flipX(o.flipX),
+      flipY(o.flipY),
+      sortingLayer(o.sortingLayer),
+      sortingOrder(o.sortingOrder),
+      additive(o.additive) {}
+
+void SpriteRenderer::OnEnable() {
+    if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    if (system_) system_->Unregister(this);
+}
+
+void SpriteRenderer::OnDestroy() {
+    if (system_) system_->Unregister(this);
+}
+
+}  // namespace engine
