@@ -1,0 +1,483 @@
+#include "engine/tween/tween_system.hpp"
+
+#include <cmath>
+
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+namespace {
+
+TweenSystem* g_current = nullptr;
+uint32_t g_nextSerial = 1;
+
+bool TargetGone(const TweenRecord& r) { return r.hasTarget && !Registry::Get().Resolve(r.targetId); }
+bool TargetGone(const SequenceRecord& s) { return s.hasTarget && !Registry::Get().Resolve(s.targetId); }
+
+void Begin(TweenRecord& r) {
+    r.started = true;
+    r.access.object = r.target.Get();
+    float now[4] = {0, 0, 0, 0};
+    r.get(r.access, now);
+    for (int d = 0; d < r.dims; ++d) {
+        r.start[d] = now[d];
+        if (r.relative) {
+            r.change[d] = r.end[d];  // the spec's end is an offset until the start is known
+            r.end[d] = now[d] + r.change[d];
+        } else {
+            r.change[d] = r.end[d] - now[d];
+        }
+    }
+}
+
+// Writes the value of loop k at progress f in [0, 1].
+void Apply(TweenRecord& r, int k, float f) {
+    bool back = r.loopType == LoopType::Yoyo && (k & 1);
+    float e = Evaluate(r.ease, back ? 1.f - f : f);
+    float base = r.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.f;
+    float v[4] = {0, 0, 0, 0};
+    if (base == 0.f && e == 1.f) {
+        for (int d = 0; d < r.dims; ++d) v[d] = r.end[d];  // exact end, free of rounding
+    } else {
+        for (int d = 0; d < r.dims; ++d) v[d] = r.start[d] + r.change[d] * (base + e);
+    }
+    r.access.object = r.target.Get();
+    r.set(r.access, v);
+}
+
+void ApplyEnd(TweenRecord& r) {
+    int last = r.loops < 0 ? r.loopIndex : r.loops - 1;
+    Apply(r, last, 1.f);
+}
+
+float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(r.loops < 1 ? 1 : r.loops); }
+
+}  // namespace
+
+TweenSystem::TweenSystem() : serial_(g_nextSerial++) {
+    g_current = this;
+    SetCapacity(kChunk, 32);
+}
+
+TweenSystem::~TweenSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+TweenSystem* TweenSystem::Get() {
+    if (g_current || !World::Exists()) return g_current;
+    World& w = World::Current();
+    TweenSystem* sys = w.Module<TweenSystem>();
+    if (!sys) sys = w.AddModule(std::make_unique<TweenSystem>());
+    g_current = sys;
+    return sys;
+}
+
+void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
+    while (tweenCapacity() < tweens) {
+        uint32_t first = static_cast<uint32_t>(tweenCapacity());
+        tweenChunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
+        for (uint32_t i = kChunk; i-- > 0;) freeTweens_.push_back(first + i);
+    }
+    while (sequenceCapacity() < sequences) {
+        uint32_t first = static_cast<uint32_t>(sequenceCapacity());
+        sequenceChunks_.push_back(std::make_unique<SequenceRecord[]>(kChunk));
+        for (uint32_t i = kChunk; i-- > 0;) {
+            sequence(first + i).items.reserve(8);
+            freeSequences_.push_back(first + i);
+        }
+    }
+    runningTweens_.reserve(tweenCapacity());
+    runningSequences_.reserve(sequenceCapacity());
+}
+
+uint32_t TweenSystem::AcquireTween() {
+    if (freeTweens_.empty()) SetCapacity(tweenCapacity() + 1, 0);
+    uint32_t i = freeTweens_.back();
+    freeTweens_.pop_back();
+    ++liveTweens_;
+    return i;
+}
+
+uint32_t TweenSystem::AcquireSequence() {
+    if (freeSequences_.empty()) SetCapacity(0, sequenceCapacity() + 1);
+    uint32_t i = freeSequences_.back();
+    freeSequences_.pop_back();
+    ++liveSequences_;
+    return i;
+}
+
+void TweenSystem::ReleaseTween(uint32_t i) {
+    TweenRecord& r = tween(i);
+    if (r.state == TweenState::Active) ++r.generation;
+    r.state = TweenState::Free;
+    r.onComplete.Reset();
+    r.target = nullptr;
+    freeTweens_.push_back(i);
+    --liveTweens_;
+}
+
+void TweenSystem::ReleaseSequence(uint32_t i) {
+    SequenceRecord& s = sequence(i);
+    if (s.state == TweenState::Active) ++s.generation;
+    for (SequenceItem& item : s.items)
+        if (item.tween != UINT32_MAX) ReleaseTween(item.tween);
+    s.items.clear();  // keeps its capacity for the next sequence in this slot
+    s.state = TweenState::Free;
+    s.onComplete.Reset();
+    s.target = nullptr;
+    freeSequences_.push_back(i);
+    --liveSequences_;
+}
+
+TweenHandle TweenSystem::Create(const TweenSpec& spec) {
+    if (!spec.get || !spec.set || spec.dims < 1 || spec.dims > 4) {
+        log::Error("Tween not created: it has no value to drive.");
+        return {};
+    }
+    if (!std::isfinite(spec.duration) || spec.duration < 0.f) {
+        log::Warning("Tween duration is negative or not finite; it ends at once.");
+    }
+    uint32_t i = AcquireTween();
+    TweenRecord& r = tween(i);
+    r.state = TweenState::Active;
+    r.target = spec.target;
+    r.targetId = spec.target ? spec.target->Id() : ObjectId{};
+    r.ownerId = spec.owner ? spec.owner->Id() : r.targetId;
+    r.hasTarget = spec.target != nullptr;
+    r.access = spec.access;
+    r.get = spec.get;
+    r.set = spec.set;
+    r.dims = spec.dims;
+    r.end = spec.end;
+    r.start = {};
+    r.change = {};
+    r.duration = std::isfinite(spec.duration) && spec.duration > 0.f ? spec.duration : 0.f;
+    r.delay = r.delayLeft = r.elapsed = 0.f;
+    r.loops = 1;
+    r.loopIndex = 0;
+    r.loopType = LoopType::Restart;
+    r.ease = kDefaultEase;
+    r.unscaled = false;
+    r.relative = spec.relative;
+    r.started = false;
+    r.finishedInSequence = false;
+    r.sequence = -1;
+    runningTweens_.push_back(i);
+    return TweenHandle(serial_, i, r.generation);
+}
+
+SequenceHandle TweenSystem::CreateSequence() {
+    uint32_t i = AcquireSequence();
+    SequenceRecord& s = sequence(i);
+    s.state = TweenState::Active;
+    s.target = nullptr;
+    s.targetId = s.ownerId = {};
+    s.hasTarget = false;
+    s.duration = s.lastStart = s.delayLeft = s.elapsed = 0.f;
+    s.loops = 1;
+    s.loopIndex = 0;
+    s.unscaled = false;
+    s.started = false;
+    runningSequences_.push_back(i);
+    return SequenceHandle(serial_, i, s.generation);
+}
+
+TweenRecord* TweenSystem::Resolve(const TweenHandle& h) {
+    if (h.system_ != serial_ || h.index_ >= tweenCapacity()) return nullptr;
+    TweenRecord& r = tween(h.index_);
+    return r.state == TweenState::Active && r.generation == h.generation_ ? &r : nullptr;
+}
+
+SequenceRecord* TweenSystem::Resolve(const SequenceHandle& h) {
+    if (h.system_ != serial_ || h.index_ >= sequenceCapacity()) return nullptr;
+    SequenceRecord& s = sequence(h.index_);
+    return s.state == TweenState::Active && s.generation == h.generation_ ? &s : nullptr;
+}
+
+void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bool advanceEnd) {
+    SequenceRecord* s = Resolve(seq);
+    TweenRecord* r = Resolve(th);
+    if (!s) return;
+    if (!r) {
+        log::Warning("Sequence: the tween to add has already ended; it is left out.");
+        return;
+    }
+    if (r->sequence >= 0 || r->started) {
+        log::Warning("Sequence: a tween that already runs (or belongs to a sequence) cannot be added.");
+        return;
+    }
+    if (r->loops < 0) {
+        log::Warning("Sequence: an endless tween inside a sequence plays once.");
+        r->loops = 1;
+    }
+    if (!std::isfinite(at) || at < 0.f) at = 0.f;
+    r->sequence = static_cast<int32_t>(seq.index_);
+    s->items.push_back(SequenceItem{at, th.index_, {}, false});
+    float end = at + NestedLength(*r);
+    if (advanceEnd) s->lastStart = at;
+    if (end > s->duration) s->duration = end;
+    if (!s->hasTarget && r->hasTarget) {
+        Object* owner = Registry::Get().Resolve(r->ownerId);
+        s->target = owner;
+        s->targetId = s->ownerId = r->ownerId;
+        s->hasTarget = owner != nullptr;
+    }
+}
+
+int TweenSystem::Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    ObjectId id = target->Id();
+    int n = 0;
+    // By index: completion callbacks may start new tweens, which must not be visited here.
+    size_t count = runningTweens_.size();
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t i = runningTweens_[k];
+        TweenRecord& r = tween(i);
+        if (r.state != TweenState::Active || r.sequence >= 0 || !r.hasTarget) continue;
+        if (r.targetId == id || r.ownerId == id) {
+            KillTween(i, complete);
+            ++n;
+        }
+    }
+    count = runningSequences_.size();
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t i = runningSequences_[k];
+        SequenceRecord& s = sequence(i);
+        if (s.state != TweenState::Active || !s.hasTarget) continue;
+        if (s.targetId == id || s.ownerId == id) {
+            KillSequence(i, complete);
+            ++n;
+        }
+    }
+    return n;
+}
+
+void TweenSystem::KillAll(bool complete) {
+    size_t count = runningTweens_.size();
+    for (size_t k = 0; k < count; ++k)
+        if (tween(runningTweens_[k]).state == TweenState::Active && tween(runningTweens_[k]).sequence < 0)
+            KillTween(runningTweens_[k], complete);
+    count = runningSequences_.size();
+    for (size_t k = 0; k < count; ++k)
+        if (sequence(runningSequences_[k]).state == TweenState::Active) KillSequence(runningSequences_[k], complete);
+}
+
+void TweenSystem::KillTween(uint32_t i, bool complete) {
+    TweenRecord& r = tween(i);
+    if (r.state != TweenState::Active) return;
+    if (complete && !TargetGone(r)) {
+        if (!r.started) Begin(r);
+        ApplyEnd(r);
+        FinishTween(i);
+        return;
+    }
+    r.state = TweenState::Dead;
+    ++r.generation;
+}
+
+void TweenSystem::KillSequence(uint32_t i, bool complete) {
+    SequenceRecord& s = sequence(i);
+    if (s.state != TweenState::Active) return;
+    if (complete && !TargetGone(s)) {
+        s.started = true;
+        if (!RunSequenceTo(i, s.duration)) return;
+        FinishSequence(i);
+        return;
+    }
+    EndSequence(i);
+}
+
+void TweenSystem::EndSequence(uint32_t i) {
+    SequenceRecord& s = sequence(i);
+    s.state = TweenState::Dead;
+    ++s.generation;
+    for (const SequenceItem& item : s.items) {
+        if (item.tween == UINT32_MAX) continue;
+        TweenRecord& r = tween(item.tween);
+        if (r.state == TweenState::Active) {
+            r.state = TweenState::Dead;
+            ++r.generation;
+        }
+    }
+}
+
+void TweenSystem::FinishTween(uint32_t i) {
+    TweenRecord& r = tween(i);
+    r.state = TweenState::Dead;
+    ++r.generation;
+    // Moved out first: the callback may kill or create tweens, and this slot is released later anyway.
+    TweenCallback cb = std::move(r.onComplete);
+    if (cb) cb();
+}
+
+void TweenSystem::FinishSequence(uint32_t i) {
+    SequenceRecord& s = sequence(i);
+    EndSequence(i);
+    TweenCallback cb = std::move(s.onComplete);
+    if (cb) cb();
+}
+
+void TweenSystem::UpdateTweens() { Advance(Time::deltaTime(), Time::unscaledDeltaTime()); }
+
+void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
+    // Tweens and sequences created by callbacks during this update start on the next one.
+    size_t count = runningTweens_.size();
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t i = runningTweens_[k];
+        const TweenRecord& r = tween(i);
+        if (r.state == TweenState::Active && r.sequence < 0) StepTween(i, r.unscaled ? unscaledDelta : scaledDelta);
+    }
+    count = runningSequences_.size();
+    for (size_t k = 0; k < count; ++k) {
+        uint32_t i = runningSequences_[k];
+        const SequenceRecord& s = sequence(i);
+        if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
+    }
+    Compact();
+}
+
+void TweenSystem::StepTween(uint32_t i, float dt) {
+    TweenRecord& r = tween(i);
+    if (TargetGone(r)) {  // its target was destroyed: end without a word or a callback
+        r.state = TweenState::Dead;
+        ++r.generation;
+        return;
+    }
+    if (!r.started) {
+        if (r.delayLeft > 0.f) {
+            r.delayLeft -= dt;
+            if (r.delayLeft > 0.f) return;
+            dt = -r.delayLeft;
+            r.delayLeft = 0.f;
+        }
+        Begin(r);
+    }
+    if (r.duration <= 0.f) {
+        Apply(r, 0, 1.f);
+        FinishTween(i);
+        return;
+    }
+    r.elapsed += dt;
+    // A long frame may finish several loops at once; each wrap keeps the remainder.
+    while (r.elapsed >= r.duration) {
+        if (r.loops >= 0 && r.loopIndex + 1 >= r.loops) {
+            ApplyEnd(r);
+            FinishTween(i);
+            return;
+        }
+        r.elapsed -= r.duration;
+        ++r.loopIndex;
+    }
+    Apply(r, r.loopIndex, r.elapsed / r.duration);
+}
+
+bool TweenSystem::DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, float localTime) {
+    TweenRecord& r = tween(i);
+    if (r.state != TweenState::Active) return true;
+    if (TargetGone(r)) {
+        r.state = TweenState::Dead;
+        ++r.generation;
+        return true;
+    }
+    float t = localTime - r.delay;
+    if (t < 0.f) return true;
+    if (!r.started) Begin(r);
+    float total = r.duration * static_cast<float>(r.loops);
+    if (t >= total) {
+        if (r.finishedInSequence) return true;
+        r.finishedInSequence = true;
+        ApplyEnd(r);
+        if (r.onComplete) {
+            r.onComplete();
+            const SequenceRecord& s = sequence(seq);
+            return s.state == TweenState::Active && s.generation == seqGeneration;
+        }
+        return true;
+    }
+    int k = static_cast<int>(t / r.duration);
+    if (k >= r.loops) k = r.loops - 1;
+    Apply(r, k, (t - static_cast<float>(k) * r.duration) / r.duration);
+    return true;
+}
+
+// Brings every item of the sequence to time t of the current loop; false when a callback ended the
+// sequence (or destroyed its target) on the way.
+bool TweenSystem::RunSequenceTo(uint32_t i, float t) {
+    SequenceRecord& s = sequence(i);
+    uint32_t gen = s.generation;
+    for (size_t k = 0; k < s.items.size(); ++k) {
+        SequenceItem& item = s.items[k];
+        if (item.tween != UINT32_MAX) {
+            if (t >= item.at && !DriveNested(i, gen, item.tween, t - item.at)) return false;
+        } else if (!item.done && item.at <= t) {
+            item.done = true;
+            item.callback();
+        }
+        if (s.state != TweenState::Active || s.generation != gen) return false;
+        if (TargetGone(s)) {
+            EndSequence(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TweenSystem::StepSequence(uint32_t i, float dt) {
+    SequenceRecord& s = sequence(i);
+    if (TargetGone(s)) {
+        EndSequence(i);
+        return;
+    }
+    if (!s.started) {
+        if (s.delayLeft > 0.f) {
+            s.delayLeft -= dt;
+            if (s.delayLeft > 0.f) return;
+            dt = -s.delayLeft;
+            s.delayLeft = 0.f;
+        }
+        s.started = true;
+    }
+    s.elapsed += dt;
+    for (int guard = 0; guard < 64; ++guard) {
+        if (!RunSequenceTo(i, s.elapsed < s.duration ? s.elapsed : s.duration)) return;
+        if (s.elapsed < s.duration) return;
+        if ((s.loops >= 0 && s.loopIndex + 1 >= s.loops) || s.duration <= 0.f) {
+            FinishSequence(i);
+            return;
+        }
+        // Restart: rewind the tweens to their start values, latest first, and re-arm the callbacks.
+        s.elapsed -= s.duration;
+        ++s.loopIndex;
+        for (size_t k = s.items.size(); k-- > 0;) {
+            SequenceItem& item = s.items[k];
+            item.done = false;
+            if (item.tween == UINT32_MAX) continue;
+            TweenRecord& r = tween(item.tween);
+            if (r.state == TweenState::Active && r.started && !TargetGone(r)) Apply(r, 0, 0.f);
+            r.finishedInSequence = false;
+        }
+    }
+}
+
+void TweenSystem::Compact() {
+    size_t w = 0;
+    for (uint32_t i : runningTweens_) {
+        TweenRecord& r = tween(i);
+        if (r.sequence >= 0) continue;  // owned (and released) by its sequence
+        if (r.state == TweenState::Active) runningTweens_[w++] = i;
+        else if (r.state == TweenState::Dead) ReleaseTween(i);
+    }
+    runningTweens_.resize(w);
+    w = 0;
+    for (uint32_t i : runningSequences_) {
+        SequenceRecord& s = sequence(i);
+        if (s.state == TweenState::Active) runningSequences_[w++] = i;
+        else if (s.state == TweenState::Dead) ReleaseSequence(i);
+    }
+    runningSequences_.resize(w);
+}
+
+}  // namespace engine

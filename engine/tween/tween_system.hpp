@@ -1,0 +1,149 @@
+#pragma once
+// The tween module: pools of tween and sequence records, advanced once per frame at step 6.
+//
+// Records live in fixed-size chunks that are never moved, so growing the pool allocates one chunk for
+// many tweens and a callback may create or kill tweens while the pool is being updated. A record is
+// addressed by index plus generation (see TweenHandle); killing bumps the generation at once, and the
+// slot goes back to the free list at the end of the update.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/module.hpp"
+#include "engine/core/object.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+namespace engine {
+
+// What a value accessor receives: the target object (null for context-only targets such as the
+// camera), an untyped context, a small parameter (an axis) and the user's typed accessors, if any.
+struct TweenAccess {
+    Object* object = nullptr;
+    void* context = nullptr;
+    int param = 0;
+    void (*userGet)() = nullptr;
+    void (*userSet)() = nullptr;
+};
+using TweenGetFn = void (*)(const TweenAccess&, float* out);
+using TweenSetFn = void (*)(const TweenAccess&, const float* in);
+
+// Everything a factory decides about a new tween.
+struct TweenSpec {
+    Object* target = nullptr;  // held weakly; the tween ends silently when it is destroyed
+    Object* owner = nullptr;   // the game object the target belongs to (kill by target matches either)
+    TweenAccess access;
+    TweenGetFn get = nullptr;
+    TweenSetFn set = nullptr;
+    int dims = 1;  // 1 to 4 floats
+    std::array<float, 4> end{};
+    float duration = 0.f;
+    bool relative = false;
+};
+
+enum class TweenState : uint8_t { Free, Active, Dead };
+
+struct TweenRecord {
+    TweenState state = TweenState::Free;
+    uint32_t generation = 1;
+    Ref<Object> target;
+    ObjectId targetId, ownerId;
+    bool hasTarget = false;
+    TweenAccess access;
+    TweenGetFn get = nullptr;
+    TweenSetFn set = nullptr;
+    int dims = 1;
+    std::array<float, 4> start{}, end{}, change{};
+    float duration = 0.f, delay = 0.f, delayLeft = 0.f, elapsed = 0.f;
+    int loops = 1, loopIndex = 0;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool unscaled = false, relative = false, started = false, finishedInSequence = false;
+    int32_t sequence = -1;  // index of the owning sequence, or -1 when it runs on its own
+    TweenCallback onComplete;
+};
+
+struct SequenceItem {
+    float at = 0.f;
+    uint32_t tween = UINT32_MAX;  // UINT32_MAX for a callback
+    TweenCallback callback;
+    bool done = false;
+};
+
+struct SequenceRecord {
+    TweenState state = TweenState::Free;
+    uint32_t generation = 1;
+    Ref<Object> target;
+    ObjectId targetId, ownerId;
+    bool hasTarget = false;
+    std::vector<SequenceItem> items;
+    float duration = 0.f, lastStart = 0.f, delayLeft = 0.f, elapsed = 0.f;
+    int loops = 1, loopIndex = 0;
+    bool unscaled = false, started = false;
+    TweenCallback onComplete;
+};
+
+class TweenSystem : public EngineModule {
+public:
+    TweenSystem();
+    ~TweenSystem() override;
+    TweenSystem(const TweenSystem&) = delete;
+    TweenSystem& operator=(const TweenSystem&) = delete;
+
+    // The current world's tween system; added to the world on first use when missing.
+    static TweenSystem* Get();
+
+    // Reserves room so that this many tweens and sequences run without allocating.
+    void SetCapacity(size_t tweens, size_t sequences);
+    size_t tweenCapacity() const { return tweenChunks_.size() * kChunk; }
+    size_t sequenceCapacity() const { return sequenceChunks_.size() * kChunk; }
+    size_t activeTweens() const { return liveTweens_; }
+    size_t activeSequences() const { return liveSequences_; }
+
+    void UpdateTweens() override;
+    // One update with explicit frame times (UpdateTweens reads them from the clock).
+    void Advance(float scaledDelta, float unscaledDelta);
+
+    TweenHandle Create(const TweenSpec& spec);
+    SequenceHandle CreateSequence();
+    // Kills every tween and sequence whose target is the object (or, for a game object, one of its
+    // components); returns how many.
+    int Kill(const Object* target, bool complete);
+    void KillAll(bool complete);
+
+    // Used by the handles.
+    TweenRecord* Resolve(const TweenHandle& h);
+    SequenceRecord* Resolve(const SequenceHandle& h);
+    void KillTween(uint32_t index, bool complete);
+    void KillSequence(uint32_t index, bool complete);
+    void AddToSequence(SequenceHandle seq, float at, TweenHandle tween, bool advanceEnd);
+    TweenRecord& tween(uint32_t i) { return tweenChunks_[i / kChunk][i % kChunk]; }
+    SequenceRecord& sequence(uint32_t i) { return sequenceChunks_[i / kChunk][i % kChunk]; }
+    uint32_t serial() const { return serial_; }
+
+private:
+    static constexpr size_t kChunk = 256;
+
+    uint32_t AcquireTween();
+    uint32_t AcquireSequence();
+    void ReleaseTween(uint32_t i);
+    void ReleaseSequence(uint32_t i);
+    void StepTween(uint32_t i, float dt);
+    void StepSequence(uint32_t i, float dt);
+    // Drives a sequence's tween to a time of its own (after its delay); false when it cut the sequence short.
+    bool DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, float localTime);
+    bool RunSequenceTo(uint32_t i, float t);
+    void FinishTween(uint32_t i);
+    void FinishSequence(uint32_t i);
+    void EndSequence(uint32_t i);  // ends it and its tweens without callbacks
+    void Compact();
+
+    std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks_;
+    std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
+    std::vector<uint32_t> freeTweens_, freeSequences_;
+    std::vector<uint32_t> runningTweens_, runningSequences_;
+    size_t liveTweens_ = 0, liveSequences_ = 0;
+    uint32_t serial_;
+};
+
+}  // namespace engine
