@@ -1,0 +1,60 @@
+#pragma once
+// Base of everything a canvas draws (Image, Label). A graphic has a colour (with alpha), a tint that
+// buttons drive for their hover and press looks (multiplied in, so the authored colour is kept), and
+// a raycastTarget flag: only raycast targets are hit by the pointer.
+#include <SDL.h>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+struct UIDrawContext {
+    SDL_Renderer* renderer = nullptr;
+    CanvasMapping mapping;
+    RectFrame frame;      // canvas units
+    UIRect pixelRect;     // frame.rect in window pixels (top-left origin)
+};
+
+inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+class Graphic : public Component {
+public:
+    Graphic() = default;
+    Graphic(const Graphic& o);
+
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    float alpha() const { return color_.a; }
+    void SetAlpha(float a) { color_.a = a; }
+    Color tint() const { return tint_; }
+    void SetTint(Color c) { tint_ = c; }
+    // The colour actually drawn.
+    Color EffectiveColor() const { return color_ * tint_; }
+
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const { return rect_.Get(); }
+    virtual void Draw(const UIDrawContext& ctx) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    Color color_ = Color::White();
+    Color tint_ = Color::White();
+
+private:
+    Ref<RectTransform> rect_;
+};
+
+// Byte colour for SDL (clamped, NaN-safe).
+inline SDL_Color ToSdlColor(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+}  // namespace engine

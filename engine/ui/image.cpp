@@ -1,0 +1,97 @@
+#include "engine/ui/image.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+UIRect Image::DrawRect(const UIRect& r) const {
+    if (!preserveAspect || !sprite || sprite->rect.w <= 0 || sprite->rect.h <= 0 || r.width <= 0 || r.height <= 0) return r;
+    float aspect = float(sprite->rect.w) / float(sprite->rect.h);
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        return {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+    }
+    float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+}
+
+void Image::Draw(const UIDrawContext& ctx) {
+    if (fillMethod != FillMethod::None && fill_ <= 0.f) return;
+    UIRect dst = DrawRect(ctx.pixelRect);
+    if (dst.width <= 0.f || dst.height <= 0.f) return;
+    SDL_Color c = ToSdlColor(EffectiveColor());
+    if (c.a == 0) return;
+    if (fillMethod == FillMethod::Radial360 && fill_ < 1.f) return DrawRadial(ctx, dst, c);
+
+    float fill = fillMethod == FillMethod::Horizontal ? fill_ : 1.f;
+    SDL_FRect d{dst.x, dst.y, dst.width * fill, dst.height};
+    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    if (tex) {
+        SDL_Rect src = sprite->rect;
+        src.w = std::max(1, static_cast<int>(std::lround(src.w * fill)));
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(ctx.renderer, tex, &src, &d);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(ctx.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(ctx.renderer, &d);
+}
+
+// A fan of triangles from the centre to the rect's outline, from the top around by fill * 360 degrees.
+// The outline is straight between corners, so the corners crossed plus the two ends describe it exactly.
+void Image::DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c) {
+    float hw = dst.width * 0.5f, hh = dst.height * 0.5f;
+    float cx = dst.x + hw, cy = dst.y + hh;
+    float corner = std::atan2(hw, hh);  // angle of the top-right corner from straight up
+    const float turn = 2.f * mathf::kPi;
+    std::array<float, 6> angles{};
+    int n = 0;
+    float end = fill_ * turn;
+    angles[n++] = 0.f;
+    for (float a : {corner, mathf::kPi - corner, mathf::kPi + corner, turn - corner})
+        if (a < end) angles[n++] = a;
+    angles[n++] = end;
+
+    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (tex) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (tw > 0 && th > 0) {
+            u0 = float(sprite->rect.x) / tw;
+            v0 = float(sprite->rect.y) / th;
+            u1 = float(sprite->rect.x + sprite->rect.w) / tw;
+            v1 = float(sprite->rect.y + sprite->rect.h) / th;
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    auto vertex = [&](float px, float py) {
+        SDL_Vertex v;
+        v.position = {px, py};
+        v.color = c;
+        float tx = (px - dst.x) / dst.width, ty = (py - dst.y) / dst.height;
+        v.tex_coord = {u0 + (u1 - u0) * tx, v0 + (v1 - v0) * ty};
+        return v;
+    };
+    auto outline = [&](float a) {
+        // Screen y points down; clockwise from the top means x = sin, y = -cos.
+        float sx = fillClockwise ? std::sin(a) : -std::sin(a), sy = -std::cos(a);
+        float k = std::min(std::fabs(sx) > 1e-6f ? hw / std::fabs(sx) : 1e30f, std::fabs(sy) > 1e-6f ? hh / std::fabs(sy) : 1e30f);
+        return vertex(cx + sx * k, cy + sy * k);
+    };
+    std::array<SDL_Vertex, 15> verts{};
+    int count = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        verts[count++] = vertex(cx, cy);
+        verts[count++] = outline(angles[i]);
+        verts[count++] = outline(angles[i + 1]);
+    }
+    SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(ctx.renderer, tex, verts.data(), count, nullptr, 0);
+}
+
+}  // namespace engine

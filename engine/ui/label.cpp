@@ -1,0 +1,121 @@
+#include "engine/ui/label.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_ttf.h>
+
+#include "engine/ui/font_library.hpp"
+#include "engine/ui/text_layout.hpp"
+
+namespace engine {
+
+Label::Label() { raycastTarget = false; }
+
+Label::Label(const Label& o)
+    : ComponentT<Label, Graphic>(o),
+      alignment(o.alignment),
+      wordWrap(o.wordWrap),
+      richText(o.richText),
+      text_(o.text_),
+      fontSize_(o.fontSize_) {}
+
+Label::~Label() { Release(); }
+
+void Label::Release() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    textureOwner_ = nullptr;
+    texW_ = texH_ = 0;
+}
+
+void Label::Draw(const UIDrawContext& ctx) {
+    if (text_.empty() || ctx.frame.scale.x == 0.f || ctx.frame.scale.y == 0.f) return;
+    Color c = EffectiveColor();
+    SDL_Color bytes = ToSdlColor(c);
+    if (bytes.a == 0) return;
+    CacheKey key;
+    key.pixelSize = std::clamp(static_cast<int>(std::lround(fontSize_ * ctx.mapping.scale)), 1, FontLibrary::kMaxPixelSize);
+    // Wrap at the rect's width before the object's scale, so a popping label keeps its texture.
+    key.wrapWidth = wordWrap ? std::max(1, static_cast<int>(std::floor(ctx.pixelRect.width / std::fabs(ctx.frame.scale.x)))) : 0;
+    key.rgb = (Uint32(bytes.r) << 16) | (Uint32(bytes.g) << 8) | bytes.b;
+    key.horizontal = static_cast<int>(alignment) % 3;
+    key.rich = richText;
+    if (!texture_ || textureOwner_ != ctx.renderer || !(key_.pixelSize == key.pixelSize && key_.wrapWidth == key.wrapWidth &&
+                                                        key_.rgb == key.rgb && key_.horizontal == key.horizontal &&
+                                                        key_.rich == key.rich && key_.text == text_)) {
+        key.text = text_;
+        Rebuild(ctx.renderer, key);
+    }
+    if (!texture_) return;
+
+    SDL_SetTextureAlphaMod(texture_, bytes.a);
+    float w = texW_ * std::fabs(ctx.frame.scale.x), h = texH_ * std::fabs(ctx.frame.scale.y);
+    const UIRect& r = ctx.pixelRect;
+    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = r.x + (r.width - w) * (col * 0.5f);
+    float y = r.y + (r.height - h) * (row * 0.5f);
+    SDL_FRect dst{x, y, w, h};
+    SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &dst);
+}
+
+void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
+    // A texture made by another renderer went away with it; only ours is destroyed.
+    if (textureOwner_ == renderer) Release();
+    texture_ = nullptr;
+    texW_ = texH_ = 0;
+    key_ = key;
+    TTF_Font* font = FontLibrary::Get().Font(key.pixelSize);
+    if (!font || !renderer) return;
+
+    std::vector<TextRun> runs = key.rich ? ParseRichText(key.text) : std::vector<TextRun>{{key.text, std::nullopt}};
+    std::string scratch;
+    auto measure = [&](std::string_view s) {
+        scratch.assign(s);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
+        return float(w);
+    };
+    std::vector<TextLine> lines = BreakLines(runs, float(key.wrapWidth), measure);
+    int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    float widest = 0;
+    for (auto& l : lines) widest = std::max(widest, l.width);
+    int width = static_cast<int>(std::ceil(widest));
+    int height = lineSkip * static_cast<int>(lines.size());
+    if (width <= 0 || height <= 0) return;
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return;
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
+    SDL_Color base{Uint8(key.rgb >> 16), Uint8(key.rgb >> 8), Uint8(key.rgb), 255};
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const TextLine& line = lines[li];
+        float x = (width - line.width) * (key.horizontal * 0.5f);
+        for (const TextPiece& p : line.pieces) {
+            const TextRun& run = runs[p.run];
+            scratch.assign(run.text, p.begin, p.end - p.begin);
+            SDL_Color col = base;
+            if (run.color) col = ToSdlColor(run.color->WithAlpha(1.f));
+            int advance = 0, h = 0;
+            TTF_SizeUTF8(font, scratch.c_str(), &advance, &h);
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch.c_str(), col)) {
+                // Copy, not blend: blending onto the transparent canvas would darken the glyph edges.
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(li) * lineSkip, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, canvas, &at);
+                SDL_FreeSurface(s);
+            }
+            x += float(advance);
+        }
+    }
+    texture_ = SDL_CreateTextureFromSurface(renderer, canvas);
+    SDL_FreeSurface(canvas);
+    if (!texture_) return;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    textureOwner_ = renderer;
+    texW_ = width;
+    texH_ = height;
+    ++renders_;
+}
+
+}  // namespace engine

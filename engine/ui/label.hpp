@@ -1,0 +1,60 @@
+#pragma once
+// A text label drawn with SDL2_ttf. Font size is in canvas units (it scales with the canvas); the
+// text is laid out inside the rect by the alignment, wrapped at the rect's width when wordWrap is on
+// (CJK text per character), and may carry <color=#RRGGBB> spans (see rich_text.hpp).
+// The rendered texture is kept until text, pixel size, colour (not alpha), wrap width or alignment
+// change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse it.
+#include <string>
+
+#include "engine/ui/graphic.hpp"
+
+namespace engine {
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Label : public ComponentT<Label, Graphic> {
+public:
+    Label();
+    Label(const Label& o);  // the copy renders its own texture
+    ~Label() override;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+
+    TextAlignment alignment = TextAlignment::Center;
+    bool wordWrap = true;
+    bool richText = true;
+
+    void Draw(const UIDrawContext& ctx) override;
+
+    // Size of the last rendered texture in pixels (0 x 0 when nothing was drawn), and how many times
+    // the label has rendered its text (for tests of the cache).
+    int textureWidth() const { return texW_; }
+    int textureHeight() const { return texH_; }
+    int renderCount() const { return renders_; }
+
+private:
+    struct CacheKey {
+        std::string text;
+        int pixelSize = 0;
+        Uint32 rgb = 0;
+        int wrapWidth = 0;
+        int horizontal = 0;
+        bool rich = true;
+        bool operator==(const CacheKey&) const = default;
+    };
+    void Rebuild(SDL_Renderer* r, const CacheKey& key);
+    void Release();
+
+    std::string text_;
+    float fontSize_ = 32.f;
+    CacheKey key_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* textureOwner_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    int renders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/ui/ui_system.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/scroll_view.hpp"
+
+namespace engine {
+namespace {
+
+SDL_Rect ToClip(const UIRect& r) {
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {a.x, a.y, 0, 0};
+    return out;
+}
+
+bool InPixelRect(const UIRect& r, Vec2 p) { return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
+
+bool HasHandler(const GameObject* g) {
+    for (auto& c : g->components())
+        if (c->Alive() && c->isActiveAndEnabled() && dynamic_cast<IPointerHandler*>(c.get())) return true;
+    return false;
+}
+
+bool HasDragHandler(const GameObject* g) {
+    for (auto& c : g->components())
+        if (auto* h = dynamic_cast<IPointerHandler*>(c.get()); h && c->Alive() && c->isActiveAndEnabled() && h->ReceivesDrag())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+UISystem::UISystem() {
+    canvases_.reserve(32);
+    hits_.reserve(256);
+    pointers_.reserve(8);
+}
+
+// The render module may already be gone (modules are destroyed in reverse order), so hooks are not
+// removed here; the render module never outlives the World that owns both.
+UISystem::~UISystem() = default;
+
+UISystem* UISystem::Get() { return World::Exists() ? World::Current().Module<UISystem>() : nullptr; }
+
+Vec2 UISystem::ScreenSize() const {
+    if (screenOverride_) return *screenOverride_;
+    if (World::Exists())
+        if (auto* rs = World::Current().Module<RenderSystem>()) return rs->ScreenSize();
+    return {1920, 1080};
+}
+
+CanvasMapping UISystem::MappingOf(const Canvas& canvas) const {
+    const Camera* cam = nullptr;
+    if (World::Exists())
+        if (auto* rs = World::Current().Module<RenderSystem>()) cam = &rs->camera();
+    return canvas.Mapping(ScreenSize(), cam);
+}
+
+Vec2 UISystem::ScreenToCanvas(const Canvas& canvas, Vec2 pixels) const { return MappingOf(canvas).ToCanvas(pixels); }
+
+void UISystem::Register(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    c->serial_ = nextSerial_++;
+    canvases_.push_back(c);
+    orderDirty_ = hitsDirty_ = true;
+}
+
+void UISystem::Unregister(Canvas* c) {
+    std::erase(canvases_, c);
+    std::erase(order_, c);
+    orderDirty_ = hitsDirty_ = true;
+}
+
+void UISystem::SceneUnloading() { ReleaseAll(); }
+
+void UISystem::HookRenderer() {
+    auto* rs = World::Current().Module<RenderSystem>();
+    if (!rs || hooked_) return;
+    worldHook_ = rs->AddDrawHook(DrawStage::WorldUI, [this](SDL_Renderer* r) { DrawCanvases(r, CanvasMode::WorldSpace); });
+    screenHook_ = rs->AddDrawHook(DrawStage::ScreenUI, [this](SDL_Renderer* r) { DrawCanvases(r, CanvasMode::ScreenSpace); });
+    hooked_ = true;
+}
+
+// Draw order: world canvases, then screen canvases; by sort order, then by when they were enabled.
+// Sort order may change at any time, so the order is re-checked every pass (a sorted list stays sorted
+// for free; std::sort does not allocate).
+void UISystem::SortCanvases() {
+    if (orderDirty_) {
+        order_.clear();
+        for (Canvas* c : canvases_)
+            if (c->isRoot()) order_.push_back(c);
+        orderDirty_ = false;
+    }
+    auto before = [](const Canvas* a, const Canvas* b) {
+        int ma = a->mode == CanvasMode::ScreenSpace, mb = b->mode == CanvasMode::ScreenSpace;
+        if (ma != mb) return ma < mb;
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->serial() < b->serial();
+    };
+    if (!std::is_sorted(order_.begin(), order_.end(), before)) std::sort(order_.begin(), order_.end(), before);
+}
+
+void UISystem::Visit(GameObject* go, const RectFrame& parent, const VisitState& vs, bool isCanvasRoot) {
+    if (!go->activeInHierarchy() || !go->Alive()) return;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (!rt && !isCanvasRoot) return;  // not a UI object: neither it nor its subtree is laid out
+    RectFrame frame = isCanvasRoot || !rt ? parent : RectTransform::Layout(parent, *rt);
+    UIRect pixels = vs.mapping.ToPixels(frame.rect);
+    if (rt) {
+        bool hit = false;
+        for (Graphic* g : rt->graphics()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (vs.renderer) {
+                UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels};
+                g->Draw(ctx);
+            }
+            hit = hit || g->raycastTarget;
+        }
+        if (hit && !vs.renderer) hits_.push_back({Ref<GameObject>(go), pixels, vs.clip, vs.clipped});
+    }
+    const VisitState* inner = &vs;
+    VisitState clipped;
+    if (rt && rt->clipChildren) {
+        clipped = vs;
+        SDL_Rect mine = ToClip(pixels);
+        clipped.clip = vs.clipped ? Intersect(vs.clip, mine) : mine;
+        clipped.clipped = true;
+        if (vs.renderer) SDL_RenderSetClipRect(vs.renderer, &clipped.clip);
+        inner = &clipped;
+    }
+    const auto& children = go->transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i], frame, *inner, false);
+    if (inner != &vs && vs.renderer) SDL_RenderSetClipRect(vs.renderer, vs.clipped ? &vs.clip : nullptr);
+}
+
+void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
+    if (!r) return;
+    SortCanvases();
+    Vec2 screen = ScreenSize();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Canvas* c = order_[i];
+        if (c->mode != mode || !c->isActiveAndEnabled()) continue;
+        VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false};
+        Visit(c->gameObject(), c->RootFrame(screen), vs, true);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void UISystem::BuildHits() {
+    hits_.clear();
+    SortCanvases();
+    Vec2 screen = ScreenSize();
+    for (size_t i = 0; i < order_.size(); ++i) {
+        Canvas* c = order_[i];
+        if (!c->isActiveAndEnabled()) continue;
+        VisitState vs{nullptr, MappingOf(*c), {0, 0, 0, 0}, false};
+        Visit(c->gameObject(), c->RootFrame(screen), vs, true);
+    }
+    hitsDirty_ = false;
+}
+
+GameObject* UISystem::Raycast(Vec2 p) {
+    if (hitsDirty_) BuildHits();
+    for (size_t i = hits_.size(); i-- > 0;) {
+        const HitEntry& h = hits_[i];
+        GameObject* g = h.object.Get();
+        if (!g || !g->activeInHierarchy()) continue;
+        if (!InPixelRect(h.pixelRect, p)) continue;
+        if (h.clipped && !InPixelRect({float(h.clip.x), float(h.clip.y), float(h.clip.w), float(h.clip.h)}, p)) continue;
+        return g;
+    }
+    return nullptr;
+}
+
+GameObject* UISystem::HandlerObject(GameObject* hit) {
+    for (GameObject* g = hit; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+        if (HasHandler(g)) return g;
+    return nullptr;
+}
+
+GameObject* UISystem::DragObject(GameObject* hit) {
+    for (GameObject* g = hit; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+        if (HasDragHandler(g)) return g;
+    return nullptr;
+}
+
+UISystem::PointerState& UISystem::StateFor(int id) {
+    for (auto& s : pointers_)
+        if (s.id == id) return s;
+    pointers_.push_back({});
+    pointers_.back().id = id;
+    return pointers_.back();
+}
+
+PointerData UISystem::MakeData(const PointerState& s, GameObject* target, bool cancelled) const {
+    PointerData d;
+    d.pointerId = s.id;
+    d.position = s.position;
+    d.pressPosition = s.pressPosition;
+    d.cancelled = cancelled;
+    if (auto* rt = target->GetComponent<RectTransform>()) {
+        d.rect = rt->rect();
+        if (Canvas* c = rt->rootCanvas()) d.canvasPosition = ScreenToCanvas(*c, s.position);
+    } else if (Canvas* c = target->GetComponentInParent<Canvas>()) {
+        d.canvasPosition = ScreenToCanvas(*c, s.position);
+    }
+    return d;
+}
+
+void UISystem::SendTo(GameObject* target, const PointerState& s, void (IPointerHandler::*fn)(const PointerData&), bool cancelled) {
+    if (!target || !target->Alive()) return;
+    PointerData d = MakeData(s, target, cancelled);
+    // By index: a handler may add components (or switch the object off, which the check below sees).
+    for (size_t i = 0; i < target->components().size(); ++i) {
+        Component* c = target->components()[i].get();
+        auto* h = dynamic_cast<IPointerHandler*>(c);
+        if (h && c->Alive() && c->isActiveAndEnabled()) (h->*fn)(d);
+    }
+    hitsDirty_ = true;
+}
+
+void UISystem::UpdateHover(PointerState& s, GameObject* hit) {
+    GameObject* current = s.hoverChain.empty() ? nullptr : s.hoverChain.front().Get();
+    if (current == hit && (hit || s.hoverChain.empty())) return;
+    chainScratch_.clear();
+    for (GameObject* g = hit; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+        chainScratch_.push_back(g);
+    auto inNew = [&](GameObject* g) { return std::find(chainScratch_.begin(), chainScratch_.end(), g) != chainScratch_.end(); };
+    // Exits first, from the old hovered object upwards, for every object the pointer has left.
+    for (size_t i = 0; i < s.hoverChain.size(); ++i) {
+        GameObject* g = s.hoverChain[i].Get();
+        if (g && !inNew(g)) SendTo(g, s, &IPointerHandler::OnPointerExit);
+    }
+    // Then enters, from the new hovered object upwards, for every object newly entered.
+    for (GameObject* g : chainScratch_) {
+        bool wasIn = false;
+        for (auto& r : s.hoverChain) wasIn = wasIn || r.Get() == g;
+        if (!wasIn) SendTo(g, s, &IPointerHandler::OnPointerEnter);
+    }
+    s.hoverChain.clear();
+    for (GameObject* g : chainScratch_) s.hoverChain.push_back(Ref<GameObject>(g));
+}
+
+void UISystem::Release(PointerState& s, bool cancelled, GameObject* hit) {
+    GameObject* press = s.press.Get();
+    GameObject* drag = s.drag.Get();
+    s.down = false;
+    if (press) SendTo(press, s, &IPointerHandler::OnPointerUp, cancelled);
+    if (s.dragging && drag && drag != press) SendTo(drag, s, &IPointerHandler::OnPointerUp, cancelled);
+    if (!cancelled && s.eligibleForClick && press && press->activeInHierarchy() && HandlerObject(hit) == press)
+        SendTo(press, s, &IPointerHandler::OnPointerClick);
+    s.press = nullptr;
+    s.drag = nullptr;
+    s.dragging = s.eligibleForClick = false;
+}
+
+void UISystem::Dispatch(const PointerEvent& e) {
+    PointerState& s = StateFor(e.id);
+    s.position = e.position;
+    s.known = true;
+    bool touch = e.id != kMousePointer;
+    GameObject* hit = Raycast(e.position);
+    switch (e.phase) {
+        case PointerPhase::Down: {
+            if (s.down) break;  // a repeated press of a pointer already down is the same press
+            s.down = true;
+            s.pressPosition = e.position;
+            UpdateHover(s, hit);
+            GameObject* press = HandlerObject(hit);
+            GameObject* drag = DragObject(hit);
+            s.press = press;
+            s.drag = drag ? drag : press;
+            s.dragging = s.drag == s.press;
+            s.eligibleForClick = press != nullptr;
+            if (press) SendTo(press, s, &IPointerHandler::OnPointerDown);
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!touch) UpdateHover(s, hit);
+            if (!s.down) break;
+            GameObject* drag = s.drag.Get();
+            if (!s.dragging && drag && Vec2::Distance(e.position, s.pressPosition) > dragThreshold) {
+                // The container takes over the press: it starts from where the press began.
+                s.dragging = true;
+                s.eligibleForClick = false;
+                Vec2 now = s.position;
+                s.position = s.pressPosition;
+                SendTo(drag, s, &IPointerHandler::OnPointerDown);
+                s.position = now;
+            }
+            if (s.dragging && drag) SendTo(drag, s, &IPointerHandler::OnDrag);
+            break;
+        }
+        case PointerPhase::Up:
+        case PointerPhase::Cancel: {
+            if (!s.down) break;
+            Release(s, e.phase == PointerPhase::Cancel, hit);
+            UpdateHover(s, touch ? nullptr : hit);
+            break;
+        }
+    }
+    s.overUI = s.down ? static_cast<bool>(s.press) || hit != nullptr : hit != nullptr;
+    if (touch && !s.down) s.overUI = false;
+}
+
+void UISystem::ReleaseAll() {
+    for (auto& s : pointers_) {
+        if (s.down) Release(s, true, nullptr);
+        UpdateHover(s, nullptr);
+        s.overUI = false;
+    }
+}
+
+void UISystem::PlatformEvents() {
+    if (!hooked_) HookRenderer();
+    hitsDirty_ = true;  // anything may have moved since the last frame
+    bool focusLost = injectedFocusLost_;
+    if (auto* input = World::Current().Module<Input>()) {
+        for (const PointerEvent& e : input->PointerEvents()) Dispatch(e);
+        focusLost = focusLost || input->FocusLostThisFrame();
+    }
+    for (size_t i = 0; i < injected_.size(); ++i) Dispatch(injected_[i]);
+    injected_.clear();
+    injectedFocusLost_ = false;
+    if (focusLost) ReleaseAll();
+    // The UI may move under a resting mouse: its hover follows what is under it now.
+    for (auto& s : pointers_)
+        if (s.id == kMousePointer && s.known && !focusLost) {
+            GameObject* hit = Raycast(s.position);
+            UpdateHover(s, hit);
+            s.overUI = hit != nullptr || (s.down && s.press);
+        }
+}
+
+void UISystem::InjectScroll(Vec2 position, float notches) {
+    GameObject* hit = Raycast(position);
+    if (!hit) return;
+    if (auto* view = hit->GetComponentInParent<ScrollView>(); view && view->isActiveAndEnabled()) {
+        view->Scroll(notches);
+        hitsDirty_ = true;
+    }
+}
+
+bool UISystem::HandleSdlEvent(const SDL_Event& e) {
+    if (e.type != SDL_MOUSEWHEEL) return false;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float notches = e.wheel.preciseY != 0.f ? e.wheel.preciseY : float(e.wheel.y);
+    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    InjectScroll({float(x), float(y)}, notches);
+    return true;
+}
+
+bool UISystem::IsPointerOverUI(int pointerId) const {
+    for (auto& s : pointers_)
+        if (s.id == pointerId) return s.overUI;
+    return false;
+}
+
+}  // namespace engine
