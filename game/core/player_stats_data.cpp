@@ -63,6 +63,11 @@ void ForEachMember(Record& r, F&& f) {
 // widened value (0.1f as 0.10000000149011612). Every float member of the save is single precision, so
 // the printer narrows back and prints the float's own shortest round-trip digits.
 void AppendFloat(std::string& out, double value) {
+    // "-0" would read back as the integer 0 and lose the sign.
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
     out.append(buf, res.ptr);
