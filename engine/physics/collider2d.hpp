@@ -1,0 +1,90 @@
+#pragma once
+// Base of the 2D colliders. A collider belongs to the nearest enabled Rigidbody2D on its own object or an
+// ancestor; without one it gets a static body of its own. Its shapes are built in the body's space from the
+// object's world transform (so they follow position, rotation, mirror and scale) and rebuilt in place when
+// the size or the transform changes.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/transform.hpp"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// One convex piece of a collider in body space: a circle or a convex polygon of up to 8 points.
+struct ColliderShape {
+    static constexpr int kMaxPoints = 8;
+    bool circle = true;
+    Vec2 center;
+    float radius = 0;
+    int count = 0;
+    Vec2 points[kMaxPoints];
+};
+
+class Collider2D : public Component {
+public:
+    Collider2D() = default;
+    Collider2D(const Collider2D&) = default;
+    ~Collider2D() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on);
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 o);
+    // The body this collider moves with, or null for a static collider.
+    Rigidbody2D* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Appends the collider's pieces, with `toBody` mapping the collider's local space into body space.
+    // Returns false (and why) for a shape Box2D cannot take; the caller then keeps the previous shape.
+    virtual bool BuildShapes(const Affine& toBody, std::vector<ColliderShape>& out, const char*& why) const = 0;
+
+protected:
+    // Subclasses call this after changing a size so a live collider is resized in place.
+    void ShapeChanged();
+    static bool AddCircle(std::vector<ColliderShape>& out, const Affine& m, Vec2 center, float radius, const char*& why);
+    // Convex outlines of up to 8 points become one piece; longer or concave ones are split into triangles.
+    static bool AddPolygon(std::vector<ColliderShape>& out, const Affine& m, const Vec2* points, int count, const char*& why);
+
+private:
+    friend class PhysicsWorld;
+    struct Part {
+        b2Fixture* fixture = nullptr;
+        int treeProxy = -1;  // proxy in PhysicsWorld's tree of non-dynamic pieces, or -1
+    };
+    // Live Box2D state; a copy made by instantiate starts without any.
+    struct Runtime {
+        Runtime() = default;
+        Runtime(const Runtime&) {}
+        Runtime& operator=(const Runtime&) { return *this; }
+        PhysicsWorld* physics = nullptr;
+        Rigidbody2D* body = nullptr;
+        b2Body* staticBody = nullptr;  // own body when no Rigidbody2D carries the collider
+        std::vector<Part> parts;
+        std::vector<uint32_t> pairs;    // ids of PhysicsWorld's contact pairs that involve this collider
+        Affine built;                   // the body-space matrix the current shape was built with
+        Affine lastWorld;               // for a static collider: its world matrix as last pushed
+        uint32_t serial = 0;
+        uint32_t queryStamp = 0;
+        int layer = 0;
+        int staticIndex = -1;
+        bool hasBuilt = false;
+        bool moved = false;             // queued for the non-dynamic overlap pass
+        bool badTransformLogged = false;
+    };
+
+    bool isTrigger_ = false;
+    Vec2 offset_;
+    Runtime rt_;
+};
+
+}  // namespace engine

@@ -1,0 +1,845 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+b2BodyType BoxType(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+        case RigidbodyType2D::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+bool IsFinite(const Affine& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+           std::isfinite(m.ty);
+}
+
+bool SamePose(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+// Body-space matrices are compared with a tolerance: a rotating body's frame and its object's rotation are
+// rounded differently, and the shape must not be rebuilt for that.
+bool NearlySame(const Affine& x, const Affine& y) {
+    auto near = [](float p, float q) { return std::fabs(p - q) <= 1e-5f * (1.f + std::fabs(p) + std::fabs(q)); };
+    return near(x.a, y.a) && near(x.b, y.b) && near(x.c, y.c) && near(x.d, y.d) && near(x.tx, y.tx) && near(x.ty, y.ty);
+}
+
+// Inverse of the body frame (translation p, rotation q) applied to a world matrix.
+Affine ToBody(const b2Transform& xf, const Affine& w) {
+    float cs = xf.q.c, sn = xf.q.s;
+    Affine r;
+    r.a = cs * w.a + sn * w.b;
+    r.b = -sn * w.a + cs * w.b;
+    r.c = cs * w.c + sn * w.d;
+    r.d = -sn * w.c + cs * w.d;
+    float dx = w.tx - xf.p.x, dy = w.ty - xf.p.y;
+    r.tx = cs * dx + sn * dy;
+    r.ty = -sn * dx + cs * dy;
+    return r;
+}
+
+// True while the object and all its ancestors stay switched on (an ancestor being switched off has already
+// dropped its own flag when its components hear about it).
+bool StaysActive(const GameObject* go) {
+    for (const GameObject* g = go; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+        if (!g->activeInHierarchy()) return false;
+    return true;
+}
+
+bool UsableCollider(const Collider2D* c) {
+    return c && c->Alive() && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy();
+}
+
+}  // namespace
+
+// Box2D's hooks: the layer matrix decides which fixtures may pair, and contact begin/end feeds the pair table.
+struct PhysicsWorld::Callbacks : b2ContactFilter, b2ContactListener {
+    explicit Callbacks(PhysicsWorld& p) : owner(p) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return owner.LayersCollide(ColliderOf(a)->rt_.layer, ColliderOf(b)->rt_.layer);
+    }
+    void BeginContact(b2Contact* c) override { owner.BoxContact(c->GetFixtureA(), c->GetFixtureB(), true); }
+    void EndContact(b2Contact* c) override { owner.BoxContact(c->GetFixtureA(), c->GetFixtureB(), false); }
+    PhysicsWorld& owner;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : callbacks_(std::make_unique<Callbacks>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0.f, 0.f))),
+      tree_(std::make_unique<b2DynamicTree>()) {
+    world_->SetContactFilter(callbacks_.get());
+    world_->SetContactListener(callbacks_.get());
+    world_->SetAllowSleeping(false);
+    std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
+    if (World::Exists()) {
+        engineWorld_ = &World::Current();
+        layerToken_ = engineWorld_->layerChanged.Subscribe([this](GameObject& go) { OnLayerChanged(go); });
+    }
+    bodies_.reserve(1024);
+    statics_.reserve(512);
+    pairs_.reserve(4096);
+    dirty_.reserve(1024);
+    dispatching_.reserve(1024);
+    shapes_.reserve(16);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (engineWorld_) engineWorld_->layerChanged.Unsubscribe(layerToken_);
+    // Scene objects are gone by now; anything still attached (an object outside every scene) just forgets
+    // its Box2D handles, which the b2World frees below.
+    for (Rigidbody2D* rb : bodies_) {
+        for (Collider2D* c : rb->rt_.attached) c->rt_ = {};
+        rb->rt_ = {};
+    }
+    for (Collider2D* c : statics_) c->rt_ = {};
+    world_->SetContactListener(nullptr);
+}
+
+PhysicsWorld* PhysicsWorld::Find() { return World::Exists() ? World::Current().Module<PhysicsWorld>() : nullptr; }
+
+size_t PhysicsWorld::touchingPairCount() const {
+    size_t n = 0;
+    for (const Pair& p : pairs_)
+        if (p.live && p.reported) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- layers
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) {
+        log::Error("SetLayerCollision: layer out of range (" + std::to_string(layerA) + ", " + std::to_string(layerB) + ").");
+        return;
+    }
+    uint32_t ba = 1u << layerB, bb = 1u << layerA;
+    if (collide) {
+        matrix_[layerA] |= ba;
+        matrix_[layerB] |= bb;
+    } else {
+        matrix_[layerA] &= ~ba;
+        matrix_[layerB] &= ~bb;
+    }
+    // Authored once at start-up in practice, so refiltering everything is fine.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+    for (Rigidbody2D* rb : bodies_)
+        for (Collider2D* c : rb->rt_.attached) MarkMoved(c);
+    for (Collider2D* c : statics_) MarkMoved(c);
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
+    return LayersCollide(layerA, layerB);
+}
+
+void PhysicsWorld::OnLayerChanged(GameObject& go) {
+    for (auto& comp : go.components()) {
+        auto* c = dynamic_cast<Collider2D*>(comp.get());
+        if (!c || !c->rt_.physics) continue;
+        c->rt_.layer = go.layer();
+        // Box2D re-asks the filter for existing contacts in the next step (ending those no longer allowed)
+        // and looks for new pairs; the non-dynamic pass rechecks its own.
+        for (auto& part : c->rt_.parts) part.fixture->Refilter();
+        MarkMoved(c);
+    }
+}
+
+bool PhysicsWorld::PairAllowed(const Collider2D* a, const Collider2D* b) const {
+    if (!a->isTrigger() && !b->isTrigger()) return false;  // only trigger pairs are reported
+    if (!LayersCollide(a->rt_.layer, b->rt_.layer)) return false;
+    if (a->rt_.body && a->rt_.body == b->rt_.body) return false;
+    if (!a->rt_.body && !b->rt_.body && a->gameObject() == b->gameObject()) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- bodies
+
+Rigidbody2D* PhysicsWorld::BodyFor(const Collider2D* c, const Rigidbody2D* excluded) const {
+    for (const GameObject* g = c->gameObject(); g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+        for (auto& comp : g->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb != excluded && rb->Alive() && rb->enabled())
+                return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
+    if (rb->rt_.body) return;
+    Affine w = rb->transform().WorldMatrix();
+    if (!IsFinite(w)) {
+        log::Error("Rigidbody2D on '" + rb->name() + "': its object has a non-finite transform; the body starts at the origin.");
+        w = Affine{};
+    }
+    b2BodyDef def;
+    def.type = BoxType(rb->type_);
+    def.position.Set(w.tx, w.ty);
+    def.angle = std::atan2(w.b, w.a);
+    def.linearDamping = rb->drag_;
+    def.fixedRotation = rb->fixedRotation_;
+    def.allowSleep = false;
+    if (rb->type_ != RigidbodyType2D::Static) def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+    rb->rt_.body = world_->CreateBody(&def);
+    rb->rt_.physics = this;
+    rb->rt_.lastWorld = w;
+    rb->rt_.lastPosition = {def.position.x, def.position.y};
+    rb->rt_.lastAngle = rb->rt_.body->GetAngle();
+    rb->rt_.index = static_cast<int>(bodies_.size());
+    bodies_.push_back(rb);
+    ApplyMass(rb);
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    EnsureBody(rb);
+    // Colliders below that were static or carried by an ancestor's body now move with this one.
+    RehomeSubtree(rb->gameObject(), rb);
+}
+
+void PhysicsWorld::RehomeSubtree(GameObject* go, Rigidbody2D* rb) {
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* comp = go->components()[i].get();
+        if (auto* other = dynamic_cast<Rigidbody2D*>(comp); other && other != rb && other->Alive() && other->enabled()) return;
+    }
+    for (size_t i = 0; i < go->components().size(); ++i)
+        if (auto* c = dynamic_cast<Collider2D*>(go->components()[i].get()); c && c->rt_.physics && c->rt_.body != rb)
+            Rehome(c, rb);
+    for (size_t i = 0; i < go->transform().children().size(); ++i) RehomeSubtree(go->transform().children()[i], rb);
+}
+
+void PhysicsWorld::Rehome(Collider2D* c, Rigidbody2D* rb) {
+    // The pairs stay: Box2D ends the old fixtures' contacts now and begins the new ones in the next step, and
+    // the dispatch only reports what changed in between.
+    DestroyParts(c);
+    if (Rigidbody2D* old = c->rt_.body) {
+        std::erase(old->rt_.attached, c);
+        ApplyMass(old);
+    }
+    c->rt_.body = rb;
+    if (rb) {
+        EnsureBody(rb);
+        rb->rt_.attached.push_back(c);
+    }
+    BuildParts(c, false);
+    if (rb) ApplyMass(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    if (!rb->rt_.body) return;
+    auto& att = rb->rt_.attached;
+    while (!att.empty()) {
+        Collider2D* c = att.back();
+        if (UsableCollider(c) && StaysActive(c->gameObject())) Rehome(c, BodyFor(c, rb));
+        else DetachCollider(c, true);
+        if (!att.empty() && att.back() == c) att.pop_back();  // defensive: never loop on one collider
+    }
+    if (!rb->rt_.body) return;  // a handler of the exits above already removed it
+    b2Vec2 v = rb->rt_.body->GetLinearVelocity();
+    if (rb->type_ != RigidbodyType2D::Static) rb->velocity_ = rb->rt_.moveRequested ? rb->rt_.savedVelocity : Vec2{v.x, v.y};
+    if (rb->rt_.moveRequested) std::erase(moves_, rb);
+    world_->DestroyBody(rb->rt_.body);
+    int idx = rb->rt_.index;
+    if (idx >= 0 && static_cast<size_t>(idx) < bodies_.size() && bodies_[static_cast<size_t>(idx)] == rb) {
+        bodies_[static_cast<size_t>(idx)] = bodies_.back();
+        bodies_[static_cast<size_t>(idx)]->rt_.index = idx;
+        bodies_.pop_back();
+    }
+    rb->rt_ = {};
+}
+
+void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {
+    if (!rb->rt_.body) return;
+    // Box2D ends this body's contacts now and pairs it again in the next step.
+    rb->rt_.body->SetType(BoxType(rb->type_));
+    if (rb->type_ == RigidbodyType2D::Static) rb->rt_.moveRequested = false, std::erase(moves_, rb);
+    ApplyMass(rb);
+    bool wasDynamic = previous == RigidbodyType2D::Dynamic, isDynamic = rb->type_ == RigidbodyType2D::Dynamic;
+    if (wasDynamic == isDynamic) return;
+    for (Collider2D* c : rb->rt_.attached) {
+        if (isDynamic) {
+            // Box2D takes over these pairs; drop the non-dynamic pass's claim on them.
+            RemoveTreeProxies(c);
+            for (uint32_t id : c->rt_.pairs)
+                if (pairs_[id].treeTouch) {
+                    pairs_[id].treeTouch = false;
+                    std::erase(treePairs_, id);
+                    MarkDirty(id);
+                }
+        } else {
+            AddTreeProxies(c);
+        }
+    }
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
+    b2Body* b = rb->rt_.body;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    float m = rb->mass_;
+    float cc = b2Dot(md.center, md.center);
+    float centralI = md.I - md.mass * cc;
+    float k = md.mass > 0.f ? m / md.mass : 0.f;
+    md.I = std::max(0.f, centralI * k) + m * cc;
+    md.mass = m;
+    b->SetMassData(&md);
+}
+
+void PhysicsWorld::RequestMove(Rigidbody2D* rb) {
+    if (!rb->rt_.body) return;
+    if (rb->type_ == RigidbodyType2D::Static) {
+        TeleportBody(rb, rb->rt_.moveTarget);
+        return;
+    }
+    if (!rb->rt_.moveRequested) {
+        rb->rt_.moveRequested = true;
+        moves_.push_back(rb);
+    }
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody2D* rb, Vec2 p) {
+    if (!rb->rt_.body) return;
+    rb->rt_.body->SetTransform({p.x, p.y}, rb->rt_.body->GetAngle());
+    rb->transform().SetPosition({p.x, p.y, rb->transform().position().z});
+    rb->rt_.lastWorld = rb->transform().WorldMatrix();
+    rb->rt_.lastPosition = p;
+    for (Collider2D* c : rb->rt_.attached) MarkMoved(c);
+}
+
+// ---------------------------------------------------------------- colliders and shapes
+
+bool PhysicsWorld::IsNonDynamic(const Collider2D* c) const {
+    return !c->rt_.body || c->rt_.body->type_ != RigidbodyType2D::Dynamic;
+}
+
+void PhysicsWorld::AttachCollider(Collider2D* c) {
+    if (c->rt_.physics) return;
+    c->rt_.physics = this;
+    c->rt_.layer = c->gameObject()->layer();
+    if (c->rt_.serial == 0) c->rt_.serial = ++nextSerial_;
+    c->rt_.hasBuilt = false;
+    Rigidbody2D* rb = BodyFor(c, nullptr);
+    if (rb) {
+        EnsureBody(rb);
+        c->rt_.body = rb;
+        rb->rt_.attached.push_back(c);
+    }
+    BuildParts(c, false);
+    if (rb) ApplyMass(rb);
+}
+
+void PhysicsWorld::DetachCollider(Collider2D* c, bool notify) {
+    if (!c->rt_.physics) return;
+    DestroyParts(c);
+    if (Rigidbody2D* rb = c->rt_.body) {
+        std::erase(rb->rt_.attached, c);
+        ApplyMass(rb);
+    }
+    if (c->rt_.moved) {
+        std::erase(moved_, c);
+        c->rt_.moved = false;
+    }
+    c->rt_.physics = nullptr;
+    c->rt_.body = nullptr;
+    // End every pair of this collider now; the ones already reported get their exit while the collider's
+    // memory is still valid (a destroyed collider is freed at the end of the frame). Handlers may switch
+    // other colliders off, which appends past this range and trims back to it.
+    size_t start = scratchPairs_.size();
+    for (uint32_t id : c->rt_.pairs) scratchPairs_.push_back({id, pairs_[id].generation});
+    size_t end = scratchPairs_.size();
+    c->rt_.pairs.clear();
+    for (size_t i = start; i < end; ++i) {
+        PairRef ref = scratchPairs_[i];
+        Pair& p = pairs_[ref.id];
+        if (!p.live || p.generation != ref.generation) continue;
+        bool reported = p.reported;
+        Collider2D* other = p.a == c ? p.b : p.a;
+        RemovePair(ref.id);
+        if (!reported || !notify) continue;
+        if (UsableCollider(other)) Deliver(other, c, false);
+        // A collider switched off on an object that stays on still tells its own object.
+        if (c->gameObject() && c->gameObject()->activeInHierarchy() && c->Alive()) Deliver(c, other, false);
+    }
+    scratchPairs_.resize(start);
+}
+
+void PhysicsWorld::RefreshShape(Collider2D* c, bool recreate) {
+    if (!c->rt_.physics) return;
+    if (recreate) {
+        DestroyParts(c);
+        BuildParts(c, false);
+    } else {
+        BuildParts(c, true);
+    }
+    if (c->rt_.body) ApplyMass(c->rt_.body);
+}
+
+void PhysicsWorld::DestroyParts(Collider2D* c) {
+    RemoveTreeProxies(c);
+    for (auto& part : c->rt_.parts) part.fixture->GetBody()->DestroyFixture(part.fixture);
+    c->rt_.parts.clear();
+    c->rt_.hasBuilt = false;
+    if (c->rt_.staticBody) {
+        world_->DestroyBody(c->rt_.staticBody);
+        c->rt_.staticBody = nullptr;
+        int idx = c->rt_.staticIndex;
+        if (idx >= 0 && static_cast<size_t>(idx) < statics_.size() && statics_[static_cast<size_t>(idx)] == c) {
+            statics_[static_cast<size_t>(idx)] = statics_.back();
+            statics_[static_cast<size_t>(idx)]->rt_.staticIndex = idx;
+            statics_.pop_back();
+        }
+        c->rt_.staticIndex = -1;
+    }
+}
+
+bool PhysicsWorld::BuildParts(Collider2D* c, bool allowInPlace) {
+    Affine w = c->transform().WorldMatrix();
+    if (!IsFinite(w)) {
+        log::Error("Collider2D on '" + c->name() + "': its object has a non-finite transform; the shape is not built.");
+        return false;
+    }
+    b2Body* body;
+    if (c->rt_.body) {
+        body = c->rt_.body->rt_.body;
+    } else {
+        if (!c->rt_.staticBody) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position.Set(w.tx, w.ty);
+            def.angle = std::atan2(w.b, w.a);
+            c->rt_.staticBody = world_->CreateBody(&def);
+            c->rt_.staticIndex = static_cast<int>(statics_.size());
+            statics_.push_back(c);
+        }
+        body = c->rt_.staticBody;
+        c->rt_.lastWorld = w;
+    }
+    Affine rel = ToBody(body->GetTransform(), w);
+    shapes_.clear();
+    const char* why = "";
+    bool ok = c->BuildShapes(rel, shapes_, why);
+    c->rt_.built = rel;  // also on refusal, so an unchanged bad shape is not reported every step
+    if (!ok) {
+        log::Error("Collider2D on '" + c->name() + "': " + why + "; the shape is left unchanged.");
+        return false;
+    }
+    auto& parts = c->rt_.parts;
+    bool sameLayout = allowInPlace && parts.size() == shapes_.size();
+    for (size_t i = 0; sameLayout && i < parts.size(); ++i) {
+        const b2Shape* s = parts[i].fixture->GetShape();
+        sameLayout = (s->GetType() == b2Shape::e_circle) == shapes_[i].circle;
+    }
+    if (sameLayout) {
+        // Resize in place: the fixtures and their contacts stay, so a growing magnet area reports no exit.
+        for (size_t i = 0; i < parts.size(); ++i) {
+            b2Shape* s = parts[i].fixture->GetShape();
+            const ColliderShape& cs = shapes_[i];
+            if (cs.circle) {
+                auto* circle = static_cast<b2CircleShape*>(s);
+                circle->m_p.Set(cs.center.x, cs.center.y);
+                circle->m_radius = cs.radius;
+            } else {
+                b2Vec2 pts[ColliderShape::kMaxPoints];
+                for (int k = 0; k < cs.count; ++k) pts[k].Set(cs.points[k].x, cs.points[k].y);
+                static_cast<b2PolygonShape*>(s)->Set(pts, cs.count);
+            }
+        }
+        body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
+        c->rt_.hasBuilt = true;
+        MarkMoved(c);
+        return true;
+    }
+    RemoveTreeProxies(c);
+    for (auto& part : parts) body->DestroyFixture(part.fixture);
+    parts.clear();
+    for (const ColliderShape& cs : shapes_) {
+        b2CircleShape circle;
+        b2PolygonShape poly;
+        b2FixtureDef def;
+        if (cs.circle) {
+            circle.m_p.Set(cs.center.x, cs.center.y);
+            circle.m_radius = cs.radius;
+            def.shape = &circle;
+        } else {
+            b2Vec2 pts[ColliderShape::kMaxPoints];
+            for (int k = 0; k < cs.count; ++k) pts[k].Set(cs.points[k].x, cs.points[k].y);
+            poly.Set(pts, cs.count);
+            def.shape = &poly;
+        }
+        def.isSensor = c->isTrigger();
+        def.density = 1.f;
+        def.friction = 0.f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        parts.push_back({body->CreateFixture(&def), -1});
+    }
+    c->rt_.hasBuilt = true;
+    if (IsNonDynamic(c)) AddTreeProxies(c);
+    return true;
+}
+
+void PhysicsWorld::AddTreeProxies(Collider2D* c) {
+    for (auto& part : c->rt_.parts)
+        if (part.treeProxy < 0) part.treeProxy = tree_->CreateProxy(part.fixture->GetAABB(0), part.fixture);
+    MarkMoved(c);
+}
+
+void PhysicsWorld::RemoveTreeProxies(Collider2D* c) {
+    for (auto& part : c->rt_.parts)
+        if (part.treeProxy >= 0) {
+            tree_->DestroyProxy(part.treeProxy);
+            part.treeProxy = -1;
+        }
+}
+
+void PhysicsWorld::MarkMoved(Collider2D* c) {
+    if (c->rt_.moved || c->rt_.parts.empty() || !IsNonDynamic(c)) return;
+    c->rt_.moved = true;
+    moved_.push_back(c);
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::CheckShape(Collider2D* c, const Affine& world, const Affine&) {
+    b2Body* body = c->rt_.body ? c->rt_.body->rt_.body : c->rt_.staticBody;
+    if (!body) return;
+    Affine rel = ToBody(body->GetTransform(), world);
+    if (!NearlySame(rel, c->rt_.built)) RefreshShape(c, false);
+}
+
+void PhysicsWorld::PushBody(Rigidbody2D* rb) {
+    Affine w = rb->transform().WorldMatrix();
+    if (SamePose(w, rb->rt_.lastWorld)) {
+        // The body's own object is unchanged; child colliders may still have moved under it.
+        for (Collider2D* c : rb->rt_.attached)
+            if (c->gameObject() != rb->gameObject()) CheckShape(c, c->transform().WorldMatrix(), w);
+        return;
+    }
+    if (!IsFinite(w)) {
+        if (!rb->rt_.badTransformLogged)
+            log::Error("Rigidbody2D on '" + rb->name() + "': a non-finite position or rotation was refused; the body stays where it was.");
+        rb->rt_.badTransformLogged = true;
+        return;
+    }
+    rb->rt_.badTransformLogged = false;
+    b2Body* b = rb->rt_.body;
+    bool moved = w.tx != rb->rt_.lastWorld.tx || w.ty != rb->rt_.lastWorld.ty;
+    bool turned = w.a != rb->rt_.lastWorld.a || w.b != rb->rt_.lastWorld.b || w.c != rb->rt_.lastWorld.c || w.d != rb->rt_.lastWorld.d;
+    float angle = turned ? std::atan2(w.b, w.a) : b->GetAngle();
+    b->SetTransform(moved ? b2Vec2(w.tx, w.ty) : b->GetPosition(), angle);
+    rb->rt_.lastWorld = w;
+    rb->rt_.lastPosition = {b->GetPosition().x, b->GetPosition().y};
+    rb->rt_.lastAngle = b->GetAngle();
+    for (Collider2D* c : rb->rt_.attached) {
+        CheckShape(c, c->gameObject() == rb->gameObject() ? w : c->transform().WorldMatrix(), w);
+        MarkMoved(c);
+    }
+}
+
+void PhysicsWorld::PushStatic(Collider2D* c) {
+    Affine w = c->transform().WorldMatrix();
+    if (SamePose(w, c->rt_.lastWorld)) return;
+    if (!IsFinite(w)) {
+        if (!c->rt_.badTransformLogged)
+            log::Error("Collider2D on '" + c->name() + "': a non-finite position or rotation was refused; the collider stays where it was.");
+        c->rt_.badTransformLogged = true;
+        return;
+    }
+    c->rt_.badTransformLogged = false;
+    c->rt_.lastWorld = w;
+    c->rt_.staticBody->SetTransform({w.tx, w.ty}, std::atan2(w.b, w.a));
+    CheckShape(c, w, w);
+    MarkMoved(c);
+}
+
+void PhysicsWorld::SyncTransforms() {
+    // Index loops: a shape rebuild may log but never adds or removes bodies.
+    for (size_t i = 0; i < bodies_.size(); ++i) PushBody(bodies_[i]);
+    for (size_t i = 0; i < statics_.size(); ++i) PushStatic(statics_[i]);
+}
+
+void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
+    b2Body* b = rb->rt_.body;
+    if (b->GetType() == b2_staticBody) return;
+    b2Vec2 p = b->GetPosition();
+    float angle = b->GetAngle();
+    if (p.x == rb->rt_.lastPosition.x && p.y == rb->rt_.lastPosition.y && angle == rb->rt_.lastAngle) return;
+    Transform& t = rb->transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    if (angle != rb->rt_.lastAngle) {
+        const Affine& w = rb->rt_.lastWorld;
+        float sign = (w.a * w.d - w.b * w.c) < 0 ? -1.f : 1.f;
+        Rotation r = t.rotation();
+        r.z += sign * (angle - rb->rt_.lastAngle) * mathf::kRad2Deg;
+        t.SetRotation(r);
+    }
+    rb->rt_.lastWorld = t.WorldMatrix();
+    rb->rt_.lastPosition = {p.x, p.y};
+    rb->rt_.lastAngle = angle;
+    if (b->GetType() == b2_kinematicBody)
+        for (Collider2D* c : rb->rt_.attached) MarkMoved(c);
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!(dt > 0.f)) return;
+    lastDt_ = dt;
+    SyncTransforms();
+    for (Rigidbody2D* rb : moves_) {
+        b2Body* b = rb->rt_.body;
+        b2Vec2 v = b->GetLinearVelocity();
+        rb->rt_.savedVelocity = {v.x, v.y};
+        b2Vec2 to(rb->rt_.moveTarget.x, rb->rt_.moveTarget.y);
+        b->SetLinearVelocity((1.f / dt) * (to - b->GetPosition()));
+    }
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : moves_) {
+        rb->rt_.moveRequested = false;
+        rb->rt_.body->SetLinearVelocity({rb->rt_.savedVelocity.x, rb->rt_.savedVelocity.y});
+    }
+    moves_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) WriteBack(bodies_[i]);
+    TreePass();
+}
+
+// ---------------------------------------------------------------- pairs
+
+int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) const {
+    const auto& list = a->rt_.pairs.size() <= b->rt_.pairs.size() ? a->rt_.pairs : b->rt_.pairs;
+    for (uint32_t id : list) {
+        const Pair& p = pairs_[id];
+        if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return static_cast<int>(id);
+    }
+    return -1;
+}
+
+uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
+    int found = FindPair(a, b);
+    if (found >= 0) return static_cast<uint32_t>(found);
+    uint32_t id;
+    if (!freePairs_.empty()) {
+        id = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        id = static_cast<uint32_t>(pairs_.size());
+        pairs_.emplace_back();
+    }
+    Pair& p = pairs_[id];
+    uint32_t gen = p.generation;
+    p = Pair{};
+    p.generation = gen;
+    p.live = true;
+    if (a->rt_.serial > b->rt_.serial) std::swap(a, b);
+    p.a = a;
+    p.b = b;
+    a->rt_.pairs.push_back(id);
+    b->rt_.pairs.push_back(id);
+    return id;
+}
+
+void PhysicsWorld::RemovePair(uint32_t id) {
+    Pair& p = pairs_[id];
+    if (!p.live) return;
+    std::erase(p.a->rt_.pairs, id);
+    std::erase(p.b->rt_.pairs, id);
+    if (p.treeTouch) std::erase(treePairs_, id);
+    p.live = false;
+    p.a = p.b = nullptr;
+    ++p.generation;
+    freePairs_.push_back(id);
+}
+
+void PhysicsWorld::MarkDirty(uint32_t id) {
+    Pair& p = pairs_[id];
+    if (p.dirty) return;
+    p.dirty = true;
+    dirty_.push_back({id, p.generation});
+}
+
+void PhysicsWorld::BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
+    if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid contacts are left to Box2D alone
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (begin) {
+        uint32_t id = GetOrCreatePair(a, b);
+        ++pairs_[id].boxTouches;
+        MarkDirty(id);
+        return;
+    }
+    int id = FindPair(a, b);
+    if (id < 0 || pairs_[static_cast<size_t>(id)].boxTouches <= 0) return;
+    --pairs_[static_cast<size_t>(id)].boxTouches;
+    MarkDirty(static_cast<uint32_t>(id));
+}
+
+bool PhysicsWorld::PartsOverlap(const Collider2D* a, const Collider2D* b) const {
+    for (const auto& pa : a->rt_.parts)
+        for (const auto& pb : b->rt_.parts)
+            if (b2TestOverlap(pa.fixture->GetShape(), 0, pb.fixture->GetShape(), 0, pa.fixture->GetBody()->GetTransform(),
+                              pb.fixture->GetBody()->GetTransform()))
+                return true;
+    return false;
+}
+
+// Box2D never makes a contact unless one side is dynamic; this pass finds the other trigger pairs with a
+// tree of the non-dynamic pieces, touched only by what moved.
+void PhysicsWorld::TreePass() {
+    struct Query {
+        PhysicsWorld* self;
+        Collider2D* c;
+        const b2Fixture* f;
+        bool QueryCallback(int32 proxy) {
+            auto* g = static_cast<b2Fixture*>(self->tree_->GetUserData(proxy));
+            Collider2D* d = ColliderOf(g);
+            if (d == c || !self->PairAllowed(c, d)) return true;
+            int existing = self->FindPair(c, d);
+            if (existing >= 0 && self->pairs_[static_cast<size_t>(existing)].treeTouch) return true;
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+                return true;
+            uint32_t id = self->GetOrCreatePair(c, d);
+            self->pairs_[id].treeTouch = true;
+            self->treePairs_.push_back(id);
+            self->MarkDirty(id);
+            return true;
+        }
+    };
+    for (Collider2D* c : moved_)
+        for (auto& part : c->rt_.parts)
+            if (part.treeProxy >= 0) tree_->MoveProxy(part.treeProxy, part.fixture->GetAABB(0), b2Vec2_zero);
+    for (size_t i = 0; i < moved_.size(); ++i) {
+        Collider2D* c = moved_[i];
+        c->rt_.moved = false;
+        for (auto& part : c->rt_.parts) {
+            Query q{this, c, part.fixture};
+            tree_->Query(&q, part.fixture->GetAABB(0));
+        }
+    }
+    moved_.clear();
+    for (size_t i = treePairs_.size(); i-- > 0;) {
+        uint32_t id = treePairs_[i];
+        Pair& p = pairs_[id];
+        if (PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
+        p.treeTouch = false;
+        treePairs_[i] = treePairs_.back();
+        treePairs_.pop_back();
+        MarkDirty(id);
+    }
+}
+
+// ---------------------------------------------------------------- triggers
+
+void PhysicsWorld::DeliverToObject(GameObject* go, Collider2D* other, bool enter) {
+    auto& comps = go->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (!go->activeInHierarchy()) return;
+        Component* comp = comps[i].get();
+        if (!comp->Alive()) continue;
+        if (enter) comp->OnTriggerEnter2D(other);
+        else comp->OnTriggerExit2D(other);
+    }
+}
+
+void PhysicsWorld::Deliver(Collider2D* self, Collider2D* other, bool enter) {
+    GameObject* own = self->gameObject();
+    Rigidbody2D* rb = self->rt_.body ? self->rt_.body : nullptr;
+    GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
+    if (!enter && !self->rt_.physics) bodyObject = BodyFor(self, nullptr) ? BodyFor(self, nullptr)->gameObject() : nullptr;
+    if (own && own->Alive() && own->activeInHierarchy()) DeliverToObject(own, other, enter);
+    if (bodyObject && bodyObject != own && bodyObject->Alive() && bodyObject->activeInHierarchy())
+        DeliverToObject(bodyObject, other, enter);
+}
+
+void PhysicsWorld::DispatchTriggers() {
+    std::swap(dirty_, dispatching_);
+    dirty_.clear();
+    // What handlers change from here on (a body made kinematic, a layer switched) settles in the next step,
+    // so it is judged in the next dispatch, not now.
+    for (PairRef ref : dispatching_)
+        if (pairs_[ref.id].live && pairs_[ref.id].generation == ref.generation) pairs_[ref.id].dirty = false;
+    for (size_t i = 0; i < dispatching_.size(); ++i) {
+        PairRef ref = dispatching_[i];
+        {
+            Pair& p = pairs_[ref.id];
+            if (!p.live || p.generation != ref.generation || p.dirty) continue;
+            bool touching = p.boxTouches > 0 || p.treeTouch;
+            if (!touching && !p.reported) {
+                RemovePair(ref.id);  // began and ended between two dispatches
+                continue;
+            }
+            if (touching == p.reported) continue;
+        }
+        Collider2D* a = pairs_[ref.id].a;
+        Collider2D* b = pairs_[ref.id].b;
+        bool enter = !pairs_[ref.id].reported;
+        if (enter && (!UsableCollider(a) || !UsableCollider(b))) continue;  // went away earlier in this dispatch
+        pairs_[ref.id].reported = enter;
+        if (UsableCollider(a) && UsableCollider(b)) Deliver(a, b, enter);
+        if (UsableCollider(a) && UsableCollider(b)) Deliver(b, a, enter);
+        if (!enter && pairs_[ref.id].live && pairs_[ref.id].generation == ref.generation && !pairs_[ref.id].dirty &&
+            pairs_[ref.id].boxTouches == 0 && !pairs_[ref.id].treeTouch)
+            RemovePair(ref.id);
+    }
+    dispatching_.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out) {
+    return OverlapCircle(center, radius, 0xFFFFFFFFu, out);
+}
+
+size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!center.IsFinite() || !std::isfinite(radius) || radius < 0.f) {
+        log::Error("OverlapCircle: a non-finite centre or a bad radius was refused.");
+        return 0;
+    }
+    struct Query : b2QueryCallback {
+        PhysicsWorld* self;
+        std::vector<Collider2D*>* out;
+        b2CircleShape circle;
+        b2Transform xf;
+        uint32_t mask;
+        uint32_t stamp;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (c->rt_.queryStamp == stamp || !((mask >> (c->rt_.layer & 31)) & 1u) || !UsableCollider(c)) return true;
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                if (b2TestOverlap(&circle, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+                    c->rt_.queryStamp = stamp;
+                    out->push_back(c);
+                    break;
+                }
+            return true;
+        }
+    } q;
+    q.self = this;
+    q.out = &out;
+    q.circle.m_radius = std::max(radius, 1e-6f);
+    q.xf.Set({center.x, center.y}, 0.f);
+    q.mask = layerMask;
+    q.stamp = ++queryStamp_;
+    if (q.stamp == 0) q.stamp = ++queryStamp_;  // 0 marks "never queried"
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.y - radius);
+    box.upperBound.Set(center.x + radius, center.y + radius);
+    world_->QueryAABB(&q, box);
+    // The broad-phase order depends on the tree's history; the creation order does not.
+    std::sort(out.begin(), out.end(), [](const Collider2D* x, const Collider2D* y) { return x->rt_.serial < y->rt_.serial; });
+    return out.size();
+}
+
+}  // namespace engine

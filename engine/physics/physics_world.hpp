@@ -1,0 +1,146 @@
+#pragma once
+// The 2D physics module over Box2D 2.4.1 (zero gravity, no sleeping so no contact goes unseen).
+//
+// Each fixed step: transforms that game code wrote are pushed into the bodies, move-position requests are
+// turned into one-step velocities, Box2D steps, dynamic and kinematic bodies write their poses back into
+// their objects, and a second overlap pass covers the pairs Box2D never pairs (no dynamic body on either
+// side: kinematic-kinematic, kinematic-static). DispatchTriggers then delivers the enters and exits that
+// changed since the last dispatch. Switching a touching collider off (or destroying it) ends its pairs at
+// once, with exits delivered synchronously while the collider's memory is still valid.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/module.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+class b2World;
+class b2DynamicTree;
+class b2Fixture;
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class PhysicsWorld : public EngineModule {
+public:
+    static constexpr int kLayerCount = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The module of the current World, or null.
+    static PhysicsWorld* Find();
+
+    void PhysicsStep(float dt) override;
+    void DispatchTriggers() override;
+
+    // The authored collision matrix (symmetric; every pair collides by default).
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool GetLayerCollision(int layerA, int layerB) const;
+
+    // Enabled colliders of active objects (sensors included) that overlap the circle, ordered by when each
+    // collider first joined the physics world. `out` is cleared first and reused by the caller.
+    size_t OverlapCircle(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+    size_t OverlapCircle(Vec2 center, float radius, std::vector<Collider2D*>& out);
+
+    // Pushes transforms written since the last step into the bodies (the step does this itself).
+    void SyncTransforms();
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    b2World& box2d() { return *world_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t touchingPairCount() const;
+
+private:
+    friend class Rigidbody2D;
+    friend class Collider2D;
+    struct Callbacks;
+
+    struct Pair {
+        Collider2D* a = nullptr;  // the one that joined first
+        Collider2D* b = nullptr;
+        uint32_t generation = 0;
+        int boxTouches = 0;       // touching Box2D contacts between their fixtures
+        bool treeTouch = false;   // touching in the non-dynamic pass
+        bool reported = false;    // an enter was delivered and no exit yet
+        bool dirty = false;
+        bool live = false;
+    };
+    struct PairRef {
+        uint32_t id;
+        uint32_t generation;
+    };
+
+    // Components call these.
+    void AttachCollider(Collider2D* c);
+    void DetachCollider(Collider2D* c, bool notify);
+    void RefreshShape(Collider2D* c, bool recreate);
+    void EnsureBody(Rigidbody2D* rb);
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous);
+    void ApplyMass(Rigidbody2D* rb);
+    void RequestMove(Rigidbody2D* rb);
+    void TeleportBody(Rigidbody2D* rb, Vec2 p);
+
+    // Shapes and bodies.
+    Rigidbody2D* BodyFor(const Collider2D* c, const Rigidbody2D* excluded) const;
+    bool BuildParts(Collider2D* c, bool allowInPlace);
+    void DestroyParts(Collider2D* c);
+    void Rehome(Collider2D* c, Rigidbody2D* rb);
+    void RehomeSubtree(GameObject* go, Rigidbody2D* rb);
+    bool IsNonDynamic(const Collider2D* c) const;
+    void AddTreeProxies(Collider2D* c);
+    void RemoveTreeProxies(Collider2D* c);
+    void MarkMoved(Collider2D* c);
+    void PushBody(Rigidbody2D* rb);
+    void PushStatic(Collider2D* c);
+    void CheckShape(Collider2D* c, const Affine& world, const Affine& frameInverse);
+    void WriteBack(Rigidbody2D* rb);
+    void OnLayerChanged(GameObject& go);
+
+    // Pairs and triggers.
+    bool LayersCollide(int a, int b) const { return (matrix_[a & 31] >> (b & 31)) & 1u; }
+    bool PairAllowed(const Collider2D* a, const Collider2D* b) const;
+    int FindPair(const Collider2D* a, const Collider2D* b) const;
+    uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
+    void RemovePair(uint32_t id);
+    void MarkDirty(uint32_t id);
+    void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
+    void TreePass();
+    bool PartsOverlap(const Collider2D* a, const Collider2D* b) const;
+    void Deliver(Collider2D* self, Collider2D* other, bool enter);
+    void DeliverToObject(GameObject* go, Collider2D* other, bool enter);
+
+    std::unique_ptr<Callbacks> callbacks_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2DynamicTree> tree_;  // fixtures of kinematic and static bodies
+    World* engineWorld_ = nullptr;
+    EventToken layerToken_ = 0;
+    uint32_t matrix_[kLayerCount];
+    float lastDt_ = 0.02f;
+
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> statics_;
+    std::vector<Rigidbody2D*> moves_;
+    std::vector<Collider2D*> moved_;
+    std::vector<Pair> pairs_;
+    std::vector<uint32_t> freePairs_;
+    std::vector<uint32_t> treePairs_;
+    std::vector<PairRef> dirty_, dispatching_, scratchPairs_;
+    std::vector<ColliderShape> shapes_;
+    std::vector<Collider2D*> queryHits_;
+    uint32_t nextSerial_ = 0;
+    uint32_t queryStamp_ = 0;
+};
+
+}  // namespace engine
