@@ -48,8 +48,8 @@ AnimationTrack& AnimationClip::NewTrack(std::string path, AnimationProperty p, s
 namespace {
 // Keys must ascend for the binary search; authored data out of order is sorted with a warning.
 template <class T>
-void SortKeys(std::vector<Key<T>>& keys, const std::string& clip) {
-    auto byTime = [](const Key<T>& a, const Key<T>& b) { return a.time < b.time; };
+void SortKeys(std::vector<Keyframe<T>>& keys, const std::string& clip) {
+    auto byTime = [](const Keyframe<T>& a, const Keyframe<T>& b) { return a.time < b.time; };
     if (!std::is_sorted(keys.begin(), keys.end(), byTime)) {
         log::Warning("Animation clip '" + clip + "': keys out of time order were sorted.");
         std::stable_sort(keys.begin(), keys.end(), byTime);
@@ -58,12 +58,12 @@ void SortKeys(std::vector<Key<T>>& keys, const std::string& clip) {
 }  // namespace
 
 AnimationClip& AnimationClip::SpriteFrames(std::string path, std::vector<SpriteRef> frames, float frameSeconds) {
-    std::vector<Key<SpriteRef>> keys;
+    std::vector<Keyframe<SpriteRef>> keys;
     for (size_t i = 0; i < frames.size(); ++i) keys.push_back({static_cast<float>(i) * frameSeconds, frames[i]});
     return SpriteKeys(std::move(path), std::move(keys));
 }
 
-AnimationClip& AnimationClip::SpriteKeys(std::string path, std::vector<Key<SpriteRef>> keys) {
+AnimationClip& AnimationClip::SpriteKeys(std::string path, std::vector<Keyframe<SpriteRef>> keys) {
     SortKeys(keys, name_);
     AnimationTrack& t = NewTrack(std::move(path), AnimationProperty::Sprite, keys.size());
     for (auto& k : keys) {
@@ -73,7 +73,7 @@ AnimationClip& AnimationClip::SpriteKeys(std::string path, std::vector<Key<Sprit
     return *this;
 }
 
-AnimationClip& AnimationClip::PositionKeys(std::string path, std::vector<Key<Vec3>> keys) {
+AnimationClip& AnimationClip::PositionKeys(std::string path, std::vector<Keyframe<Vec3>> keys) {
     SortKeys(keys, name_);
     AnimationTrack& t = NewTrack(std::move(path), AnimationProperty::LocalPosition, keys.size());
     for (auto& k : keys) {
@@ -83,13 +83,13 @@ AnimationClip& AnimationClip::PositionKeys(std::string path, std::vector<Key<Vec
     return *this;
 }
 
-AnimationClip& AnimationClip::ScaleKeys(std::string path, std::vector<Key<Vec3>> keys) {
+AnimationClip& AnimationClip::ScaleKeys(std::string path, std::vector<Keyframe<Vec3>> keys) {
     PositionKeys(std::move(path), std::move(keys));
     tracks_.back().property = AnimationProperty::LocalScale;
     return *this;
 }
 
-AnimationClip& AnimationClip::RotationKeys(std::string path, std::vector<Key<float>> keys) {
+AnimationClip& AnimationClip::RotationKeys(std::string path, std::vector<Keyframe<float>> keys) {
     SortKeys(keys, name_);
     AnimationTrack& t = NewTrack(std::move(path), AnimationProperty::Rotation, keys.size());
     for (auto& k : keys) {
@@ -99,7 +99,7 @@ AnimationClip& AnimationClip::RotationKeys(std::string path, std::vector<Key<flo
     return *this;
 }
 
-AnimationClip& AnimationClip::ColorKeys(std::string path, std::vector<Key<Color>> keys) {
+AnimationClip& AnimationClip::ColorKeys(std::string path, std::vector<Keyframe<Color>> keys) {
     SortKeys(keys, name_);
     AnimationTrack& t = NewTrack(std::move(path), AnimationProperty::Color, keys.size());
     for (auto& k : keys) {
@@ -109,7 +109,7 @@ AnimationClip& AnimationClip::ColorKeys(std::string path, std::vector<Key<Color>
     return *this;
 }
 
-AnimationClip& AnimationClip::ActiveKeys(std::string path, std::vector<Key<bool>> keys) {
+AnimationClip& AnimationClip::ActiveKeys(std::string path, std::vector<Keyframe<bool>> keys) {
     SortKeys(keys, name_);
     AnimationTrack& t = NewTrack(std::move(path), AnimationProperty::Active, keys.size());
     for (auto& k : keys) {

@@ -19,7 +19,7 @@ namespace engine {
 enum class AnimationProperty { Sprite, LocalPosition, LocalScale, Rotation, Color, Active };
 
 template <class T>
-struct Key {
+struct Keyframe {
     float time;
     T value;
 };
@@ -58,12 +58,12 @@ public:
 
     // Frames shown one after another, each for frameSeconds, from time 0.
     AnimationClip& SpriteFrames(std::string path, std::vector<SpriteRef> frames, float frameSeconds);
-    AnimationClip& SpriteKeys(std::string path, std::vector<Key<SpriteRef>> keys);
-    AnimationClip& PositionKeys(std::string path, std::vector<Key<Vec3>> keys);
-    AnimationClip& ScaleKeys(std::string path, std::vector<Key<Vec3>> keys);
-    AnimationClip& RotationKeys(std::string path, std::vector<Key<float>> keys);  // local z degrees
-    AnimationClip& ColorKeys(std::string path, std::vector<Key<Color>> keys);    // the SpriteRenderer's colour
-    AnimationClip& ActiveKeys(std::string path, std::vector<Key<bool>> keys);
+    AnimationClip& SpriteKeys(std::string path, std::vector<Keyframe<SpriteRef>> keys);
+    AnimationClip& PositionKeys(std::string path, std::vector<Keyframe<Vec3>> keys);
+    AnimationClip& ScaleKeys(std::string path, std::vector<Keyframe<Vec3>> keys);
+    AnimationClip& RotationKeys(std::string path, std::vector<Keyframe<float>> keys);  // local z degrees
+    AnimationClip& ColorKeys(std::string path, std::vector<Keyframe<Color>> keys);    // the SpriteRenderer's colour
+    AnimationClip& ActiveKeys(std::string path, std::vector<Keyframe<bool>> keys);
     AnimationClip& Event(float time, std::string operation, OperationArg arg = {});
 
 private:

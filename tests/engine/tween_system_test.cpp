@@ -1,0 +1,280 @@
+// Tweens and sequences: clocks, start values, loops, kills, target lifetime and pool growth.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/tween/tweens.hpp"
+#include "harness/harness.hpp"
+
+namespace {
+using namespace engine;
+
+constexpr float kDt = 0.125f;  // exact in binary, so elapsed times add up without rounding
+
+struct Gauge : ComponentT<Gauge> {
+    float level = 0.f;
+};
+
+class TweenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys = h.world().AddModule(std::make_unique<TweenSystem>());
+        go = h.world().CreateObject("Mover");
+    }
+    void TearDown() override { Time::SetTimeScale(1.f); }
+    float X() const { return go->transform().position().x; }
+    test::Harness h;
+    TweenSystem* sys = nullptr;
+    GameObject* go = nullptr;
+};
+
+TEST(Ease, CurvesKeepTheirEndsAndShape) {
+    struct Case { Ease ease; float half; };
+    for (Case c : {Case{Ease::Linear, 0.5f}, Case{Ease::InQuad, 0.25f}, Case{Ease::OutQuad, 0.75f},
+                   Case{Ease::InCubic, 0.125f}, Case{Ease::OutCubic, 0.875f}, Case{Ease::InOutQuad, 0.5f}}) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0.f), 0.f);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 1.f), 1.f);
+        EXPECT_FLOAT_EQ(Evaluate(c.ease, 0.5f), c.half);
+    }
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.f);  // overshoots before settling
+    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
+
+TEST_F(TweenTest, UnscaledRunsAndScaledStandsAtTimeScaleZero) {
+    for (bool unscaled : {false, true}) {
+        SCOPED_TRACE(unscaled ? "unscaled" : "scaled");
+        go->transform().SetPosition({0, 0, 0});
+        Time::SetTimeScale(0.f);
+        int done = 0;
+        Tweens::MoveX(go->transform(), 8.f, 1.f).SetEase(Ease::Linear).SetUpdate(unscaled).OnComplete([&] { ++done; });
+        h.Step(4, kDt);
+        EXPECT_FLOAT_EQ(X(), unscaled ? 4.f : 0.f);
+        h.Step(4, kDt);
+        EXPECT_EQ(done, unscaled ? 1 : 0);
+        Time::SetTimeScale(1.f);
+        h.Step(8, kDt);
+        EXPECT_FLOAT_EQ(X(), 8.f);
+        EXPECT_EQ(done, 1);
+    }
+}
+
+TEST_F(TweenTest, StartValueIsTakenAtTheFirstUpdateNotAtCreation) {
+    TweenHandle t = Tweens::MoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
+    go->transform().SetPosition({6, 0, 0});  // moved after creation, before the first update
+    h.Step(4, kDt);
+    EXPECT_FLOAT_EQ(X(), 8.f);  // half-way from 6, not from 0
+    EXPECT_TRUE(t.IsActive());
+
+    // With a delay the start is taken when the delay ends.
+    go->transform().SetPosition({0, 0, 0});
+    Tweens::MoveX(go->transform(), 4.f, 1.f).SetEase(Ease::Linear).SetDelay(0.5f);
+    h.Step(2, kDt);
+    go->transform().SetPosition({2, 0, 0});
+    h.Step(2, kDt);
+    h.Step(4, kDt);  // half of the tween after its delay
+    EXPECT_FLOAT_EQ(X(), 3.f);
+}
+
+TEST_F(TweenTest, KillWithAndWithoutCompletion) {
+    for (bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete" : "plain");
+        go->transform().SetPosition({0, 0, 0});
+        int done = 0;
+        TweenHandle t = Tweens::MoveX(go->transform(), 8.f, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+        h.Step(2, kDt);
+        t.Kill(complete);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_FLOAT_EQ(X(), complete ? 8.f : 2.f);
+        EXPECT_EQ(done, complete ? 1 : 0);
+        h.Step(4, kDt);
+        EXPECT_FLOAT_EQ(X(), complete ? 8.f : 2.f);  // nothing moves it afterwards
+        EXPECT_EQ(done, complete ? 1 : 0);
+        t.Kill(true);  // a second kill on a dead handle does nothing
+        EXPECT_EQ(done, complete ? 1 : 0);
+    }
+}
+
+TEST_F(TweenTest, KillByTargetCoversTheObjectAndItsComponents) {
+    auto* gauge = go->AddComponent<Gauge>();
+    GameObject* other = h.world().CreateObject("Other");
+    int done = 0;
+    Tweens::Scale(go->transform(), 2.f, 1.f).OnComplete([&] { ++done; });
+    Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f)
+        .OnComplete([&] { ++done; });
+    TweenHandle kept = Tweens::Scale(other->transform(), 2.f, 1.f);
+    h.Step(1, kDt);
+    EXPECT_EQ(Tweens::Kill(go, true), 2);
+    EXPECT_EQ(done, 2);
+    EXPECT_FLOAT_EQ(gauge->level, 1.f);
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 2.f);
+    EXPECT_TRUE(kept.IsActive());
+    EXPECT_EQ(Tweens::Kill(other), 1);
+    EXPECT_FALSE(kept.IsActive());
+}
+
+TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsDestroyed) {
+    int done = 0;
+    auto* gauge = go->AddComponent<Gauge>();
+    TweenHandle a = Tweens::MoveX(go->transform(), 8.f, 1.f).OnComplete([&] { ++done; });
+    TweenHandle b = Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f)
+                        .OnComplete([&] { ++done; });
+    h.Step(1, kDt);
+    h.world().Destroy(go);
+    h.Step(12, kDt);
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_EQ(sys->activeTweens(), 0u);
+}
+
+TEST_F(TweenTest, RelativeRotationLoopsIncrementallyOrRestarts) {
+    struct Case { LoopType type; float afterTwoAndAHalf; };
+    for (Case c : {Case{LoopType::Incremental, 900.f}, Case{LoopType::Restart, 180.f}, Case{LoopType::Yoyo, 180.f}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        go->transform().SetLocalRotation({0.f});
+        TweenHandle spin = Tweens::RotateBy(go->transform(), 360.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, c.type);
+        h.Step(20, kDt);
+        EXPECT_NEAR(go->transform().localRotation().z, c.afterTwoAndAHalf, 1e-3f);
+        EXPECT_TRUE(spin.IsActive());
+        spin.Kill();
+    }
+    // Counted loops end on the last loop's end value.
+    go->transform().SetLocalRotation({10.f});
+    Tweens::RotateBy(go->transform(), 90.f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    h.Step(40, kDt);
+    EXPECT_FLOAT_EQ(go->transform().localRotation().z, 280.f);
+}
+
+TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
+    auto* gauge = go->AddComponent<Gauge>();
+    std::vector<std::string> log;
+    auto fill = [&](float to, float d) {
+        return Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, to, d)
+            .SetEase(Ease::Linear);
+    };
+    SequenceHandle seq = Tweens::NewSequence()
+                             .Append(Tweens::Scale(go->transform(), 1.5f, 0.25f).SetEase(Ease::Linear))
+                             .Join(fill(1.f, 0.5f))
+                             .Append(Tweens::Scale(go->transform(), 1.f, 0.25f).SetEase(Ease::Linear))
+                             .AppendCallback([&] { log.push_back("middle"); })
+                             .AppendInterval(0.25f)
+                             .AppendCallback([&] { log.push_back("end"); })
+                             .Insert(0.f, Tweens::MoveX(go->transform(), 4.f, 1.f).SetEase(Ease::Linear))
+                             .OnComplete([&] { log.push_back("complete"); });
+    EXPECT_FLOAT_EQ(seq.Duration(), 1.f);
+    h.Step(2, kDt);  // 0.25
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(gauge->level, 0.5f);
+    EXPECT_FLOAT_EQ(X(), 1.f);
+    h.Step(2, kDt);  // 0.5
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(gauge->level, 1.f);
+    EXPECT_EQ(log, (std::vector<std::string>{"middle"}));
+    h.Step(4, kDt);  // 1.0
+    EXPECT_EQ(log, (std::vector<std::string>{"middle", "end", "complete"}));
+    EXPECT_FLOAT_EQ(X(), 4.f);
+    EXPECT_FALSE(seq.IsActive());
+    h.Step(1, kDt);
+    EXPECT_EQ(sys->activeTweens(), 0u);
+    EXPECT_EQ(sys->activeSequences(), 0u);
+}
+
+TEST_F(TweenTest, SequenceCallbackThatDestroysItsTargetEndsItQuietly) {
+    int later = 0;
+    SequenceHandle seq = Tweens::NewSequence()
+                             .Append(Tweens::MoveY(go->transform(), -0.3f, 0.25f).SetEase(Ease::InQuad))
+                             .AppendCallback([&] { h.world().Destroy(go); })
+                             .AppendCallback([&] { ++later; })
+                             .Append(Tweens::MoveY(go->transform(), 0.f, 0.25f).OnComplete([&] { ++later; }))
+                             .OnComplete([&] { ++later; });
+    h.Step(8, kDt);
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(seq.IsActive());
+    h.Step(1, kDt);
+    EXPECT_EQ(sys->activeTweens(), 0u);
+    EXPECT_EQ(sys->activeSequences(), 0u);
+}
+
+TEST_F(TweenTest, SequenceKillWithAndWithoutCompletion) {
+    for (bool complete : {false, true}) {
+        SCOPED_TRACE(complete ? "complete" : "plain");
+        go->transform().SetPosition({0, 0, 0});
+        int calls = 0;
+        SequenceHandle seq = Tweens::NewSequence()
+                                 .Append(Tweens::MoveX(go->transform(), 1.f, 0.5f).SetEase(Ease::Linear))
+                                 .AppendCallback([&] { ++calls; })
+                                 .Append(Tweens::MoveX(go->transform(), 3.f, 0.5f).SetEase(Ease::Linear))
+                                 .OnComplete([&] { ++calls; });
+        h.Step(2, kDt);
+        seq.Kill(complete);
+        EXPECT_FALSE(seq.IsActive());
+        EXPECT_FLOAT_EQ(X(), complete ? 3.f : 0.5f);
+        EXPECT_EQ(calls, complete ? 2 : 0);
+        h.Step(4, kDt);
+        EXPECT_FLOAT_EQ(X(), complete ? 3.f : 0.5f);
+    }
+    // Owned by an object: killed with the other tweens of that object.
+    SequenceHandle owned = Tweens::NewSequence().AppendInterval(1.f).SetTarget(go);
+    EXPECT_EQ(Tweens::Kill(go), 1);
+    EXPECT_FALSE(owned.IsActive());
+}
+
+TEST_F(TweenTest, SequenceLoopsRestartFromTheStart) {
+    go->transform().SetPosition({0, 0, 0});
+    int ticks = 0;
+    SequenceHandle seq = Tweens::NewSequence()
+                             .Append(Tweens::MoveX(go->transform(), 2.f, 0.5f).SetEase(Ease::Linear))
+                             .AppendCallback([&] { ++ticks; })
+                             .SetLoops(3);
+    h.Step(5, kDt);  // 0.625: a quarter into the second loop
+    EXPECT_FLOAT_EQ(X(), 0.5f);
+    EXPECT_EQ(ticks, 1);
+    h.Step(20, kDt);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(TweenTest, PoolsGrowPastTheirReservationAndReuseSlots) {
+    Tweens::SetCapacity(1000, 200);
+    EXPECT_GE(sys->tweenCapacity(), 1000u);
+    EXPECT_GE(sys->sequenceCapacity(), 200u);
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 1300; ++i) {
+        objects.push_back(h.world().CreateObject("o"));
+        Tweens::MoveX(objects.back()->transform(), 1.f, 0.25f);
+    }
+    for (int i = 0; i < 250; ++i) Tweens::NewSequence().Append(Tweens::MoveY(objects[i]->transform(), 1.f, 0.25f));
+    EXPECT_EQ(sys->activeTweens(), 1550u);
+    EXPECT_EQ(sys->activeSequences(), 250u);
+    h.Step(3, kDt);
+    for (GameObject* o : objects) ASSERT_FLOAT_EQ(o->transform().position().x, 1.f);
+    EXPECT_FLOAT_EQ(objects[0]->transform().position().y, 1.f);
+    EXPECT_EQ(sys->activeTweens(), 0u);
+    EXPECT_EQ(sys->activeSequences(), 0u);
+    size_t capacity = sys->tweenCapacity();
+    for (GameObject* o : objects) Tweens::MoveX(o->transform(), 0.f, 0.25f);
+    EXPECT_EQ(sys->tweenCapacity(), capacity);  // the freed slots are used again
+}
+
+TEST_F(TweenTest, RefusedInputIsLoggedAndHarmless) {
+    log::Capture capture;
+    TweenHandle none = Tweens::To(static_cast<Gauge*>(nullptr), [](Gauge& g) { return g.level; },
+                                  [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f);
+    EXPECT_FALSE(none.IsActive());
+    none.SetEase(Ease::Linear).SetLoops(2).OnComplete([] {});
+    none.Kill(true);
+    EXPECT_TRUE(capture.Has(LogLevel::Warning, "target is missing"));
+
+    TweenHandle bad = Tweens::MoveX(go->transform(), 3.f, -1.f).SetLoops(0);
+    EXPECT_TRUE(capture.Has(LogLevel::Warning, "loops"));
+    h.Step(1, kDt);
+    EXPECT_FLOAT_EQ(X(), 3.f);  // a negative duration ends at once
+    EXPECT_FALSE(bad.IsActive());
+}
+
+}  // namespace
