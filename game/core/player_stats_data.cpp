@@ -73,6 +73,10 @@ void AppendFloat(std::string& out, double value) {
     out.append(buf, res.ptr);
 }
 
+// Text that is not valid UTF-8 would make the library throw mid-save; it is written with replacement
+// characters instead.
+std::string DumpScalar(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 void Dump(const Json& j, int indent, std::string& out) {
     const std::string pad(static_cast<size_t>(indent) * 2, ' ');
     const std::string inner(static_cast<size_t>(indent + 1) * 2, ' ');
@@ -85,7 +89,7 @@ void Dump(const Json& j, int indent, std::string& out) {
             if (!first) out += ",\n";
             first = false;
             out += inner;
-            out += Json(it.key()).dump();
+            out += DumpScalar(Json(it.key()));
             out += ": ";
             Dump(it.value(), indent + 1, out);
         }
@@ -104,7 +108,7 @@ void Dump(const Json& j, int indent, std::string& out) {
         return;
     }
     case Json::value_t::number_float: AppendFloat(out, j.get<double>()); return;
-    default: out += j.dump(); return;
+    default: out += DumpScalar(j); return;
     }
 }
 

@@ -245,6 +245,14 @@ TEST_F(StatsSave, SecondDamagedSaveDoesNotOverwriteTheFirstKeptCopy) {
     EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged-2").value_or(""), "second broken");
 }
 
+TEST_F(StatsSave, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    stats.currentLanguage = "English\xff";
+    ASSERT_TRUE(stats.SaveStats());
+    PlayerBaseStats reread;
+    ASSERT_TRUE(reread.LoadStats());
+    EXPECT_EQ(reread.currentLanguage, "English\xEF\xBF\xBD");
+}
+
 TEST_F(StatsSave, FailedWriteLeavesTheOldFileAndMemory) {
     stats.savedOrvel = 10;
     ASSERT_TRUE(stats.SaveStats());
