@@ -15,7 +15,7 @@
 namespace {
 using namespace engine;
 
-constexpr float kDt = 0.125f;
+constexpr float kDt = 0.0625f;  // exact in binary and below the clock's long-frame clamp
 
 struct Recorder : ComponentT<Recorder> {
     std::vector<std::string> calls;
@@ -44,7 +44,7 @@ std::shared_ptr<AnimatorController> MakeController() {
         .Event(0.25f, "Mark", {std::string("flip")});
     auto hit = std::make_shared<AnimationClip>("Hit", 0.25f, false);
     auto off = std::make_shared<AnimationClip>("Off", 1.f, false);
-    off->Event(0.25f, "TurnOff").Event(0.375f, "Mark", {std::string("after off")});
+    off->Event(0.2f, "TurnOff").Event(0.25f, "Mark", {std::string("after off")});
 
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("OnHit");
@@ -85,10 +85,10 @@ protected:
 
 TEST_F(AnimatorTest, StartsInTheDefaultStateAndSamplesChildTracks) {
     EXPECT_EQ(anim->GetCurrentStateName(), "Idle");
-    h.Step(2, kDt);
+    h.Step(4, kDt);
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.25f);
     EXPECT_FLOAT_EQ(front->transform().localPosition().y, 0.5f);
-    h.Step(6, kDt);  // one full loop: the event fired once and the pose wrapped to the start
+    h.Step(12, kDt);  // one full loop: the event fired once and the pose wrapped to the start
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 1.f);
     EXPECT_FLOAT_EQ(front->transform().localPosition().y, 0.f);
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"idle"}));
@@ -96,11 +96,11 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndSamplesChildTracks) {
 
 TEST_F(AnimatorTest, PlayingThePlayingStateDoesNotRestartIt) {
     anim->Play("Flip");
-    h.Step(2, kDt);
+    h.Step(4, kDt);
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
     anim->Play("Flip");
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.5f);
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.75f);
     anim->Play("Flip", 0.f);  // an explicit restart
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.f);
@@ -115,10 +115,10 @@ TEST_F(AnimatorTest, TransitionsOnParametersAndAtClipEndWithExitHooks) {
     EXPECT_FLOAT_EQ(card->transform().localRotation().z, 90.f);
     EXPECT_FALSE(front->activeSelf());
     anim->SetBool("flip", false);
-    h.Step(2, kDt);
+    h.Step(4, kDt);
     EXPECT_TRUE(front->activeSelf());
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"flip"}));
-    h.Step(2, kDt);  // the clip ends: exit time takes it back to Idle, running the exit hooks
+    h.Step(4, kDt);  // the clip ends: exit time takes it back to Idle, running the exit hooks
     EXPECT_TRUE(anim->IsInState("Idle"));
     EXPECT_FLOAT_EQ(card->transform().localRotation().z, 0.f);
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"flip", ""}));  // the exit operation, no argument
@@ -126,34 +126,34 @@ TEST_F(AnimatorTest, TransitionsOnParametersAndAtClipEndWithExitHooks) {
     int exits = 0;
     anim->OnStateExit("Hit", [&](Animator&) { ++exits; });
     anim->SetTrigger("OnHit");
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_TRUE(anim->IsInState("Hit"));
-    h.Step(3, kDt);
+    h.Step(6, kDt);
     EXPECT_TRUE(anim->IsInState("Idle"));
     EXPECT_EQ(exits, 1);  // the trigger was used up: no second hit
 }
 
 TEST_F(AnimatorTest, EventThatSwitchesItsObjectOffStopsThePass) {
     anim->Play("Off");
-    h.Step(1, 0.5f);  // both events lie in this one step
+    h.Step(4, kDt);  // the last step passes both events
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"off"}));
     EXPECT_FALSE(card->activeSelf());
     EXPECT_EQ(sys->animatorCount(), 0u);
-    h.Step(4, kDt);
+    h.Step(8, kDt);
     card->SetActive(true);
     EXPECT_TRUE(anim->IsInState("Idle"));
 }
 
 TEST_F(AnimatorTest, TriggerAndStateSurviveSwitchingTheComponentOff) {
     anim->Play("Flip");
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     anim->SetEnabled(false);
     anim->SetTrigger("OnHit");
-    h.Step(8, kDt);
+    h.Step(16, kDt);
     EXPECT_TRUE(anim->IsInState("Flip"));
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.25f);  // paused, not reset
     anim->SetEnabled(true);
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_TRUE(anim->IsInState("Hit"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(AnimatorTest, ReactivatingTheObjectRestartsFromTheDefaultState) {
     EXPECT_TRUE(anim->IsInState("Idle"));
     EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.f);
     EXPECT_FLOAT_EQ(anim->GetFloat("mult"), 1.f);
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_TRUE(anim->IsInState("Idle"));  // the pending trigger went with the reset
 }
 
@@ -183,7 +183,7 @@ TEST_F(AnimatorTest, UpdateModeAndSpeedsSetTheClock) {
         anim->speed = c.speed;
         anim->SetFloat("mult", c.mult);
         Time::SetTimeScale(c.timeScale);
-        h.Step(4, kDt);
+        h.Step(8, kDt);
         EXPECT_FLOAT_EQ(anim->normalizedTime(), c.expected);
     }
 }
@@ -213,7 +213,7 @@ TEST_F(AnimatorTest, CopiesShareTheControllerButNotTheirState) {
     GameObject* a = h.world().Instantiate(tpl);
     GameObject* b = h.world().Instantiate(tpl);
     a->GetComponent<Animator>()->Play("Flip");
-    h.Step(2, kDt);
+    h.Step(4, kDt);
     EXPECT_TRUE(a->GetComponent<Animator>()->IsInState("Flip"));
     EXPECT_TRUE(b->GetComponent<Animator>()->IsInState("Idle"));
     EXPECT_EQ(a->GetComponent<Animator>()->controller(), b->GetComponent<Animator>()->controller());
@@ -221,7 +221,6 @@ TEST_F(AnimatorTest, CopiesShareTheControllerButNotTheirState) {
     EXPECT_EQ(a->GetComponent<Recorder>()->calls, (std::vector<std::string>{"flip"}));
     EXPECT_TRUE(b->GetComponent<Recorder>()->calls.empty());
     EXPECT_TRUE(tpl->GetComponent<Recorder>()->calls.empty());
-    EXPECT_FALSE(a->FindChild("Front")->activeSelf() && false);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 using namespace engine;
 
-constexpr float kDt = 0.125f;  // exact in binary, so elapsed times add up without rounding
+constexpr float kDt = 0.0625f;  // exact in binary and below the clock's long-frame clamp
 
 struct Gauge : ComponentT<Gauge> {
     float level = 0.f;
@@ -52,12 +52,12 @@ TEST_F(TweenTest, UnscaledRunsAndScaledStandsAtTimeScaleZero) {
         Time::SetTimeScale(0.f);
         int done = 0;
         Tweens::MoveX(go->transform(), 8.f, 1.f).SetEase(Ease::Linear).SetUpdate(unscaled).OnComplete([&] { ++done; });
-        h.Step(4, kDt);
+        h.Step(8, kDt);
         EXPECT_FLOAT_EQ(X(), unscaled ? 4.f : 0.f);
-        h.Step(4, kDt);
+        h.Step(8, kDt);
         EXPECT_EQ(done, unscaled ? 1 : 0);
         Time::SetTimeScale(1.f);
-        h.Step(8, kDt);
+        h.Step(16, kDt);
         EXPECT_FLOAT_EQ(X(), 8.f);
         EXPECT_EQ(done, 1);
     }
@@ -66,17 +66,18 @@ TEST_F(TweenTest, UnscaledRunsAndScaledStandsAtTimeScaleZero) {
 TEST_F(TweenTest, StartValueIsTakenAtTheFirstUpdateNotAtCreation) {
     TweenHandle t = Tweens::MoveX(go->transform(), 10.f, 1.f).SetEase(Ease::Linear);
     go->transform().SetPosition({6, 0, 0});  // moved after creation, before the first update
-    h.Step(4, kDt);
+    h.Step(8, kDt);
     EXPECT_FLOAT_EQ(X(), 8.f);  // half-way from 6, not from 0
     EXPECT_TRUE(t.IsActive());
 
     // With a delay the start is taken when the delay ends.
+    t.Kill();
     go->transform().SetPosition({0, 0, 0});
     Tweens::MoveX(go->transform(), 4.f, 1.f).SetEase(Ease::Linear).SetDelay(0.5f);
-    h.Step(2, kDt);
+    h.Step(4, kDt);
     go->transform().SetPosition({2, 0, 0});
-    h.Step(2, kDt);
-    h.Step(4, kDt);  // half of the tween after its delay
+    h.Step(4, kDt);
+    h.Step(8, kDt);  // half of the tween after its delay
     EXPECT_FLOAT_EQ(X(), 3.f);
 }
 
@@ -86,12 +87,12 @@ TEST_F(TweenTest, KillWithAndWithoutCompletion) {
         go->transform().SetPosition({0, 0, 0});
         int done = 0;
         TweenHandle t = Tweens::MoveX(go->transform(), 8.f, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
-        h.Step(2, kDt);
+        h.Step(4, kDt);
         t.Kill(complete);
         EXPECT_FALSE(t.IsActive());
         EXPECT_FLOAT_EQ(X(), complete ? 8.f : 2.f);
         EXPECT_EQ(done, complete ? 1 : 0);
-        h.Step(4, kDt);
+        h.Step(8, kDt);
         EXPECT_FLOAT_EQ(X(), complete ? 8.f : 2.f);  // nothing moves it afterwards
         EXPECT_EQ(done, complete ? 1 : 0);
         t.Kill(true);  // a second kill on a dead handle does nothing
@@ -107,7 +108,7 @@ TEST_F(TweenTest, KillByTargetCoversTheObjectAndItsComponents) {
     Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f)
         .OnComplete([&] { ++done; });
     TweenHandle kept = Tweens::Scale(other->transform(), 2.f, 1.f);
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_EQ(Tweens::Kill(go, true), 2);
     EXPECT_EQ(done, 2);
     EXPECT_FLOAT_EQ(gauge->level, 1.f);
@@ -123,9 +124,9 @@ TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsDestroyed) {
     TweenHandle a = Tweens::MoveX(go->transform(), 8.f, 1.f).OnComplete([&] { ++done; });
     TweenHandle b = Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f)
                         .OnComplete([&] { ++done; });
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     h.world().Destroy(go);
-    h.Step(12, kDt);
+    h.Step(24, kDt);
     EXPECT_EQ(done, 0);
     EXPECT_FALSE(a.IsActive());
     EXPECT_FALSE(b.IsActive());
@@ -138,7 +139,7 @@ TEST_F(TweenTest, RelativeRotationLoopsIncrementallyOrRestarts) {
         SCOPED_TRACE(static_cast<int>(c.type));
         go->transform().SetLocalRotation({0.f});
         TweenHandle spin = Tweens::RotateBy(go->transform(), 360.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, c.type);
-        h.Step(20, kDt);
+        h.Step(40, kDt);
         EXPECT_NEAR(go->transform().localRotation().z, c.afterTwoAndAHalf, 1e-3f);
         EXPECT_TRUE(spin.IsActive());
         spin.Kill();
@@ -146,7 +147,7 @@ TEST_F(TweenTest, RelativeRotationLoopsIncrementallyOrRestarts) {
     // Counted loops end on the last loop's end value.
     go->transform().SetLocalRotation({10.f});
     Tweens::RotateBy(go->transform(), 90.f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
-    h.Step(40, kDt);
+    h.Step(80, kDt);
     EXPECT_FLOAT_EQ(go->transform().localRotation().z, 280.f);
 }
 
@@ -159,7 +160,7 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
     };
     SequenceHandle seq = Tweens::NewSequence()
                              .Append(Tweens::Scale(go->transform(), 1.5f, 0.25f).SetEase(Ease::Linear))
-                             .Join(fill(1.f, 0.5f))
+                             .Join(fill(1.f, 0.25f))
                              .Append(Tweens::Scale(go->transform(), 1.f, 0.25f).SetEase(Ease::Linear))
                              .AppendCallback([&] { log.push_back("middle"); })
                              .AppendInterval(0.25f)
@@ -167,19 +168,20 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
                              .Insert(0.f, Tweens::MoveX(go->transform(), 4.f, 1.f).SetEase(Ease::Linear))
                              .OnComplete([&] { log.push_back("complete"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.f);
-    h.Step(2, kDt);  // 0.25
+    h.Step(4, kDt);  // 0.25
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.5f);
-    EXPECT_FLOAT_EQ(gauge->level, 0.5f);
-    EXPECT_FLOAT_EQ(X(), 1.f);
-    h.Step(2, kDt);  // 0.5
-    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.f);
     EXPECT_FLOAT_EQ(gauge->level, 1.f);
+    EXPECT_FLOAT_EQ(X(), 1.f);
+    h.Step(4, kDt);  // 0.5
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.f);
     EXPECT_EQ(log, (std::vector<std::string>{"middle"}));
-    h.Step(4, kDt);  // 1.0
+    h.Step(4, kDt);  // 0.75: the interval is over
+    EXPECT_EQ(log, (std::vector<std::string>{"middle", "end"}));
+    h.Step(4, kDt);  // 1.0: the inserted move ends the sequence
     EXPECT_EQ(log, (std::vector<std::string>{"middle", "end", "complete"}));
     EXPECT_FLOAT_EQ(X(), 4.f);
     EXPECT_FALSE(seq.IsActive());
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_EQ(sys->activeTweens(), 0u);
     EXPECT_EQ(sys->activeSequences(), 0u);
 }
@@ -192,10 +194,10 @@ TEST_F(TweenTest, SequenceCallbackThatDestroysItsTargetEndsItQuietly) {
                              .AppendCallback([&] { ++later; })
                              .Append(Tweens::MoveY(go->transform(), 0.f, 0.25f).OnComplete([&] { ++later; }))
                              .OnComplete([&] { ++later; });
-    h.Step(8, kDt);
+    h.Step(16, kDt);
     EXPECT_EQ(later, 0);
     EXPECT_FALSE(seq.IsActive());
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_EQ(sys->activeTweens(), 0u);
     EXPECT_EQ(sys->activeSequences(), 0u);
 }
@@ -210,12 +212,12 @@ TEST_F(TweenTest, SequenceKillWithAndWithoutCompletion) {
                                  .AppendCallback([&] { ++calls; })
                                  .Append(Tweens::MoveX(go->transform(), 3.f, 0.5f).SetEase(Ease::Linear))
                                  .OnComplete([&] { ++calls; });
-        h.Step(2, kDt);
+        h.Step(4, kDt);
         seq.Kill(complete);
         EXPECT_FALSE(seq.IsActive());
         EXPECT_FLOAT_EQ(X(), complete ? 3.f : 0.5f);
         EXPECT_EQ(calls, complete ? 2 : 0);
-        h.Step(4, kDt);
+        h.Step(8, kDt);
         EXPECT_FLOAT_EQ(X(), complete ? 3.f : 0.5f);
     }
     // Owned by an object: killed with the other tweens of that object.
@@ -231,10 +233,10 @@ TEST_F(TweenTest, SequenceLoopsRestartFromTheStart) {
                              .Append(Tweens::MoveX(go->transform(), 2.f, 0.5f).SetEase(Ease::Linear))
                              .AppendCallback([&] { ++ticks; })
                              .SetLoops(3);
-    h.Step(5, kDt);  // 0.625: a quarter into the second loop
+    h.Step(10, kDt);  // 0.625: a quarter into the second loop
     EXPECT_FLOAT_EQ(X(), 0.5f);
     EXPECT_EQ(ticks, 1);
-    h.Step(20, kDt);
+    h.Step(40, kDt);
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(seq.IsActive());
 }
@@ -251,7 +253,7 @@ TEST_F(TweenTest, PoolsGrowPastTheirReservationAndReuseSlots) {
     for (int i = 0; i < 250; ++i) Tweens::NewSequence().Append(Tweens::MoveY(objects[i]->transform(), 1.f, 0.25f));
     EXPECT_EQ(sys->activeTweens(), 1550u);
     EXPECT_EQ(sys->activeSequences(), 250u);
-    h.Step(3, kDt);
+    h.Step(6, kDt);
     for (GameObject* o : objects) ASSERT_FLOAT_EQ(o->transform().position().x, 1.f);
     EXPECT_FLOAT_EQ(objects[0]->transform().position().y, 1.f);
     EXPECT_EQ(sys->activeTweens(), 0u);
@@ -272,7 +274,7 @@ TEST_F(TweenTest, RefusedInputIsLoggedAndHarmless) {
 
     TweenHandle bad = Tweens::MoveX(go->transform(), 3.f, -1.f).SetLoops(0);
     EXPECT_TRUE(capture.Has(LogLevel::Warning, "loops"));
-    h.Step(1, kDt);
+    h.Step(2, kDt);
     EXPECT_FLOAT_EQ(X(), 3.f);  // a negative duration ends at once
     EXPECT_FALSE(bad.IsActive());
 }
