@@ -109,9 +109,10 @@ public:
     }
 
 private:
+    // A base may be a plain abstract component (no ComponentT of its own): it then declares no operations.
     static const OperationTable& BaseTable() {
-        if constexpr (std::is_same_v<Base, Component>) return OperationTable::Empty();
-        else return Base::Table();
+        if constexpr (requires { Base::Table(); }) return Base::Table();
+        else return OperationTable::Empty();
     }
 };
 

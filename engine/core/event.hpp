@@ -53,7 +53,8 @@ class Subscription {
 public:
     Subscription() = default;
     Subscription(Event<Args...>& ev, typename Event<Args...>::Handler h) : event_(&ev), token_(ev.Subscribe(std::move(h))) {}
-    Subscription(const Subscription&) = delete;
+    // A copy (a component copied from a template) starts unsubscribed: only the original owns its handler.
+    Subscription(const Subscription&) {}
     Subscription& operator=(const Subscription&) = delete;
     Subscription(Subscription&& o) noexcept { *this = std::move(o); }
     Subscription& operator=(Subscription&& o) noexcept {

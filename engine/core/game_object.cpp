@@ -1,5 +1,6 @@
 #include "engine/core/game_object.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -50,8 +51,15 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     if (parent == transform_.parent_) return;
+    for (const GameObject* p = parent; p; p = p->transform_.parent_) {
+        if (p == this) {
+            log::Error("SetParent: '" + name_ + "' cannot become a child of its own descendant '" + parent->name_ + "'");
+            return;
+        }
+    }
     Vec3 worldPos = transform_.position();
     Rotation worldRot = transform_.rotation();
+    Vec3 worldScale = transform_.lossyScale();
     if (transform_.parent_) std::erase(transform_.parent_->transform_.children_, this);
     else if (scene_) std::erase(scene_->roots_, this);
     transform_.parent_ = parent;
@@ -67,6 +75,9 @@ void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
+        Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
+        auto keep = [](float world, float parentScale) { return parentScale != 0.f ? world / parentScale : world; };
+        transform_.localScale_ = {keep(worldScale.x, ps.x), keep(worldScale.y, ps.y), keep(worldScale.z, ps.z)};
     }
     RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }

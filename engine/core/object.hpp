@@ -82,15 +82,19 @@ private:
     CloneContext* previous_;
 };
 
+// The untyped part of a handle. It keeps the target's id and two views of it: as an Object (to find it in
+// the clone map) and as the handle's own type (a cast fixed when the handle was made from a typed pointer),
+// so that handles can be declared, copied and redirected while their class is still incomplete.
 class RefBase {
 public:
     RefBase() = default;
-    explicit RefBase(Object* o) : obj_(o), id_(o ? o->Id() : ObjectId{}) {}
-    RefBase(const RefBase& o) : obj_(o.obj_), id_(o.id_) {
+    RefBase(const RefBase& o) : obj_(o.obj_), ptr_(o.ptr_), cast_(o.cast_), id_(o.id_) {
         if (auto* c = CloneContext::Active()) c->Record(this);
     }
     RefBase& operator=(const RefBase& o) {
         obj_ = o.obj_;
+        ptr_ = o.ptr_;
+        cast_ = o.cast_;
         id_ = o.id_;
         return *this;
     }
@@ -99,53 +103,51 @@ public:
 
 protected:
     friend class CloneContext;
-    virtual void Retarget(Object* o) {
-        obj_ = o;
-        id_ = o ? o->Id() : ObjectId{};
-    }
+    using Cast = void* (*)(Object*);
+    RefBase(Object* o, void* typed, Cast cast) : obj_(o), ptr_(o ? typed : nullptr), cast_(cast), id_(o ? o->Id() : ObjectId{}) {}
     ~RefBase() = default;
+    void Retarget(Object* o) {
+        obj_ = o;
+        ptr_ = (o && cast_) ? cast_(o) : nullptr;
+        id_ = ptr_ ? o->Id() : ObjectId{};
+    }
+    void* Typed() const { return Registry::Get().Resolve(id_) ? ptr_ : nullptr; }
+
     Object* obj_ = nullptr;
+    void* ptr_ = nullptr;
+    Cast cast_ = nullptr;
     ObjectId id_;
 };
 
 // Weak, generation-checked handle. T may be a GameObject, a component class or an interface that
-// components implement.
+// components implement; it needs to be complete only where a handle is made from a pointer or read.
 template <class T>
 class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : RefBase(AsObject(p)), ptr_(p) {}
+    Ref(T* p) : RefBase(AsObject(p), const_cast<void*>(static_cast<const void*>(p)), &CastTo) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& o) : Ref(o.Get()) {}
-    Ref(const Ref& o) : RefBase(o), ptr_(o.ptr_) {}
-    Ref& operator=(const Ref& o) {
-        RefBase::operator=(o);
-        ptr_ = o.ptr_;
-        return *this;
-    }
+    Ref(const Ref& o) = default;
+    Ref& operator=(const Ref& o) = default;
     Ref& operator=(T* p) { return *this = Ref(p); }
 
-    T* Get() const { return Registry::Get().Resolve(id_) ? ptr_ : nullptr; }
+    T* Get() const { return static_cast<T*>(Typed()); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    explicit operator bool() const { return Typed() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
 
 private:
     static Object* AsObject(T* p) {
         if (!p) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) return p;
+        if constexpr (std::is_base_of_v<Object, T>) return const_cast<std::remove_cv_t<T>*>(p);
         else return dynamic_cast<Object*>(p);
     }
-    void Retarget(Object* o) override {
-        RefBase::Retarget(o);
-        if constexpr (std::is_base_of_v<Object, T>) ptr_ = static_cast<T*>(o) ? dynamic_cast<T*>(o) : nullptr;
-        else ptr_ = o ? dynamic_cast<T*>(o) : nullptr;
-    }
-    T* ptr_ = nullptr;
+    static void* CastTo(Object* o) { return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(o))); }
 };
 
 }  // namespace engine

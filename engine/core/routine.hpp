@@ -7,7 +7,7 @@
 //       co_await WaitRealtime(2.f);        // the wall clock
 //       co_await NextFrame();  co_await EndOfFrame();
 //       co_await WaitUntil([&] { return ready; });
-//       co_await someAsyncOperation;       // anything with isDone()
+//       co_await someAsyncOperation;       // a shared_ptr to anything with isDone()
 //       co_await OtherRoutine();           // runs as a child and waits for it to finish
 //   }
 //
@@ -18,10 +18,25 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
 class Component;
+class Routine;
+
+namespace detail {
+struct WaitAwaiter;
+// A shared operation that reports completion (an AsyncOperation of a scene load, say).
+template <class T>
+struct IsSharedOperation : std::false_type {};
+template <class Op>
+    requires requires(const Op& o) { { o.isDone() } -> std::convertible_to<bool>; }
+struct IsSharedOperation<std::shared_ptr<Op>> : std::true_type {};
+template <class Op>
+WaitAwaiter AwaitOperation(std::shared_ptr<Op> op);
+}  // namespace detail
 
 enum class WaitKind : uint8_t { NextFrame, EndOfFrame, Scaled, Unscaled, Realtime, Until, Child };
 
@@ -41,6 +56,15 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Every co_await passes through here, so a shared operation is awaitable whatever namespace its
+        // class lives in; waits and child routines pass unchanged.
+        template <class A>
+        decltype(auto) await_transform(A&& awaited) {
+            if constexpr (detail::IsSharedOperation<std::remove_cvref_t<A>>::value)
+                return detail::AwaitOperation(awaited);
+            else
+                return std::forward<A>(awaited);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -92,12 +116,9 @@ detail::WaitAwaiter WaitRealtime(float seconds);
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);
 detail::WaitAwaiter WaitWhile(std::function<bool()> condition);
 
-// Awaiting any shared operation that reports completion (an AsyncOperation of a scene load, say).
 template <class Op>
-    requires requires(const Op& o) { { o.isDone() } -> std::convertible_to<bool>; }
-detail::WaitAwaiter operator co_await(const std::shared_ptr<Op>& op) {
-    std::shared_ptr<Op> keep = op;
-    return WaitUntil([keep] { return keep->isDone(); });
+detail::WaitAwaiter detail::AwaitOperation(std::shared_ptr<Op> op) {
+    return WaitUntil([op = std::move(op)] { return op->isDone(); });
 }
 
 }  // namespace engine

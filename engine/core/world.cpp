@@ -243,6 +243,7 @@ void World::DeleteTree(GameObject* go) {
     for (auto& c : go->components_) {
         Component* raw = c.get();
         std::erase(startQueue_, raw);
+        std::erase(componentDestroyQueue_, raw);  // queued on its own, but going with its object now
         if (raw->updateSlot_ >= 0) updates_[static_cast<size_t>(raw->updateSlot_)] = nullptr;
         if (raw->fixedSlot_ >= 0) fixedUpdates_[static_cast<size_t>(raw->fixedSlot_)] = nullptr;
     }
@@ -272,7 +273,8 @@ void World::FlushDestroys() {
 // ---------------------------------------------------------------- lifecycle
 
 void World::WakeComponent(Component* c) {
-    if (!c->Alive()) return;
+    // An earlier component's creation step may have switched the object off or destroyed it.
+    if (!c->Alive() || !c->owner_->activeInHierarchy_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -543,11 +545,15 @@ void World::ResumeEntry(size_t index) {
     uint64_t id = routines_[index].id;
     uint64_t previous = currentId_;
     currentId_ = id;
+    routines_[index].running = true;
+    ++resumeDepth_;
     h.resume();
+    --resumeDepth_;
     currentId_ = previous;
     auto it = routineIndex_.find(id);
     if (it == routineIndex_.end()) return;
     RoutineEntry& e = routines_[it->second];
+    e.running = false;
     if (h.done() || e.dead) {
         e.dead = true;
         if (e.handle) e.handle.destroy();
@@ -567,9 +573,9 @@ void World::StopRoutine(uint64_t id) {
     if (e.dead) return;
     e.dead = true;
     uint64_t child = e.childId;
-    // A routine that stops itself (directly or by switching its object off) is destroyed once it
-    // suspends; any other is destroyed now.
-    if (id != currentId_ && e.handle) {
+    // A routine that is running (it stops itself, switches its object off, or started the routine that
+    // does) is destroyed once it suspends; any other is destroyed now.
+    if (!e.running && e.handle) {
         Routine::Handle h = e.handle;
         e.handle = {};
         h.destroy();
@@ -602,10 +608,15 @@ void World::RunRoutines(bool endOfFrame) {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         if (routines_[i].dead || !routines_[i].handle) continue;
+        // The owner was destroyed earlier in this frame: its routines end now, not at the flush.
+        if (!routines_[i].owner->Alive()) {
+            StopRoutine(routines_[i].id);
+            continue;
+        }
         if (!WaitSatisfied(routines_[i], endOfFrame)) continue;
         ResumeEntry(i);
     }
-    if (currentId_ != 0) return;
+    if (resumeDepth_ != 0) return;
     // Compact finished and stopped routines.
     size_t w = 0;
     for (size_t r = 0; r < routines_.size(); ++r) {

@@ -132,6 +132,7 @@ private:
         Routine::Handle handle;
         uint64_t childId = 0;
         bool dead = false;
+        bool running = false;  // on the resume stack: destroyed only once it suspends
     };
     struct InvokeEntry {
         Ref<Component> target;
@@ -188,8 +189,8 @@ private:
     std::vector<RoutineEntry> routines_;
     std::unordered_map<uint64_t, size_t> routineIndex_;
     uint64_t nextRoutineId_ = 1;
-    RoutineEntry* current_ = nullptr;
     uint64_t currentId_ = 0;
+    int resumeDepth_ = 0;
     std::vector<InvokeEntry> invokes_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyQueue_;

@@ -1,6 +1,7 @@
 #include "engine/platform/platform.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +118,8 @@ bool WriteFileAtomic(const fs::path& path, const std::string& contents, std::str
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) return fail("cannot open " + tmp.string() + " for writing");
     size_t written = std::fwrite(contents.data(), 1, contents.size(), f);
-    bool ok = written == contents.size() && std::fflush(f) == 0;
+    // Flushed to the disk before the rename, so a crash never leaves a renamed but empty file.
+    bool ok = written == contents.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
         fs::remove(tmp, ec);

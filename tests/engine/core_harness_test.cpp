@@ -1,0 +1,62 @@
+// The headless harness itself: its folders, clocks and lookups.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/random.hpp"
+#include "engine/platform/platform.hpp"
+#include "harness/harness.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(Harness, GivesEachTestAFreshDataFolderAndTheSourceAssets) {
+    fs::path dir;
+    {
+        test::Harness h;
+        dir = h.dataDir();
+        EXPECT_EQ(engine::platform::DataDir(), dir);
+        EXPECT_TRUE(fs::is_directory(dir));
+        EXPECT_TRUE(fs::is_empty(dir));
+        EXPECT_EQ(engine::platform::AssetsDir(), fs::path(AURAFALL_SOURCE_DIR) / "assets");
+        ASSERT_TRUE(engine::platform::WriteFileAtomic(engine::platform::DataDir() / "a.txt", "hello"));
+        EXPECT_EQ(h.ReadDataFile("a.txt"), "hello");
+    }
+    EXPECT_FALSE(fs::exists(dir)) << "removed afterwards";
+}
+
+TEST(Harness, RunsSetupAndSeedsTheRandomSource) {
+    float first = 0;
+    {
+        test::Harness h({.seed = 7});
+        first = engine::Random::Value();
+    }
+    bool setupRan = false;
+    test::Harness h({.seed = 7, .setup = [&](engine::World& w) {
+                         setupRan = true;
+                         w.SetBuildList({{"00_Start", [](engine::World& wd) { wd.CreateObject("Title")->SetTag("Menu"); }}});
+                     }});
+    EXPECT_EQ(engine::Random::Value(), first);
+    EXPECT_TRUE(setupRan);
+    h.LoadScene(0);
+    ASSERT_NE(h.Find("Title"), nullptr);
+    EXPECT_EQ(h.FindWithTag("Menu"), h.Find("Title"));
+    h.Find("Title")->SetActive(false);
+    EXPECT_EQ(h.Find("Title"), nullptr);
+    EXPECT_NE(h.Find("Title", /*includeInactive=*/true), nullptr);
+}
+
+TEST(Harness, StepsAdvanceFramesAndTheWallClockTogether) {
+    test::Harness h;
+    h.Step(3, 0.5f);
+    EXPECT_EQ(h.world().frame(), 3u);
+    EXPECT_DOUBLE_EQ(h.wallClock(), 1.5);
+    h.StepSeconds(1.f, 0.25f);
+    EXPECT_EQ(h.world().frame(), 7u);
+    EXPECT_DOUBLE_EQ(h.world().clock().unscaledTime, 2.5);
+    h.AdvanceWallClock(10);
+    EXPECT_DOUBLE_EQ(h.world().clock().wallClock(), 12.5);
+    EXPECT_EQ(h.world().frame(), 7u);
+}
+
+}  // namespace

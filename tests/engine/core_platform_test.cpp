@@ -1,0 +1,124 @@
+// Platform services: folders, platform kind, locale, links, display modes and atomic writes.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+#include "harness/harness.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+namespace platform = engine::platform;
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Platform, FoldersComeFromOverridesThenTheEnvironmentThenTheSystem) {
+    {
+        ScopedEnv data("AURAFALL_DATA_DIR", "/tmp/aurafall-env-data");
+        ScopedEnv assets("AURAFALL_ASSETS_DIR", "/tmp/aurafall-env-assets");
+        EXPECT_EQ(platform::DataDir(), fs::path("/tmp/aurafall-env-data"));
+        EXPECT_EQ(platform::AssetsDir(), fs::path("/tmp/aurafall-env-assets"));
+        platform::OverrideDataDir(fs::path("/tmp/forced"));
+        EXPECT_EQ(platform::DataDir(), fs::path("/tmp/forced"));
+        platform::OverrideDataDir(std::nullopt);
+        EXPECT_EQ(platform::DataDir(), fs::path("/tmp/aurafall-env-data"));
+    }
+    ScopedEnv data("AURAFALL_DATA_DIR", nullptr);
+    ScopedEnv assets("AURAFALL_ASSETS_DIR", nullptr);
+    ScopedEnv home("XDG_DATA_HOME", (fs::temp_directory_path() / "aurafall-xdg").c_str());
+    EXPECT_NE(platform::DataDir().string().find("Aurafall"), std::string::npos) << "SDL's preference path";
+    EXPECT_EQ(platform::AssetsDir().filename(), "assets");
+    EXPECT_TRUE(fs::exists(platform::AssetsDir().parent_path())) << "next to the program";
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / "aurafall-xdg", ec);
+}
+
+TEST(Platform, KindAndLocaleCanBeOverridden) {
+    EXPECT_EQ(platform::Kind(), platform::PlatformKind::Desktop);
+    platform::OverridePlatformKind(platform::PlatformKind::Android);
+    EXPECT_EQ(platform::Kind(), platform::PlatformKind::Android);
+    platform::OverridePlatformKind(std::nullopt);
+    EXPECT_EQ(platform::Kind(), platform::PlatformKind::Desktop);
+
+    {
+        ScopedEnv all("LC_ALL", "zh_CN.UTF-8");
+        EXPECT_EQ(platform::DeviceLocale(), "zh_CN");
+    }
+    platform::OverrideDeviceLocale("zh-Hans");
+    EXPECT_EQ(platform::DeviceLocale(), "zh-Hans");
+    platform::OverrideDeviceLocale(std::nullopt);
+}
+
+TEST(Platform, OnlyPlainHttpsLinksReachTheOpener) {
+    std::vector<std::string> opened;
+    platform::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    engine::log::Capture logs;
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    for (Case c : {Case{"https://example.org/aurafall", true}, Case{"http://example.org", false},
+                   Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"", false},
+                   Case{"https://example.org/a b", false}, Case{"https://x.org/\"; rm -rf", false}}) {
+        EXPECT_EQ(platform::OpenUrl(c.url), c.accepted) << c.url;
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/aurafall"}));
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 6);
+    platform::SetUrlOpener(nullptr);
+}
+
+TEST(Platform, DisplayModeGoesThroughTheInstalledSetter) {
+    std::vector<platform::DisplayMode> set;
+    platform::SetDisplayModeSetter([&](platform::DisplayMode m) { set.push_back(m); });
+    platform::SetDisplayMode(platform::DisplayMode::FullScreenWindow);
+    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::FullScreenWindow);
+    platform::SetDisplayModeSetter(nullptr);
+    platform::SetDisplayMode(platform::DisplayMode::Windowed);  // no window: remembered only
+    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Windowed);
+    EXPECT_EQ(set, (std::vector<platform::DisplayMode>{platform::DisplayMode::FullScreenWindow}));
+}
+
+TEST(Platform, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+    test::Harness h;
+    fs::path file = h.dataDir() / "saves" / "save.json";
+    ASSERT_TRUE(platform::WriteFileAtomic(file, "{\"coins\":1}"));
+    ASSERT_TRUE(platform::WriteFileAtomic(file, "{\"coins\":2}"));
+    EXPECT_EQ(h.ReadDataFile("saves/save.json"), "{\"coins\":2}");
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+    // A folder where the file should go cannot be replaced: the write fails and says why.
+    fs::create_directories(h.dataDir() / "blocked");
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomic(h.dataDir() / "blocked", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(h.dataDir() / "blocked"));
+
+    EXPECT_EQ(platform::ReadFile(h.dataDir() / "missing.json"), std::nullopt);
+    EXPECT_EQ(h.ReadDataFile("missing.json"), std::nullopt);
+}
+
+}  // namespace
