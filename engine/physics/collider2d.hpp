@@ -64,8 +64,9 @@ private:
     // Live Box2D state; a copy made by instantiate starts without any.
     struct Runtime {
         Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        Runtime(const Runtime&) {}  // a copy starts detached
+        Runtime(Runtime&&) = default;
+        Runtime& operator=(Runtime&&) = default;  // `rt_ = {}` detaches
         PhysicsWorld* physics = nullptr;
         Rigidbody2D* body = nullptr;
         b2Body* staticBody = nullptr;  // own body when no Rigidbody2D carries the collider

@@ -156,6 +156,11 @@ void PhysicsWorld::OnLayerChanged(GameObject& go) {
         // Box2D re-asks the filter for existing contacts in the next step (ending those no longer allowed)
         // and looks for new pairs; the non-dynamic pass rechecks its own.
         for (auto& part : c->rt_.parts) part.fixture->Refilter();
+        if (!c->rt_.parts.empty()) {
+            // Refilter alone leaves new pairs for the end of the next step; a pose touch finds them first.
+            b2Body* b = c->rt_.parts.front().fixture->GetBody();
+            b->SetTransform(b->GetPosition(), b->GetAngle());
+        }
         MarkMoved(c);
     }
 }
@@ -249,7 +254,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     }
     if (!rb->rt_.body) return;  // a handler of the exits above already removed it
     b2Vec2 v = rb->rt_.body->GetLinearVelocity();
-    if (rb->type_ != RigidbodyType2D::Static) rb->velocity_ = rb->rt_.moveRequested ? rb->rt_.savedVelocity : Vec2{v.x, v.y};
+    if (rb->type_ != RigidbodyType2D::Static) rb->velocity_ = {v.x, v.y};
     if (rb->rt_.moveRequested) std::erase(moves_, rb);
     world_->DestroyBody(rb->rt_.body);
     int idx = rb->rt_.index;
@@ -265,6 +270,9 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {
     if (!rb->rt_.body) return;
     // Box2D ends this body's contacts now and pairs it again in the next step.
     rb->rt_.body->SetType(BoxType(rb->type_));
+    // SetType drops the body's contacts; touching its pose makes the next step pair it again before it
+    // evaluates contacts, so a body that stays in place sees no exit and re-enter.
+    rb->rt_.body->SetTransform(rb->rt_.body->GetPosition(), rb->rt_.body->GetAngle());
     if (rb->type_ == RigidbodyType2D::Static) rb->rt_.moveRequested = false, std::erase(moves_, rb);
     ApplyMass(rb);
     bool wasDynamic = previous == RigidbodyType2D::Dynamic, isDynamic = rb->type_ == RigidbodyType2D::Dynamic;
@@ -769,6 +777,14 @@ void PhysicsWorld::DispatchTriggers() {
     // so it is judged in the next dispatch, not now.
     for (PairRef ref : dispatching_)
         if (pairs_[ref.id].live && pairs_[ref.id].generation == ref.generation) pairs_[ref.id].dirty = false;
+    // Delivered in the order the colliders joined, whatever order Box2D found the contacts in.
+    std::sort(dispatching_.begin(), dispatching_.end(), [this](PairRef x, PairRef y) {
+        const Pair& p = pairs_[x.id];
+        const Pair& q = pairs_[y.id];
+        uint32_t pa = p.live ? p.a->rt_.serial : 0, pb = p.live ? p.b->rt_.serial : 0;
+        uint32_t qa = q.live ? q.a->rt_.serial : 0, qb = q.live ? q.b->rt_.serial : 0;
+        return pa != qa ? pa < qa : pb < qb;
+    });
     for (size_t i = 0; i < dispatching_.size(); ++i) {
         PairRef ref = dispatching_[i];
         {

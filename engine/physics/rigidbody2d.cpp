@@ -62,8 +62,6 @@ void Rigidbody2D::SetFixedRotation(bool on) {
 Vec2 Rigidbody2D::velocity() const {
     if (type_ == RigidbodyType2D::Static) return {};
     if (!rt_.body) return velocity_;
-    // During a move-position step the body carries a temporary velocity; the game's own one is saved.
-    if (rt_.moveRequested) return rt_.savedVelocity;
     b2Vec2 v = rt_.body->GetLinearVelocity();
     return {v.x, v.y};
 }

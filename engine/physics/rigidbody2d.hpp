@@ -54,8 +54,9 @@ private:
     // Live Box2D state; a copy made by instantiate starts without any.
     struct Runtime {
         Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
+        Runtime(const Runtime&) {}  // a copy starts detached
+        Runtime(Runtime&&) = default;
+        Runtime& operator=(Runtime&&) = default;  // `rt_ = {}` detaches
         PhysicsWorld* physics = nullptr;
         b2Body* body = nullptr;
         std::vector<Collider2D*> attached;

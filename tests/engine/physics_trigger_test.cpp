@@ -1,0 +1,312 @@
+// Trigger enters and exits: every body-type pairing the layer matrix allows, switch-off, destroy, switch-on
+// inside, layer changes, child colliders and events invalidated within one dispatch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/capsule_collider2d.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+namespace {
+
+using engine::CircleCollider2D;
+using engine::Collider2D;
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::RigidbodyType2D;
+
+struct TriggerLog : engine::ComponentT<TriggerLog> {
+    std::vector<std::string> events;
+    std::function<void(Collider2D*, bool)> onEvent;
+    void OnTriggerEnter2D(Collider2D* other) override { Record("enter:", other, true); }
+    void OnTriggerExit2D(Collider2D* other) override { Record("exit:", other, false); }
+    void Record(const char* kind, Collider2D* other, bool enter) {
+        events.push_back(kind + other->gameObject()->name());
+        if (onEvent) onEvent(other, enter);
+    }
+};
+
+using Events = std::vector<std::string>;
+
+struct PhysicsTriggers : ::testing::Test {
+    engine::World w;
+    engine::PhysicsWorld* physics = w.AddModule(std::make_unique<engine::PhysicsWorld>());
+
+    // An object with a circle collider and, unless `type` is empty, a body of that type.
+    GameObject* Make(const std::string& name, engine::Vec2 at, std::optional<RigidbodyType2D> type, bool trigger = true,
+                     float radius = 0.5f) {
+        GameObject* go = w.CreateObject(name);
+        go->transform().SetPosition({at.x, at.y, 0});
+        go->AddComponent<TriggerLog>();
+        if (type) go->AddComponent<Rigidbody2D>()->SetBodyType(*type);
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->SetRadius(radius);
+        c->SetIsTrigger(trigger);
+        return go;
+    }
+    static Events& Log(GameObject* go) { return go->GetComponent<TriggerLog>()->events; }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) w.Frame(0.02f);
+    }
+};
+
+struct BodyPairing {
+    const char* label;
+    std::optional<RigidbodyType2D> a, b;
+    bool aTrigger, bTrigger;
+};
+
+class PhysicsTriggerPairings : public PhysicsTriggers, public ::testing::WithParamInterface<BodyPairing> {};
+
+TEST_P(PhysicsTriggerPairings, EnterOnceWhenMovedTogetherAndExitWhenMovedApart) {
+    const BodyPairing& p = GetParam();
+    GameObject* a = Make("A", {0, 0}, p.a, p.aTrigger);
+    GameObject* b = Make("B", {5, 0}, p.b, p.bTrigger);
+    Step();
+    EXPECT_TRUE(Log(a).empty());
+    b->transform().SetPosition({0.6f, 0, 0});  // game code writes positions directly
+    Step(3);
+    EXPECT_EQ(Log(a), (Events{"enter:B"})) << p.label;
+    EXPECT_EQ(Log(b), (Events{"enter:A"})) << p.label;
+    b->transform().SetPosition({5, 0, 0});
+    Step(2);
+    EXPECT_EQ(Log(a), (Events{"enter:B", "exit:B"})) << p.label;
+    EXPECT_EQ(Log(b), (Events{"enter:A", "exit:A"})) << p.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllBodyTypes, PhysicsTriggerPairings,
+    ::testing::Values(BodyPairing{"dynamic-kinematic", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, true, false},
+                      BodyPairing{"kinematic-kinematic", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, true, true},
+                      BodyPairing{"kinematic-static body", RigidbodyType2D::Kinematic, RigidbodyType2D::Static, false, true},
+                      BodyPairing{"kinematic-no body", RigidbodyType2D::Kinematic, std::nullopt, true, false},
+                      BodyPairing{"dynamic-no body", RigidbodyType2D::Dynamic, std::nullopt, false, true},
+                      BodyPairing{"dynamic-dynamic", RigidbodyType2D::Dynamic, RigidbodyType2D::Dynamic, true, true}),
+    [](const auto& info) {
+        std::string s = info.param.label;
+        for (char& ch : s)
+            if (ch == '-' || ch == ' ') ch = '_';
+        return s;
+    });
+
+TEST_F(PhysicsTriggers, KinematicBodiesMovingByVelocityMeet) {
+    GameObject* a = Make("A", {0, 0}, RigidbodyType2D::Kinematic);
+    GameObject* b = Make("B", {3, 0}, RigidbodyType2D::Kinematic);
+    b->GetComponent<Rigidbody2D>()->SetVelocity({-10, 0});
+    Step(25);  // five units: through A and out the other side
+    EXPECT_EQ(Log(a), (Events{"enter:B", "exit:B"}));
+    EXPECT_LT(b->transform().position().x, -1.f);
+}
+
+TEST_F(PhysicsTriggers, NonTriggerPairsReportNothing) {
+    GameObject* a = Make("A", {0, 0}, RigidbodyType2D::Kinematic, false);
+    Make("B", {0.2f, 0}, RigidbodyType2D::Dynamic, false);
+    Step(3);
+    EXPECT_TRUE(Log(a).empty());
+}
+
+struct SwitchOff {
+    const char* label;
+    std::function<void(engine::World&, GameObject*)> apply;
+};
+
+class PhysicsTriggerSwitchOff : public PhysicsTriggers, public ::testing::WithParamInterface<SwitchOff> {};
+
+TEST_P(PhysicsTriggerSwitchOff, TouchingColliderGoingAwayReportsExit) {
+    for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+        GameObject* a = Make("A", {0, 0}, RigidbodyType2D::Kinematic);
+        GameObject* holder = w.CreateObject("Holder");
+        GameObject* b = Make("B", {0.3f, 0}, type);
+        b->transform().SetParent(&holder->transform());
+        Step();
+        ASSERT_EQ(Log(a), (Events{"enter:B"})) << GetParam().label;
+        GetParam().apply(w, b);
+        Step(2);
+        EXPECT_EQ(Log(a), (Events{"enter:B", "exit:B"})) << GetParam().label;
+        w.Destroy(a);
+        w.Destroy(holder);
+        Step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PhysicsTriggerSwitchOff,
+    ::testing::Values(SwitchOff{"object off", [](engine::World&, GameObject* b) { b->SetActive(false); }},
+                      SwitchOff{"parent off",
+                                [](engine::World&, GameObject* b) { b->transform().parent()->gameObject()->SetActive(false); }},
+                      SwitchOff{"collider off", [](engine::World&, GameObject* b) { b->GetComponent<Collider2D>()->SetEnabled(false); }},
+                      SwitchOff{"object destroyed", [](engine::World& w, GameObject* b) { w.Destroy(b); }},
+                      SwitchOff{"collider destroyed", [](engine::World& w, GameObject* b) { w.Destroy(b->GetComponent<Collider2D>()); }}),
+    [](const auto& info) {
+        std::string s = info.param.label;
+        for (char& ch : s)
+            if (ch == ' ') ch = '_';
+        return s;
+    });
+
+TEST_F(PhysicsTriggers, ExitOnSwitchOffArrivesBeforeTheObjectIsGoneAndOnlyToTheSideStillOn) {
+    GameObject* area = Make("Area", {0, 0}, RigidbodyType2D::Dynamic);
+    GameObject* enemy = Make("Enemy", {0.3f, 0}, RigidbodyType2D::Dynamic);
+    Step();
+    std::string seenTag;
+    area->GetComponent<TriggerLog>()->onEvent = [&](Collider2D* other, bool enter) {
+        if (!enter) seenTag = other->gameObject()->tag();  // the collider's object is still readable
+    };
+    enemy->SetTag("Enemy");
+    w.Destroy(enemy);
+    Step();
+    EXPECT_EQ(seenTag, "Enemy");
+    EXPECT_EQ(Log(area), (Events{"enter:Enemy", "exit:Enemy"}));
+}
+
+TEST_F(PhysicsTriggers, ColliderSwitchedOnInsideReportsEnter) {
+    GameObject* magnet = Make("Magnet", {0, 0}, RigidbodyType2D::Dynamic, true, 2.f);
+    GameObject* gem = Make("Gem", {1, 0}, std::nullopt);
+    GameObject* shard = Make("Shard", {-1, 0}, RigidbodyType2D::Kinematic);
+    gem->GetComponent<Collider2D>()->SetEnabled(false);
+    shard->SetActive(false);
+    Step(2);
+    EXPECT_TRUE(Log(magnet).empty());
+    gem->GetComponent<Collider2D>()->SetEnabled(true);
+    shard->SetActive(true);
+    Step();
+    EXPECT_EQ(Log(magnet), (Events{"enter:Gem", "enter:Shard"}));
+}
+
+TEST_F(PhysicsTriggers, LayerChangeEndsAndRestartsContact) {
+    int player = w.NameToLayer("Player"), enemy = w.NameToLayer("Enemy"), frozen = w.NameToLayer("AttFromPlayer");
+    physics->SetLayerCollision(player, frozen, false);
+    for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+        GameObject* p = Make("Player", {0, 0}, RigidbodyType2D::Kinematic);
+        GameObject* e = Make("Enemy", {0.3f, 0}, type);
+        p->SetLayer(player);
+        e->SetLayer(enemy);
+        Step();
+        ASSERT_EQ(Log(p), (Events{"enter:Enemy"}));
+        e->SetLayer(frozen);
+        Step();
+        EXPECT_EQ(Log(p), (Events{"enter:Enemy", "exit:Enemy"}));
+        EXPECT_EQ(Log(e), (Events{"enter:Player", "exit:Player"}));
+        e->SetLayer(enemy);
+        Step();
+        EXPECT_EQ(Log(p), (Events{"enter:Enemy", "exit:Enemy", "enter:Enemy"}));
+        w.Destroy(p);
+        w.Destroy(e);
+        Step();
+    }
+}
+
+TEST_F(PhysicsTriggers, FreezingATouchingEnemyKeepsTheContact) {
+    // A frozen enemy turns kinematic; a kinematic hitbox still touching it must not see it leave and re-enter.
+    GameObject* hitbox = Make("Hitbox", {0, 0}, RigidbodyType2D::Kinematic);
+    GameObject* enemy = Make("Enemy", {0.3f, 0}, RigidbodyType2D::Dynamic, false);
+    Step();
+    enemy->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    Step(2);
+    enemy->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    Step(2);
+    EXPECT_EQ(Log(hitbox), (Events{"enter:Enemy"}));
+}
+
+TEST_F(PhysicsTriggers, ChildColliderBelongsToParentBodyAndTellsBothObjects) {
+    GameObject* player = w.CreateObject("Player");
+    auto* log = player->AddComponent<TriggerLog>();
+    auto* rb = player->AddComponent<Rigidbody2D>();
+    rb->SetFixedRotation(true);
+    GameObject* hurtbox = w.CreateObject("Hurtbox", player);
+    hurtbox->transform().SetLocalPosition({1, 0, 0});
+    hurtbox->AddComponent<TriggerLog>();
+    auto* c = hurtbox->AddComponent<CircleCollider2D>();
+    c->SetIsTrigger(true);
+    c->SetRadius(0.25f);
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    EXPECT_EQ(physics->bodyCount(), 1u);  // no static body of its own
+    Make("Spike", {3, 0}, std::nullopt);
+    rb->SetVelocity({50, 0});  // one unit a step: the child reaches the spike in the second step
+    Step(3);                   // and Box2D reports the touch at the start of the next one
+    EXPECT_EQ(log->events, (Events{"enter:Spike"}));
+    EXPECT_EQ(Log(hurtbox), (Events{"enter:Spike"}));
+}
+
+TEST_F(PhysicsTriggers, CollidersOfOneBodyNeverInteract) {
+    GameObject* a = Make("A", {0, 0}, RigidbodyType2D::Kinematic);
+    auto* second = a->AddComponent<engine::BoxCollider2D>();
+    second->SetIsTrigger(true);
+    GameObject* child = w.CreateObject("Child", a);
+    child->AddComponent<TriggerLog>();
+    child->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    Step(2);
+    EXPECT_TRUE(Log(a).empty());
+    EXPECT_TRUE(Log(child).empty());
+}
+
+TEST_F(PhysicsTriggers, EventsOfAColliderSwitchedOffEarlierInTheDispatchAreDropped) {
+    GameObject* slash = Make("Slash", {0, 0}, RigidbodyType2D::Kinematic, true, 1.f);
+    GameObject* first = Make("First", {0.5f, 0}, RigidbodyType2D::Dynamic, false);
+    GameObject* second = Make("Second", {-0.5f, 0}, RigidbodyType2D::Dynamic, false);
+    // The first hit sends the second enemy back to its pool before its own enter is delivered.
+    slash->GetComponent<TriggerLog>()->onEvent = [&](Collider2D* other, bool enter) {
+        if (enter && other->gameObject() == first) second->SetActive(false);
+        if (enter && other->gameObject() == second) first->SetActive(false);
+    };
+    Step(2);
+    ASSERT_EQ(Log(slash).size(), 1u);
+    EXPECT_TRUE(Log(first).empty() != Log(second).empty());  // exactly one enemy was hit, and never told it left
+}
+
+TEST_F(PhysicsTriggers, GrowingRadiusResizesInPlaceWithoutExit) {
+    GameObject* magnet = Make("Magnet", {0, 0}, RigidbodyType2D::Dynamic, true, 1.f);
+    Make("Gem", {0.8f, 0}, std::nullopt);
+    Make("FarGem", {2.5f, 0}, std::nullopt);
+    Step();
+    magnet->GetComponent<CircleCollider2D>()->SetRadius(2.5f);
+    Step();
+    EXPECT_EQ(Log(magnet), (Events{"enter:Gem", "enter:FarGem"}));
+    magnet->transform().SetLocalScale({0.5f, 0.5f, 1});  // scale follows: radius 1.25 now
+    Step();
+    EXPECT_EQ(Log(magnet), (Events{"enter:Gem", "enter:FarGem", "exit:FarGem"}));
+}
+
+TEST_F(PhysicsTriggers, CopiesOfATemplateHaveTheirOwnBodies) {
+    GameObject* tpl = w.CreateTemplate("Bolt");
+    tpl->AddComponent<TriggerLog>();
+    tpl->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    tpl->AddComponent<engine::CapsuleCollider2D>()->SetIsTrigger(true);
+    GameObject* target = Make("Target", {0, 0}, std::nullopt);
+    GameObject* one = w.Instantiate(tpl, engine::Vec3{0.6f, 0, 0}, {});
+    GameObject* two = w.Instantiate(tpl, engine::Vec3{-0.6f, 0, 0}, {});
+    Step();
+    EXPECT_EQ(Log(target), (Events{"enter:Bolt(Clone)", "enter:Bolt(Clone)"}));
+    EXPECT_EQ(physics->bodyCount(), 2u);
+    w.Destroy(one);
+    Step();
+    EXPECT_EQ(Log(target).size(), 3u);
+    EXPECT_EQ(Log(two), (Events{"enter:Target"}));
+    two->transform().SetPosition({9, 0, 0});
+    Step();
+    EXPECT_EQ(Log(two), (Events{"enter:Target", "exit:Target"}));
+}
+
+TEST(PhysicsTeardown, WorldTornDownWhileContactsTouch) {
+    auto local = std::make_unique<engine::World>();
+    local->AddModule(std::make_unique<engine::PhysicsWorld>());
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = local->CreateObject("N" + std::to_string(i));
+        go->AddComponent<TriggerLog>();
+        go->AddComponent<Rigidbody2D>();
+        go->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+    }
+    local->Frame(0.02f);
+    local.reset();  // the objects go first, then the module frees Box2D; sanitizers check the rest
+    SUCCEED();
+}
+
+}  // namespace
