@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/platform/platform.hpp"
@@ -57,6 +59,34 @@ TEST(Harness, StepsAdvanceFramesAndTheWallClockTogether) {
     h.AdvanceWallClock(10);
     EXPECT_DOUBLE_EQ(h.world().clock().wallClock(), 12.5);
     EXPECT_EQ(h.world().frame(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+struct KeyWatcher : engine::ComponentT<KeyWatcher> {
+    std::vector<std::string> seen;
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::Key::Escape)) seen.push_back("down");
+        if (engine::Input::GetKeyUp(engine::Key::Escape)) seen.push_back("up");
+        auto* in = engine::Input::Get();
+        for (const engine::PointerEvent& e : in->PointerEvents())
+            seen.push_back(e.phase == engine::PointerPhase::Down ? "press" : "release");
+        if (in->FocusLostThisFrame()) seen.push_back("focus lost");
+    }
+};
+
+TEST(Harness, InjectsKeysPointersAndFocusLossThroughTheInputModule) {
+    test::Harness h;
+    auto* watcher = h.world().CreateObject("W")->AddComponent<KeyWatcher>();
+    h.Step();
+    h.TapKey(engine::Key::Escape);
+    h.Click({100, 50});
+    h.FocusLost();
+    h.Step();
+    EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down", "up", "press", "release", "focus lost"}));
+    EXPECT_EQ(engine::Input::Get()->MousePosition(), (engine::Vec2{100, 50}));
 }
 
 }  // namespace

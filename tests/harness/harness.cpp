@@ -38,6 +38,10 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDataDir()) {
     world_ = std::make_unique<engine::World>();
     world_->clock().wallClock = [this] { return wallClock_; };
     if (options.setup) options.setup(*world_);
+    // The game's setup installs Input first, so pointer dispatch sees each frame's events; a bare world
+    // gets one here so tests can always inject.
+    if (!world_->Module<engine::Input>()) input_ = world_->AddModule(std::make_unique<engine::Input>());
+    else input_ = world_->Module<engine::Input>();
 }
 
 Harness::~Harness() {
@@ -61,6 +65,27 @@ void Harness::StepSeconds(float seconds, float dt) {
 }
 
 void Harness::LoadScene(int buildIndex) { world_->LoadScene(buildIndex); }
+
+void Harness::KeyDown(engine::Key key) { input_->InjectKey(key, true); }
+void Harness::KeyUp(engine::Key key) { input_->InjectKey(key, false); }
+
+void Harness::TapKey(engine::Key key) {
+    KeyDown(key);
+    Step();
+    KeyUp(key);
+    Step();
+}
+
+void Harness::Pointer(engine::PointerEvent event) { input_->InjectPointer(event); }
+
+void Harness::Click(engine::Vec2 pixel) {
+    Pointer({engine::kMousePointer, engine::PointerPhase::Down, pixel});
+    Step();
+    Pointer({engine::kMousePointer, engine::PointerPhase::Up, pixel});
+    Step();
+}
+
+void Harness::FocusLost() { input_->InjectFocusLost(); }
 
 engine::GameObject* Harness::Find(std::string_view name, bool includeInactive) const {
     if (!includeInactive) return world_->Find(name);

@@ -61,8 +61,10 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     std::optional<std::string> ReadDataFile(const std::filesystem::path& relative) const;
 
+    engine::Input& input() { return *input_; }
+
 private:
-    engine::Input& input();
+    engine::Input* input_ = nullptr;
 
     std::filesystem::path dataDir_;
     double wallClock_ = 0;
