@@ -1,0 +1,120 @@
+// One physics step of a crowded fight: 1,000 dynamic circle bodies and 200 kinematic trigger sensors packed
+// into a 20 x 20 area, stepped through the engine's PhysicsWorld and, for comparison, through a bare Box2D
+// world built the same way (same shapes, same step, a contact listener that only counts sensor touches).
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <memory>
+
+#include "engine/core/world.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+
+namespace {
+
+constexpr int kBodies = 1000;
+constexpr int kSensors = 200;
+constexpr float kArea = 20.f;
+constexpr float kDt = 0.02f;
+
+// A fixed pseudo-random layout shared by both worlds.
+float Coord(int i, int salt) {
+    uint32_t h = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h % 10000u) / 10000.f * kArea - kArea * 0.5f;
+}
+
+struct Toward {
+    float x, y;
+};
+Toward Drift(int i) { return {Coord(i, 7) * 0.2f, Coord(i, 11) * 0.2f}; }
+
+void BM_EngineStep(benchmark::State& state) {
+    engine::World w;
+    auto* physics = w.AddModule(std::make_unique<engine::PhysicsWorld>());
+    struct Counter : engine::ComponentT<Counter> {
+        int enters = 0;
+        void OnTriggerEnter2D(engine::Collider2D*) override { ++enters; }
+        void OnTriggerExit2D(engine::Collider2D*) override { --enters; }
+    };
+    for (int i = 0; i < kBodies; ++i) {
+        engine::GameObject* go = w.CreateObject("Enemy");
+        go->transform().SetPosition({Coord(i, 1), Coord(i, 2), 0});
+        auto* rb = go->AddComponent<engine::Rigidbody2D>();
+        rb->SetFixedRotation(true);
+        rb->SetVelocity({Drift(i).x, Drift(i).y});
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    }
+    for (int i = 0; i < kSensors; ++i) {
+        engine::GameObject* go = w.CreateObject("Bolt");
+        go->transform().SetPosition({Coord(i, 3), Coord(i, 4), 0});
+        auto* rb = go->AddComponent<engine::Rigidbody2D>();
+        rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        rb->SetVelocity({Drift(i + kBodies).x, Drift(i + kBodies).y});
+        go->AddComponent<Counter>();
+        auto* c = go->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.6f);
+        c->SetIsTrigger(true);
+    }
+    for (int i = 0; i < 10; ++i) {  // settle the initial overlaps
+        physics->PhysicsStep(kDt);
+        physics->DispatchTriggers();
+    }
+    for (auto _ : state) {
+        physics->PhysicsStep(kDt);
+        physics->DispatchTriggers();
+    }
+    state.counters["touching"] = static_cast<double>(physics->touchingPairCount());
+}
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+void BM_BareBox2DStep(benchmark::State& state) {
+    struct Listener : b2ContactListener {
+        int touching = 0;
+        void BeginContact(b2Contact* c) override {
+            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++touching;
+        }
+        void EndContact(b2Contact* c) override {
+            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) --touching;
+        }
+    } listener;
+    b2World world({0, 0});
+    world.SetAllowSleeping(false);
+    world.SetContactListener(&listener);
+    auto add = [&](int i, float x, float y, bool sensor) {
+        b2BodyDef bd;
+        bd.type = sensor ? b2_kinematicBody : b2_dynamicBody;
+        bd.position.Set(x, y);
+        bd.fixedRotation = true;
+        bd.allowSleep = false;
+        Toward v = Drift(i);
+        bd.linearVelocity.Set(v.x, v.y);
+        b2Body* b = world.CreateBody(&bd);
+        b2CircleShape circle;
+        circle.m_radius = sensor ? 0.6f : 0.3f;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.density = 1;
+        fd.friction = 0;
+        fd.isSensor = sensor;
+        b->CreateFixture(&fd);
+        if (!sensor) {
+            b2MassData md;
+            b->GetMassData(&md);
+            md.mass = 1;
+            b->SetMassData(&md);
+        }
+    };
+    for (int i = 0; i < kBodies; ++i) add(i, Coord(i, 1), Coord(i, 2), false);
+    for (int i = 0; i < kSensors; ++i) add(i + kBodies, Coord(i, 3), Coord(i, 4), true);
+    for (int i = 0; i < 10; ++i) world.Step(kDt, 8, 3);
+    for (auto _ : state) world.Step(kDt, 8, 3);
+    state.counters["touching"] = listener.touching;
+}
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
