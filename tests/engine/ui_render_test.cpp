@@ -1,0 +1,253 @@
+// The UI drawn headless through the render module's hooks: draw order, fills, clipping, world-space
+// canvases, and text (English, Chinese, rich-text colours, the texture cache, a missing font).
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/font_library.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "ui_test_scene.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// 480 x 270 pixels: the canvas is 1920 x 1080 units at a scale of 0.25 (4 units per pixel).
+struct UIRenderScene {
+    engine::World world;
+    engine::RenderSystem* rs = nullptr;
+    engine::UISystem* ui = nullptr;
+    engine::Canvas* canvas = nullptr;
+
+    UIRenderScene() {
+        auto made = engine::RenderSystem::CreateHeadless(480, 270);
+        EXPECT_NE(made, nullptr);
+        rs = world.AddModule(std::move(made));
+        rs->camera().background = Color::Black();
+        rs->camera().position = {0, 0, -10};
+        rs->camera().orthographicSize = 5.f;  // 27 pixels per world unit
+        ui = world.AddModule(std::make_unique<engine::UISystem>());
+        GameObject* go = world.CreateObject("Canvas");
+        go->AddComponent<engine::RectTransform>();
+        canvas = go->AddComponent<engine::Canvas>();
+    }
+    engine::RectTransform* Box(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Color c) {
+        auto* rt = engine::RectTransform::CreateObject(name, parent);
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->SetAnchoredPosition(at);
+        rt->sizeDelta = size;
+        rt->gameObject()->AddComponent<engine::Image>()->SetColor(c);
+        return rt;
+    }
+    GameObject* root() const { return canvas->gameObject(); }
+    void Frame() { world.Frame(1.f / 60.f); }
+    // The pixel at a point in canvas units.
+    Color At(Vec2 canvasUnits) {
+        Vec2 p = ui->MappingOf(*canvas).ToPixels(canvasUnits);
+        return rs->ReadPixel(int(p.x), int(p.y));
+    }
+    // Pixels in a canvas rect that are lit, and the sum of their colour.
+    int Lit(engine::UIRect r, Color* sum = nullptr) {
+        engine::UIRect px = ui->MappingOf(*canvas).ToPixels(r);
+        int n = 0;
+        for (int y = int(px.y); y < int(px.y + px.height); ++y)
+            for (int x = int(px.x); x < int(px.x + px.width); ++x) {
+                Color c = rs->ReadPixel(x, y);
+                if (c.r + c.g + c.b > 0.3f) {
+                    ++n;
+                    if (sum) *sum = {sum->r + c.r, sum->g + c.g, sum->b + c.b, 1};
+                }
+            }
+        return n;
+    }
+};
+
+bool Is(Color a, Color b) { return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f; }
+const Color kRed = Color::Hex(0xFF0000), kGreen = Color::Hex(0x00FF00), kBlue = Color::Hex(0x0000FF), kBlack = Color::Black();
+
+TEST(UIDrawing, DrawsInHierarchyOrderChildrenOverParentsAndSkipsInactiveObjects) {
+    UIRenderScene s;
+    auto* panel = s.Box("Panel", s.root(), {960, 540}, {800, 400}, kRed);
+    s.Box("Child", panel->gameObject(), {100, 200}, {200, 200}, kBlue);  // over the panel's left part
+    auto* later = s.Box("Later", s.root(), {1300, 540}, {200, 200}, kGreen);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({960, 540}), kRed));
+    EXPECT_TRUE(Is(s.At({660, 540}), kBlue)) << "a child draws over its parent";
+    EXPECT_TRUE(Is(s.At({1300, 540}), kGreen)) << "a later sibling draws over an earlier one";
+    EXPECT_TRUE(Is(s.At({100, 100}), kBlack));
+
+    later->gameObject()->SetActive(false);
+    panel->gameObject()->GetComponent<engine::Image>()->SetAlpha(0.5f);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({1300, 540}), kRed.WithAlpha(1) * Color{0.5f, 0.5f, 0.5f, 1})) << "inactive: gone; half alpha: blended";
+}
+
+TEST(UIDrawing, HorizontalAndRadialFillsShowTheRightPart) {
+    UIRenderScene s;
+    auto* bar = s.Box("Bar", s.root(), {960, 800}, {800, 100}, kGreen);  // x 560 .. 1360
+    auto* barImage = bar->gameObject()->GetComponent<engine::Image>();
+    barImage->fillMethod = engine::FillMethod::Horizontal;
+    barImage->SetFillAmount(0.5f);
+    auto* dial = s.Box("Dial", s.root(), {960, 300}, {400, 400}, kBlue);  // centre (960, 300)
+    auto* dialImage = dial->gameObject()->GetComponent<engine::Image>();
+    dialImage->fillMethod = engine::FillMethod::Radial360;
+    dialImage->SetFillAmount(0.25f);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({700, 800}), kGreen));
+    EXPECT_TRUE(Is(s.At({1200, 800}), kBlack)) << "the right half of a half-filled bar is empty";
+    EXPECT_TRUE(Is(s.At({1060, 400}), kBlue)) << "a quarter turn from the top covers the top-right quadrant";
+    EXPECT_TRUE(Is(s.At({860, 400}), kBlack));
+    EXPECT_TRUE(Is(s.At({1060, 200}), kBlack));
+
+    barImage->SetFillAmount(std::nanf(""));
+    dialImage->SetFillAmount(0.75f);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({700, 800}), kBlack)) << "NaN fills nothing";
+    EXPECT_TRUE(Is(s.At({860, 200}), kBlue)) << "three quarters reach the bottom-left";
+    EXPECT_TRUE(Is(s.At({860, 400}), kBlack));
+}
+
+TEST(UIDrawing, AScrollViewClipsItsContentToTheViewport) {
+    UIRenderScene s;
+    auto* viewRect = s.Box("Scroll", s.root(), {960, 540}, {400, 400}, kBlack);  // (760, 340) .. (1160, 740)
+    auto* view = viewRect->gameObject()->AddComponent<engine::ScrollView>();
+    auto* viewport = engine::RectTransform::CreateObject("Viewport", viewRect->gameObject());
+    viewport->Stretch();
+    auto* content = engine::RectTransform::CreateObject("Content", viewport->gameObject());
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->sizeDelta = {0, 0};
+    view->viewport = viewport;
+    view->content = content;
+    view->Awake();
+    view->SetContentHeight(1200);
+    // A tall, wide card: it reaches 200 units past the viewport on both sides and below it.
+    auto* card = s.Box("Card", content->gameObject(), {200, -400}, {800, 800}, kGreen);
+    card->anchorMin = card->anchorMax = {0, 1};
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({960, 540}), kGreen));
+    EXPECT_TRUE(Is(s.At({700, 540}), kBlack)) << "clipped on the left";
+    EXPECT_TRUE(Is(s.At({960, 300}), kBlack)) << "clipped below";
+    view->SetScrollOffset(300);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({960, 700}), kGreen));
+    EXPECT_TRUE(Is(s.At({960, 760}), kBlack)) << "scrolled up, still clipped at the top";
+    // Something drawn after the view is not clipped.
+    s.Box("After", s.root(), {700, 540}, {20, 20}, kRed);
+    s.Frame();
+    EXPECT_TRUE(Is(s.At({700, 540}), kRed));
+}
+
+TEST(UIDrawing, WorldCanvasesFollowTheCamera) {
+    UIRenderScene s;
+    GameObject* go = s.world.CreateObject("Popup");
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {100, 100};  // one world unit at 0.01 units per canvas unit
+    auto* wc = go->AddComponent<engine::Canvas>();
+    wc->mode = engine::CanvasMode::WorldSpace;
+    go->AddComponent<engine::Image>()->SetColor(kRed);
+    go->transform().SetPosition({2, 1, 0});
+    s.Frame();
+    Vec2 p = s.rs->camera().WorldToScreen({2, 1, 0});
+    EXPECT_TRUE(Is(s.rs->ReadPixel(int(p.x), int(p.y)), kRed));
+    Vec2 off = s.rs->camera().WorldToScreen({2.8f, 1, 0});
+    EXPECT_TRUE(Is(s.rs->ReadPixel(int(off.x), int(off.y)), kBlack)) << "half a unit wide each way";
+
+    s.rs->camera().position = {2, 1, -10};
+    s.Frame();
+    EXPECT_TRUE(Is(s.rs->ReadPixel(240, 135), kRed)) << "the camera moved onto it";
+}
+
+struct LabelScene : UIRenderScene {
+    engine::Label* label = nullptr;
+    LabelScene() {
+        auto* rt = engine::RectTransform::CreateObject("Text", root());
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->SetAnchoredPosition({960, 540});
+        rt->sizeDelta = {1600, 400};  // (160, 340) .. (1760, 740)
+        label = rt->gameObject()->AddComponent<engine::Label>();
+        label->SetFontSize(160);  // 40 pixels
+    }
+    int LitInLabel(Color* sum = nullptr) { return Lit({160, 340, 1600, 400}, sum); }
+};
+
+#define REQUIRE_FONT() \
+    if (!engine::FontLibrary::Get().Available()) GTEST_SKIP() << "no font installed"
+
+TEST(LabelDrawing, RendersEnglishAndChineseText) {
+    REQUIRE_FONT();
+    for (const char* text : {"Play", "开始游戏", "「确认」"}) {
+        LabelScene s;
+        s.label->SetText(text);
+        s.Frame();
+        EXPECT_GT(s.label->textureWidth(), 0) << text;
+        EXPECT_GT(s.LitInLabel(), 50) << text;
+    }
+}
+
+TEST(LabelDrawing, ColourSpansDrawInTheirColours) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->alignment = engine::TextAlignment::Left;
+    s.label->SetText("<color=#FF0000>红红红</color><color=#0000FF>蓝蓝蓝</color>");
+    s.Frame();
+    Color left{0, 0, 0, 0}, right{0, 0, 0, 0};
+    // Three 40-pixel glyphs (160 units each) per colour, starting at the rect's left edge.
+    ASSERT_GT(s.Lit({160, 340, 480, 400}, &left), 30);
+    ASSERT_GT(s.Lit({640, 340, 480, 400}, &right), 30);
+    EXPECT_GT(left.r, 5 * (left.b + 0.1f));
+    EXPECT_GT(right.b, 5 * (right.r + 0.1f));
+}
+
+TEST(LabelDrawing, AlignmentAndWrappingPlaceTheText) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->SetText("Hi");
+    s.label->alignment = engine::TextAlignment::TopRight;
+    s.Frame();
+    EXPECT_GT(s.Lit({1360, 640, 400, 100}), 20) << "top right";
+    EXPECT_EQ(s.Lit({160, 340, 1200, 400}), 0);
+    // A long Chinese line wraps within the rect's width into several lines.
+    s.label->alignment = engine::TextAlignment::Center;
+    s.label->SetText("元素共鸣在拥有两个同元素技能时生效并提升伤害");
+    s.Frame();
+    EXPECT_LE(s.label->textureWidth(), 400);
+    EXPECT_GE(s.label->textureHeight(), 80) << "at least two lines";
+}
+
+TEST(LabelDrawing, UnchangedLabelsReuseTheirTexture) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->SetText("57!");
+    s.Frame();
+    s.Frame();
+    s.label->SetAlpha(0.3f);                                   // a fade
+    s.label->transform().SetLocalScale({1.5f, 1.5f, 1.f});     // a pop
+    s.Frame();
+    EXPECT_EQ(s.label->renderCount(), 1);
+    s.label->SetText("58");
+    s.Frame();
+    s.label->SetColor(Color::Hex(0xFFF6DD).WithAlpha(0.3f));
+    s.Frame();
+    EXPECT_EQ(s.label->renderCount(), 3);
+}
+
+TEST(LabelDrawing, AMissingFontWarnsOnceAndDrawsNothing) {
+    engine::log::Capture logs;
+    engine::FontLibrary::Get().OverridePath("/nonexistent/no-such-font.ttf");
+    {
+        LabelScene s;
+        s.label->SetText("Play");
+        s.Frame();
+        s.Frame();
+        EXPECT_EQ(s.label->renderCount(), 0);
+        EXPECT_EQ(s.LitInLabel(), 0);
+    }
+    engine::FontLibrary::Get().OverridePath(std::nullopt);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "font"), 1);
+}
+
+}  // namespace
