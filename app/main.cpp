@@ -1,1 +1,117 @@
-int main() { return 0; }
+// The desktop program: a resizable window titled "Aurafall", the frame loop at the target frame rate,
+// SDL events fed into Input, and a clean exit (code 0) when the window closes.
+//
+//   aurafall [--frames N] [--screenshot PATH]
+//     --frames N           quit after N frames
+//     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "content/setup.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace {
+
+struct Options {
+    long frames = -1;  // run until closed
+    std::string screenshot;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            o.frames = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || o.frames < 1) return false;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            o.screenshot = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    // A screenshot without a frame count is taken after a short warm-up.
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 30;
+    return true;
+}
+
+void Fail(const std::string& message) {
+    engine::log::Error(message);
+    std::fprintf(stderr, "aurafall: %s\n", message.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!ParseOptions(argc, argv, opt)) {
+        std::fprintf(stderr, "usage: aurafall [--frames N] [--screenshot PATH]\n");
+        return 2;
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Fail(std::string("SDL could not start: ") + SDL_GetError());
+        return 1;
+    }
+
+    int code = 0;
+    {
+        engine::World world;
+        content::InstallModules(world, false);
+        auto* render = world.Module<engine::RenderSystem>();
+        auto* input = world.Module<engine::Input>();
+        if (!render || !input) {
+            Fail("No window could be opened (is there a display? set DISPLAY, or run the tests headless).");
+            code = 1;
+        } else {
+            engine::platform::SetDisplayModeSetter(
+                [render](engine::platform::DisplayMode m) { render->ApplyDisplayMode(m); });
+            input->SetWindowSize(render->ScreenSize());
+            world.SetBuildList(content::BuildList());
+            world.LoadScene(0);
+
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            bool running = true;
+            for (long frame = 0; running && (opt.frames < 0 || frame < opt.frames); ++frame) {
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    if (e.type == SDL_QUIT ||
+                        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+                        running = false;
+                    } else {
+                        input->HandleSdlEvent(e);
+                    }
+                }
+                if (!running) break;
+
+                auto now = Clock::now();
+                // A stall (a dragged window, a debugger) must not turn into one giant step.
+                float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+                last = now;
+                world.Frame(dt);
+
+                int fps = engine::Time::targetFrameRate();
+                if (fps <= 0) fps = 60;  // no target: stay polite to the machine anyway
+                auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(due);
+            }
+            if (!opt.screenshot.empty()) {
+                if (render->SavePng(opt.screenshot)) engine::log::Info("Screenshot saved to " + opt.screenshot);
+                else code = 1;
+            }
+            engine::platform::SetDisplayModeSetter(nullptr);
+        }
+    }
+    SDL_Quit();
+    return code;
+}

@@ -223,10 +223,13 @@ void RenderSystem::DrawFrame() {
     uint32_t seq = 0;
     for (const SpriteRenderer* s : sprites_) {
         if (!s->sprite) continue;
-        items_.push_back({s->sortingLayer, s->sortingOrder, s->transform().position().y, seq++, s, nullptr});
+        Vec3 p = s->transform().position();
+        float depth = p.x * transparencySortAxis.x + p.y * transparencySortAxis.y + p.z * transparencySortAxis.z;
+        items_.push_back({s->sortingLayer, s->sortingOrder, depth, seq++, s, nullptr});
     }
     for (const LineRenderer* l : lines_) {
-        float mid = (l->WorldStart().y + l->WorldEnd().y) * 0.5f;
+        Vec3 m = (l->WorldStart() + l->WorldEnd()) * 0.5f;
+        float mid = m.x * transparencySortAxis.x + m.y * transparencySortAxis.y + m.z * transparencySortAxis.z;
         items_.push_back({l->sortingLayer, l->sortingOrder, mid, seq++, nullptr, l});
     }
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -323,8 +326,10 @@ bool RenderSystem::EnsureTargets(int w, int h) {
     };
     scene_ = make(w, h);
     glowA_ = make(w / 4, h / 4);
-    glowB_ = make(w / 16, h / 16);
-    if (!scene_ || !glowA_ || !glowB_) {
+    glowW_ = std::max(w / 16, 1), glowH_ = std::max(h / 16, 1);
+    glowB_ = make(glowW_, glowH_);
+    glowC_ = make(glowW_, glowH_);
+    if (!scene_ || !glowA_ || !glowB_ || !glowC_) {
         // Once is enough: the game runs on without bloom.
         log::Warning(std::string("Bloom is off: render targets are not available (") + SDL_GetError() + ").");
         ReleaseTargets();
@@ -336,7 +341,7 @@ bool RenderSystem::EnsureTargets(int w, int h) {
 }
 
 void RenderSystem::ReleaseTargets() {
-    for (SDL_Texture** t : {&scene_, &glowA_, &glowB_})
+    for (SDL_Texture** t : {&scene_, &glowA_, &glowB_, &glowC_})
         if (*t) SDL_DestroyTexture(*t), *t = nullptr;
     targetW_ = targetH_ = 0;
 }
@@ -353,28 +358,48 @@ void RenderSystem::ApplyBloom() {
     SDL_SetTextureColorMod(scene_, 255, 255, 255);
     DrawWorld(0.25f, true);
 
-    // Blur by downscaling twice with linear filtering.
+    // Blur: downscale with linear filtering, then two rounds of a small box blur at that size (each
+    // pixel there spans sixteen on screen, so a one-pixel spread is a wide halo for little work).
     SDL_SetRenderTarget(renderer_, glowB_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(glowA_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, glowA_, nullptr, nullptr);
+    BoxBlur(glowB_, glowC_);
+    BoxBlur(glowC_, glowB_);
 
     // Back to the screen: the scene, then both glow levels added on top, scaled by the intensity.
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, scene_, nullptr, nullptr);
     SDL_SetTextureBlendMode(glowA_, SDL_BLENDMODE_ADD);
     SDL_SetTextureBlendMode(glowB_, SDL_BLENDMODE_ADD);
-    float remaining = bloomIntensity;
-    for (int pass = 0; pass < 8 && remaining > 0.f; ++pass, remaining -= 1.f) {
-        uint8_t k = ToByte(std::min(remaining, 1.f) * 0.5f);
-        SDL_SetTextureColorMod(glowA_, k, k, k);
+    // Colour modulation stops at 1, so strong bloom adds the glow more than once.
+    float remaining = std::min(bloomIntensity, 8.f) * 0.5f;
+    for (; remaining > 0.f; remaining -= 1.f) {
+        uint8_t k = ToByte(std::min(remaining, 1.f));
+        uint8_t tight = ToByte(std::min(remaining, 1.f) * 0.5f);
         SDL_SetTextureColorMod(glowB_, k, k, k);
+        SDL_SetTextureColorMod(glowA_, tight, tight, tight);
         SDL_RenderCopy(renderer_, glowB_, nullptr, nullptr);
         SDL_RenderCopy(renderer_, glowA_, nullptr, nullptr);
     }
     SDL_SetTextureColorMod(glowA_, 255, 255, 255);
     SDL_SetTextureColorMod(glowB_, 255, 255, 255);
+}
+
+void RenderSystem::BoxBlur(SDL_Texture* from, SDL_Texture* to) {
+    SDL_SetRenderTarget(renderer_, to);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(from, 51, 51, 51);  // five taps of a fifth each
+    const SDL_Point taps[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (SDL_Point t : taps) {
+        SDL_Rect dst{t.x, t.y, glowW_, glowH_};
+        SDL_RenderCopy(renderer_, from, nullptr, &dst);
+    }
+    SDL_SetTextureColorMod(from, 255, 255, 255);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
 }
 
 // ---------------------------------------------------------------- read back

@@ -43,6 +43,9 @@ public:
     Vec2 ScreenSize() const;  // pixels
     Camera& camera() { return camera_; }
 
+    // Sprites of one layer and order are drawn far to near along this axis: with (0, 1, 0) what stands
+    // higher is drawn behind.
+    Vec3 transparencySortAxis{0, 1, 0};
     float bloomIntensity = 0.f;        // 0 = off; the lobby gate's entrance raises it to 8
     Color flash = Color::Clear();      // a full-screen flash drawn over everything (alpha 0 = none)
 
@@ -80,6 +83,7 @@ private:
     void DrawLine(const LineRenderer& r, float scale, bool forceAdditive);
     void RunHooks(DrawStage stage);
     void ApplyBloom();
+    void BoxBlur(SDL_Texture* from, SDL_Texture* to);
     bool EnsureTargets(int w, int h);
     void ReleaseTargets();
 
@@ -108,6 +112,8 @@ private:
     SDL_Texture* scene_ = nullptr;   // the world, when bloom is on
     SDL_Texture* glowA_ = nullptr;   // quarter size
     SDL_Texture* glowB_ = nullptr;   // sixteenth size
+    SDL_Texture* glowC_ = nullptr;   // sixteenth size, the other half of the blur ping-pong
+    int glowW_ = 1, glowH_ = 1;
     int targetW_ = 0, targetH_ = 0;
     bool targetsFailed_ = false;
 };
