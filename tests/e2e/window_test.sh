@@ -1,1 +1,98 @@
-echo skip
+#!/usr/bin/env bash
+# End-to-end: the real program in a real X window (Xvfb, no window manager, no sound card).
+#   window_test.sh PROGRAM WORK_DIR
+# Starts Xvfb on a free display, runs the program with a fresh data folder, waits for its window,
+# photographs it (must not be blank), drags the mouse across it (the program must see press, drag and
+# release), closes the window as a window manager would, and expects a clean exit (code 0).
+# Screenshots and the program's log stay in WORK_DIR.
+set -euo pipefail
+
+program="$(realpath "$1")"
+work="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+rm -rf "$work"
+mkdir -p "$work/data"
+work="$(realpath "$work")"
+log="$work/program.log"
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$log" ]; then echo "--- program log (last 40 lines) ---" >&2; tail -n 40 "$log" >&2; fi
+  exit 1
+}
+
+for tool in Xvfb xdotool import convert cc; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
+done
+
+# A display nobody uses.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free X display number"
+
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -KILL "$app_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 1 50); do
+  xdotool getmouselocation >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+
+cc -O1 -o "$work/close_window" "$here/close_window.c" -lX11 || fail "could not build the close helper"
+
+AURAFALL_DATA_DIR="$work/data" AURAFALL_LOG_INPUT=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+  "$program" >"$log" 2>&1 &
+app_pid=$!
+
+windows="$(timeout 20 xdotool search --sync --onlyvisible --name '^Aurafall$' 2>/dev/null || true)"
+[ -n "$windows" ] || fail "no window titled Aurafall appeared within 20 s"
+window="$(echo "$windows" | head -n 1)"
+sleep 1.5  # a few dozen frames: the first scene is built and drawn
+
+# What the window shows.
+import -window root "$work/window.png" || fail "screenshot failed"
+deviation="$(convert "$work/window.png" -format '%[fx:standard_deviation]' info:)"
+echo "screenshot deviation: $deviation"
+awk -v d="$deviation" 'BEGIN { exit !(d > 0.03) }' || fail "the window looks blank (deviation $deviation)"
+
+# A real mouse drag across the window.
+read -r wx wy < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+xdotool mousemove $((wx + 400)) $((wy + 360))
+sleep 0.2
+xdotool mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove $((wx + 400 + step * 40)) $((wy + 360 - step * 10))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+import -window root "$work/after_drag.png" || true
+grep -q "Pointer -1 down" "$log" || fail "the program did not see the mouse press"
+grep -q "Pointer -1 move" "$log" || fail "the program did not see the drag"
+grep -q "Pointer -1 up" "$log" || fail "the program did not see the release"
+
+# Close the window like a window manager would, and expect a clean exit.
+"$work/close_window" $windows || fail "could not send the close request"
+for _ in $(seq 1 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not exit within 5 s of the window closing"; fi
+set +e
+wait "$app_pid"
+code=$?
+set -e
+app_pid=""
+[ "$code" -eq 0 ] || fail "the program exited with code $code"
+echo "PASS: window shown, drag seen, closed cleanly"
