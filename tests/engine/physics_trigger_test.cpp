@@ -83,7 +83,7 @@ TEST_P(PhysicsTriggerPairings, EnterOnceWhenMovedTogetherAndExitWhenMovedApart) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllBodyTypes, PhysicsTriggerPairings,
+    PhysicsBodyTypes, PhysicsTriggerPairings,
     ::testing::Values(BodyPairing{"dynamic-kinematic", RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic, true, false},
                       BodyPairing{"kinematic-kinematic", RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic, true, true},
                       BodyPairing{"kinematic-static body", RigidbodyType2D::Kinematic, RigidbodyType2D::Static, false, true},
@@ -138,7 +138,7 @@ TEST_P(PhysicsTriggerSwitchOff, TouchingColliderGoingAwayReportsExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, PhysicsTriggerSwitchOff,
+    PhysicsWays, PhysicsTriggerSwitchOff,
     ::testing::Values(SwitchOff{"object off", [](engine::World&, GameObject* b) { b->SetActive(false); }},
                       SwitchOff{"parent off",
                                 [](engine::World&, GameObject* b) { b->transform().parent()->gameObject()->SetActive(false); }},
