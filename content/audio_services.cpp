@@ -1,0 +1,35 @@
+#include "content/audio_services.hpp"
+
+#include "engine/audio/audio_bank.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/game_object.hpp"
+#include "game/core/main_volume_listener.hpp"
+#include "game/core/music_player.hpp"
+#include "game/core/sfx_player.hpp"
+
+namespace content {
+
+AudioServices BuildAudioServices(engine::World& w) {
+    AudioServices out;
+    engine::AudioBank& bank = engine::AudioBank::Default();
+
+    out.sfxPlayer = w.CreateObject("SFXPlayer");
+    out.sfxPlayer->AddComponent<engine::AudioSource>();
+    out.sfxPlayer->AddComponent<game::SFXPlayer>();
+
+    out.musicPlayer = w.CreateObject("MusicPlayer");
+    auto* music = out.musicPlayer->AddComponent<engine::AudioSource>();
+    music->loop = true;
+    music->playOnAwake = false;
+    auto* player = out.musicPlayer->AddComponent<game::MusicPlayer>();
+    player->sceneMusicClips = {
+        {"00_Start", bank.Get("LobbyTheme")},
+        {"Stage01", bank.Get("StageTheme")},
+    };
+
+    out.mainVolumeListener = w.CreateObject("MainVolumeListener");
+    out.mainVolumeListener->AddComponent<game::MainVolumeListener>();
+    return out;
+}
+
+}  // namespace content

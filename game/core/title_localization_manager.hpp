@@ -1,0 +1,38 @@
+#pragma once
+// Shows the title picture of the current language: the Simplified Chinese one for "简体中文", the
+// English one for "English" and for any other value.
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/object.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/ui/image.hpp"
+
+namespace game {
+
+class LocalizationManager;
+
+class TitleLocalizationManager : public engine::ComponentT<TitleLocalizationManager> {
+public:
+    engine::SpriteRef englishTitleSprite;
+    engine::SpriteRef simplifiedChineseTitleSprite;
+    engine::Ref<engine::Image> titleImage;
+
+    TitleLocalizationManager() = default;
+    // A copy starts unsubscribed: the original's handler is the original's.
+    TitleLocalizationManager(const TitleLocalizationManager& o)
+        : ComponentT(o),
+          englishTitleSprite(o.englishTitleSprite),
+          simplifiedChineseTitleSprite(o.simplifiedChineseTitleSprite),
+          titleImage(o.titleImage) {}
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void UpdateTitleImage();
+
+private:
+    engine::Ref<LocalizationManager> manager_;
+    engine::EventToken token_ = 0;
+};
+
+}  // namespace game
