@@ -47,6 +47,17 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const std::string& ti
         log::Error(std::string("No display: the video system could not start (") + SDL_GetError() + ").");
         return nullptr;
     }
+    // Without a display SDL quietly falls back to a driver that draws nowhere; a desktop window there
+    // would be an invisible game. Only an explicit request (SDL_VIDEODRIVER) may choose one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        log::Error(std::string("No display: SDL found no screen to open a window on (only the \"") + driver +
+                   "\" driver); set DISPLAY or WAYLAND_DISPLAY.");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<RenderSystem> rs(new RenderSystem());
     rs->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);

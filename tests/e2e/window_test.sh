@@ -51,7 +51,16 @@ xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display
 
 cc -O1 -o "$work/close_window" "$here/close_window.c" -lX11 || fail "could not build the close helper"
 
-AURAFALL_DATA_DIR="$work/data" AURAFALL_LOG_INPUT=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+# Without a display the program must say so and fail, not crash or run invisibly.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$work/data" SDL_AUDIODRIVER=dummy \
+  timeout 20 "$program" --frames 5 >"$work/no_display.log" 2>&1
+code=$?
+set -e
+[ "$code" -ne 0 ] && [ "$code" -ne 124 ] && [ "$code" -lt 128 ] || fail "without a display the program exited with $code"
+grep -qi "display" "$work/no_display.log" || fail "without a display the program gave no clear message"
+
+env -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$work/data" AURAFALL_LOG_INPUT=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   "$program" >"$log" 2>&1 &
 app_pid=$!
 
