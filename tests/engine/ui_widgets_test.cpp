@@ -71,12 +71,12 @@ TEST(DropdownList, OpensOnClickPicksAnOptionAndClosesOnAClickOutside) {
     DropdownScene s;
     s.Tap({960, 600});
     ASSERT_TRUE(s.dd->IsExpanded());
-    GameObject* list = s.dd->listObject();
-    EXPECT_EQ(s.root()->transform().children().back(), list) << "drawn over the rest of the canvas";
+    engine::Ref<GameObject> list = s.dd->listObject();
+    EXPECT_EQ(s.root()->transform().children().back(), list.Get()) << "drawn over the rest of the canvas";
     // Options hang below the dropdown (bottom edge at 570), one row of its height each: option 1 spans 510 .. 450.
     s.Tap({960, 480});
     EXPECT_FALSE(s.dd->IsExpanded());
-    EXPECT_FALSE(list->Alive()) << "the list goes away";
+    EXPECT_FALSE(list) << "the list goes away";
     EXPECT_EQ(s.dd->value(), 1);
     EXPECT_EQ(s.changes, std::vector<int>{1});
     EXPECT_EQ(s.caption->text(), "简体中文");
