@@ -1,0 +1,19 @@
+#include "content/game_templates.hpp"
+
+#include <unordered_map>
+
+#include "content/characters.hpp"
+
+namespace content {
+
+const GameTemplates& Templates(engine::World& world) {
+    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
+    static GameTemplates templates;
+    if (templates.characters.empty() || !templates.characters.front()) {
+        templates = GameTemplates{};
+        for (engine::GameObject* c : BuildCharacterTemplates(world)) templates.characters.emplace_back(c);
+    }
+    return templates;
+}
+
+}  // namespace content

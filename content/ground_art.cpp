@@ -1,0 +1,137 @@
+#include "content/ground_art.hpp"
+
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::PixelImage;
+using engine::SpriteRef;
+
+constexpr float kPpu = 16.f;
+
+// A deterministic speckle so neighbouring tiles differ without a random source.
+uint32_t Hash(int x, int y, int salt) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(salt) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+PixelImage StoneTile(int variant) {
+    PixelImage img(16, 16, Color::Hex(0x5a5f73));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t h = Hash(x, y, variant) % 100;
+            Color c = h < 10 ? Color::Hex(0x4c5064) : (h < 18 ? Color::Hex(0x676d83) : Color::Hex(0x5a5f73));
+            if (x == 0 || y == 0) c = Color::Hex(0x3d4052);  // mortar lines
+            if (x == 15 || y == 15) c = Color::Hex(0x6f758c);
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
+PixelImage GrassTile(int variant) {
+    PixelImage img(16, 16, Color::Hex(0x3e8948));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t h = Hash(x, y, variant + 17) % 100;
+            if (h < 7) img.Set(x, y, Color::Hex(0x2f6b3a));
+            else if (h < 12) img.Set(x, y, Color::Hex(0x5aa45a));
+            else if (h == 12 && variant % 3 == 0) img.Set(x, y, Color::Hex(0xffcd75));  // a flower now and then
+        }
+    return img;
+}
+
+PixelImage Tree() {
+    PixelImage img(32, 40);
+    engine::PaintEllipse(img, {16, 37}, {9, 3}, Color{0, 0, 0, 0.3f});
+    engine::PaintRoundedRect(img, 13, 24, 6, 14, 2, Color::Hex(0x6b4226));
+    engine::PaintCircle(img, {16, 15}, 13, Color::Hex(0x1f5f3a));
+    engine::PaintCircle(img, {12, 12}, 8, Color::Hex(0x2f8a4a));
+    engine::PaintCircle(img, {20, 10}, 6, Color::Hex(0x3fa35a));
+    return img;
+}
+
+PixelImage Pillar() {
+    PixelImage img(20, 44);
+    engine::PaintEllipse(img, {10, 41}, {9, 3}, Color{0, 0, 0, 0.3f});
+    engine::PaintRoundedRect(img, 2, 36, 16, 6, 2, Color::Hex(0x8a90a8));
+    engine::PaintRoundedRect(img, 4, 6, 12, 32, 2, Color::Hex(0xb7bdd3));
+    engine::PaintRoundedRect(img, 6, 6, 3, 32, 1, Color::Hex(0xdde2f2));
+    engine::PaintRoundedRect(img, 2, 2, 16, 6, 2, Color::Hex(0x8a90a8));
+    return img;
+}
+
+PixelImage Lantern() {
+    PixelImage img(16, 32);
+    engine::PaintRoundedRect(img, 7, 8, 2, 22, 1, Color::Hex(0x3d4052));
+    engine::PaintRoundedRect(img, 4, 2, 8, 8, 2, Color::Hex(0xffcd75));
+    return img;
+}
+
+PixelImage Glow(Color c, int size) {
+    PixelImage img(size, size);
+    engine::PaintSoftGlow(img, {size * 0.5f, size * 0.5f}, size * 0.5f, c);
+    return img;
+}
+
+void Place(engine::World& w, const std::string& name, const SpriteRef& sprite, engine::Vec3 at, const char* layer,
+           int order = 0, bool additive = false) {
+    engine::GameObject* go = w.CreateObject(name);
+    go->transform().SetPosition(at);
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayer = engine::RenderSystem::SortingLayer(layer);
+    sr->sortingOrder = order;
+    sr->additive = additive;
+}
+
+// Tiles cover [-halfW, halfW] x [-halfH, halfH] world units, one unit per tile.
+void Floor(engine::World& w, const std::vector<SpriteRef>& tiles, int halfW, int halfH, int salt) {
+    engine::GameObject* floor = w.CreateObject("Floor");
+    for (int y = -halfH; y <= halfH; ++y)
+        for (int x = -halfW; x <= halfW; ++x) {
+            engine::GameObject* t = w.CreateObject("Tile", floor);
+            t->transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+            auto* sr = t->AddComponent<engine::SpriteRenderer>();
+            sr->sprite = tiles[Hash(x, y, salt) % tiles.size()];
+            sr->sortingLayer = engine::RenderSystem::SortingLayer("Ground");
+        }
+}
+
+std::vector<SpriteRef> Tiles(const std::string& name, PixelImage (*make)(int)) {
+    std::vector<SpriteRef> out;
+    for (int i = 0; i < 4; ++i) out.push_back(engine::MakeSprite(name + std::to_string(i), make(i), kPpu));
+    return out;
+}
+}  // namespace
+
+void BuildLobbyGround(engine::World& w) {
+    Floor(w, Tiles("lobby/stone", StoneTile), 14, 9, 3);
+    SpriteRef pillar = engine::MakeSprite("lobby/pillar", Pillar(), kPpu, {0.5f, 0.05f});
+    SpriteRef lantern = engine::MakeSprite("lobby/lantern", Lantern(), kPpu, {0.5f, 0.05f});
+    SpriteRef warm = engine::MakeSprite("lobby/lantern_glow", Glow(Color::Hex(0xffcd75, 0.55f), 48), kPpu);
+    for (float x : {-9.f, -3.f, 3.f, 9.f}) Place(w, "Pillar", pillar, {x, 4.2f, 0}, "Default");
+    for (float x : {-11.f, 11.f}) {
+        Place(w, "Lantern", lantern, {x, -3.5f, 0}, "Default");
+        Place(w, "LanternGlow", warm, {x, -2.0f, 0}, "Default", 5, true);
+    }
+}
+
+void BuildStageGround(engine::World& w) {
+    Floor(w, Tiles("stage/grass", GrassTile), 30, 20, 11);
+    SpriteRef tree = engine::MakeSprite("stage/tree", Tree(), kPpu, {0.5f, 0.05f});
+    for (int i = 0; i < 40; ++i) {
+        float x = static_cast<float>(static_cast<int>(Hash(i, 1, 5) % 58) - 29);
+        float y = static_cast<float>(static_cast<int>(Hash(i, 2, 5) % 38) - 19);
+        if (x > -6 && x < 6 && y > -4 && y < 4) continue;  // keep the start clear
+        Place(w, "Tree", tree, {x, y, 0}, "Default");
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#include "content/setup.hpp"
+
+#include "content/scenes.hpp"
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace content {
+
+void InstallModules(engine::World& world, bool headless) {
+    world.AddModule(std::make_unique<engine::Input>());
+    world.AddModule(std::make_unique<engine::UISystem>());
+    world.AddModule(std::make_unique<engine::PhysicsWorld>());
+    world.AddModule(std::make_unique<engine::TweenSystem>());
+    world.AddModule(std::make_unique<engine::AnimationSystem>());
+    world.AddModule(std::make_unique<engine::AudioSystem>());
+    auto render = headless ? engine::RenderSystem::CreateHeadless(1280, 720)
+                           : engine::RenderSystem::CreateWindowed("Aurafall", 1280, 720);
+    if (render) world.AddModule(std::move(render));
+    else engine::log::Error("The game runs without a renderer.");
+}
+
+std::vector<engine::SceneEntry> BuildList() {
+    return {
+        {kLobbyScene, BuildLobbyScene},
+        {kStageScene, BuildStageScene},
+    };
+}
+
+void InstallGame(engine::World& world) {
+    InstallModules(world, true);
+    world.SetBuildList(BuildList());
+}
+
+}  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+// How the program and the tests put the game together: the engine modules in their order and the
+// build list of scenes.
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
+
+namespace content {
+
+// Input first, so its platform events come before the UI's pointer dispatch; then rendering (a
+// window, or an offscreen surface when headless). A window that cannot open leaves no RenderSystem
+// (the program checks and exits with an error).
+void InstallModules(engine::World& world, bool headless);
+std::vector<engine::SceneEntry> BuildList();
+// Both of the above, headless: what the tests' harness installs.
+void InstallGame(engine::World& world);
+
+}  // namespace content

@@ -1,0 +1,175 @@
+#pragma once
+// The run's state machine and the hub every subsystem reaches through GameManager::instance. One
+// instance survives scene loads. On every scene load it tells the lobby from the stage, spawns the
+// chosen character, points the follow camera at it and resets the run; every frame of a run it
+// advances the timer, raises the threshold event, ends the run when the time is up and toggles the
+// pause panel on Escape. It also keeps the player's vitals and progression, the level-up flow and the
+// scene loading behind the loading screen.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/label.hpp"
+
+namespace game {
+
+class PlayerBaseStats;
+class PlayerMovementController;
+class PlayerTakeDamage;
+class SkillSelectionPanel;
+class AutoTargetingSystem;
+class ISkill;
+
+using SoundClip = std::shared_ptr<engine::AudioClip>;
+
+class GameManager : public engine::ComponentT<GameManager> {
+public:
+    static inline engine::Ref<GameManager> instance;
+    engine::Event<int> OnTimeThresholdReached;
+
+    PlayerBaseStats* PBS = nullptr;
+    bool isStartScene = false;
+    std::vector<engine::Ref<engine::GameObject>> playerPrefabs;  // templates, in roster order
+    engine::Ref<PlayerMovementController> playerMovementController;
+    engine::Ref<PlayerTakeDamage> playerTakeDamage;
+
+    float currentHP = 0;
+    bool isPlayerDead = false;
+    // Run bonuses: written only by the element resonance count, zeroed by every reset.
+    float extraHP = 0, extraAtt = 0, extraResistance = 0;
+    int extraDashCount = 0;
+    float extraCritRate = 0, extraCritDMG = 0, extraMovementSpeedMultiplier = 0, extraMagnetAreaRadiusMultiplier = 0;
+
+    float baseRequiredExp = 15;
+    float currentExp = 0, expToNextLevel = 0;
+    int currentLevel = 0;
+    engine::Ref<engine::Image> expFillImage;
+    engine::Ref<engine::Label> levelText;
+    int currentHeldOrvel = 0;
+
+    engine::Ref<engine::GameObject> HUDGameObject;
+    engine::Ref<engine::Image> hpFill, bufferHpFill;
+    engine::Ref<engine::Label> orvelCount, currentHPCount, maxHPCount;
+    engine::RoutineHandle bufferHpFillCoroutine;
+    engine::Ref<engine::Label> timeText;
+
+    float passedTime = 0;
+    float gameDuration = 900;
+    bool hasGameEnd = false;
+    std::vector<float> timeThresholds{300, 600, 900};
+    int nextThresholdIndex = 0;
+
+    int maxDashCount = 0, currentDashCount = 0;
+    std::vector<engine::Ref<engine::Image>> dashCountImages;
+    engine::Color dashReadyColor = engine::Color::White();
+    engine::Color dashUnavailableColor{0.35f, 0.35f, 0.4f, 0.6f};
+    float dashRecoveryTime = 3;
+
+    std::vector<engine::Ref<ISkill>> playerSkills;
+    std::vector<engine::Ref<ISkill>> availableSkills;
+    engine::Ref<SkillSelectionPanel> skillSelectionPanel;
+    int pendingSkillSelections = 0;
+    engine::Ref<SkillSelectionPanel> chestExquisiteSelectionPanel;
+
+    engine::Ref<engine::GameObject> pausePanel;
+    bool canDoPause = false;
+    bool isPaused = false;
+    engine::Ref<engine::GameObject> settlePanel;
+    engine::Ref<engine::GameObject> settleT;
+    engine::Ref<engine::Label> settlementTimeCountText, settlementOrvelCountText;
+    engine::Ref<engine::GameObject> healPopUpPrefab;
+    SoundClip coinPickUpSound, skillPanelPopUpSound, playerGetHit;
+    engine::Ref<engine::GameObject> loadingScreen;
+    engine::Ref<engine::Image> loadingFill;
+    engine::Ref<engine::Image> autoAttackMark;
+    engine::Ref<engine::Animator> autoAttackAnim;
+    engine::Color autoAttackOffColor{0.5f, 0.5f, 0.5f, 1};
+    engine::Ref<AutoTargetingSystem> autoTargetingSystem;
+
+    static void DeclareOperations(engine::Operations<GameManager>& ops);
+
+    // Engine steps.
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
+
+    // The run.
+    void ResetGameState();
+    void InitializePlayerCharacterForStartScene();
+    void TriggerPausePanel();
+    void PauseGame();
+    void ContinueGame();
+    void SettleCurrentGame();
+    void ShowSettlementScreen();
+    bool CanPlayerNormalAttack() const;
+    void ToggleAutoAttack();
+    void SetAutoAttack(bool enable);
+    float GetPassedTime() const { return passedTime; }
+
+    // Vitals and progression.
+    void DamagePlayer(float damage);
+    void HealPlayer(float healAmount);
+    void RefreshHpHUD();
+    void UpdateHpHUD(float current, float max);
+    bool CanDash() const { return currentDashCount > 0; }
+    void UseDash();
+    void AddExp(float amount);
+    void AddOrvel(int amount);
+    // The character selected by the stats, with an out-of-roster index read as 0.
+    int SelectedCharacterSlot() const;
+
+    // Level-up and skill pick flow.
+    void HandleExquisiteChestOpenEvent();
+    void OnSkillSelected(ISkill* selectedSkill);
+    void UpgradeSkill(ISkill* skillToUpgrade);
+    void HandleLevelUpEvent();
+
+    // Scene loading behind the loading screen.
+    void LoadSceneAsync(int sceneIndex);
+    void StartLoadingRoutine(int sceneIndex);
+
+    // Exposed for the display and tests.
+    float CalculateExpForNextLevel(int level) const;
+    void UpdateExpUI();
+    void UpdateOrvelUI();
+    bool IsLoadingScene() const { return loadingRoutine_.Running(); }
+
+private:
+    void EndGame();
+    void UpdateTimeText();
+    void InitializePlayerCharacterForGamePlay();
+    void DestroyExistingPlayerInstance();
+    void UpdateCameraFollowTarget(engine::Transform* target);
+    void InitializeAutoTargetingSystem();
+    void UpdateAutoAttackUI(bool enabled);
+    void InitializeDashUI();
+    void UpdateDashUI();
+    void InitializeSkills();
+    void LevelUp();
+    void ShowSkillSelectionPanel(SkillSelectionPanel* panel);
+    void TakeCharacter(engine::GameObject* copy);
+    void PlaySound(const SoundClip& clip);
+    PlayerBaseStats& Stats() const;
+    void ZeroRunBonuses();
+    // baseRequiredExp, or 15 with a warning when it is not above 0 (it would never let a level end).
+    float RequiredExpAtLevelOne();
+    engine::Routine UpdateBufferedHpFill(float target);
+    engine::Routine DashRecoveryRoutine();
+    engine::Routine LoadSceneCoroutine(int sceneIndex);
+
+    engine::EventToken sceneLoadedToken_ = 0;
+    engine::RoutineHandle loadingRoutine_;
+    bool settledThisRun_ = false;
+};
+
+}  // namespace game
