@@ -17,7 +17,9 @@ AudioServices BuildAudioServices(engine::World& w) {
     out.sfxPlayer->AddComponent<engine::AudioSource>();
     out.sfxPlayer->AddComponent<game::SFXPlayer>();
 
+    // Off while its table is filled in: outside scene building creation runs at once.
     out.musicPlayer = w.CreateObject("MusicPlayer");
+    out.musicPlayer->SetActive(false);
     auto* music = out.musicPlayer->AddComponent<engine::AudioSource>();
     music->loop = true;
     music->playOnAwake = false;
@@ -26,6 +28,7 @@ AudioServices BuildAudioServices(engine::World& w) {
         {"00_Start", bank.Get("LobbyTheme")},
         {"Stage01", bank.Get("StageTheme")},
     };
+    out.musicPlayer->SetActive(true);
 
     out.mainVolumeListener = w.CreateObject("MainVolumeListener");
     out.mainVolumeListener->AddComponent<game::MainVolumeListener>();
