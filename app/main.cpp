@@ -1,9 +1,10 @@
 // The desktop program: a resizable window titled "Aurafall", the frame loop at the target frame rate,
 // SDL events fed into Input, and a clean exit (code 0) when the window closes.
 //
-//   aurafall [--frames N] [--screenshot PATH]
+//   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
 //     --frames N           quit after N frames
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
+//     --scene INDEX        after the lobby has started, go straight to the scene at INDEX
 #include <SDL.h>
 
 #include <chrono>
@@ -19,12 +20,14 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/ui/ui_system.hpp"
 
 namespace {
 
 struct Options {
     long frames = -1;  // run until closed
     std::string screenshot;
+    int scene = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -36,6 +39,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!end || *end || o.frames < 1) return false;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
+        } else if (a == "--scene" && i + 1 < argc) {
+            char* end = nullptr;
+            o.scene = static_cast<int>(std::strtol(argv[++i], &end, 10));
+            if (!end || *end || o.scene < 0) return false;
         } else {
             return false;
         }
@@ -55,7 +62,7 @@ void Fail(const std::string& message) {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseOptions(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: aurafall [--frames N] [--screenshot PATH]\n");
+        std::fprintf(stderr, "usage: aurafall [--frames N] [--screenshot PATH] [--scene INDEX]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -69,6 +76,7 @@ int main(int argc, char** argv) {
         content::InstallModules(world, false);
         auto* render = world.Module<engine::RenderSystem>();
         auto* input = world.Module<engine::Input>();
+        auto* ui = world.Module<engine::UISystem>();
         if (!render || !input) {
             Fail("No window could be opened (is there a display? set DISPLAY, or run the tests headless).");
             code = 1;
@@ -88,8 +96,8 @@ int main(int argc, char** argv) {
                     if (e.type == SDL_QUIT ||
                         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
                         running = false;
-                    } else {
-                        input->HandleSdlEvent(e);
+                    } else if (!input->HandleSdlEvent(e) && ui) {
+                        ui->HandleSdlEvent(e);  // the mouse wheel scrolls the UI
                     }
                 }
                 if (!running) break;
@@ -99,6 +107,8 @@ int main(int argc, char** argv) {
                 float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                 last = now;
                 world.Frame(dt);
+                // The lobby must have run (the run manager lives there) before another scene is entered.
+                if (opt.scene > 0 && frame == 1) world.LoadScene(opt.scene);
 
                 int fps = engine::Time::targetFrameRate();
                 if (fps <= 0) fps = 60;  // no target: stay polite to the machine anyway

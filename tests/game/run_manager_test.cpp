@@ -12,7 +12,9 @@
 #include "engine/core/time.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/render/render_system.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "harness/harness.hpp"
@@ -338,6 +340,25 @@ TEST_F(RunManager, ReturningFromThePauseBanksNothing) {
     EXPECT_TRUE(gm().isStartScene);
     EXPECT_EQ(stats().savedOrvel, banked);
     EXPECT_EQ(gm().currentHeldOrvel, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunManager, StageCameraFollowsTheSpawnedCharacterAndKeepsItWithoutANewTarget) {
+    EnterStage();
+    auto* rs = engine::RenderSystem::Get();
+    ASSERT_NE(rs, nullptr);
+    ASSERT_TRUE(gm().playerMovementController);
+    EXPECT_EQ(rs->camera().followTarget.Get(), gm().playerMovementController->gameObject());
+    auto* locator = h->world().FindObjectOfType<game::InGameCameraFollowLocator>();
+    ASSERT_NE(locator, nullptr);
+    engine::log::Capture logs;
+    locator->UpdateCameraFollowTarget(nullptr);
+    EXPECT_TRUE(logs.Has(engine::LogLevel::Warning));
+    EXPECT_EQ(rs->camera().followTarget.Get(), gm().playerMovementController->gameObject());
+    EXPECT_EQ(rs->transparencySortAxis, (engine::Vec3{0, 1, 0}));
 }
 
 }  // namespace
