@@ -3,6 +3,7 @@
 #include "content/game_templates.hpp"
 #include "content/ground_art.hpp"
 #include "content/run_manager_content.hpp"
+#include "content/touch_controls.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/follow_camera.hpp"
 #include "game/core/in_game_camera_follow_locator.hpp"
@@ -35,6 +36,7 @@ void BuildLobbyScene(engine::World& w) {
     Camera(w, 6.f, false);
     BuildLobbyGround(w);
     BuildRunManager(w, {t.characters, t.healPopUp});
+    BuildTouchControls(w);
 }
 
 void BuildStageScene(engine::World& w) {
@@ -42,6 +44,7 @@ void BuildStageScene(engine::World& w) {
     Camera(w, 6.f, true);
     BuildStageGround(w);
     w.CreateObject("AutoTargetingSystem")->AddComponent<game::AutoTargetingSystem>();
+    BuildTouchControls(w);
 }
 
 }  // namespace content
