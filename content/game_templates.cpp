@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "content/characters.hpp"
+#include "content/pop_up_templates.hpp"
 
 namespace content {
 
@@ -12,6 +13,9 @@ const GameTemplates& Templates(engine::World& world) {
     if (templates.characters.empty() || !templates.characters.front()) {
         templates = GameTemplates{};
         for (engine::GameObject* c : BuildCharacterTemplates(world)) templates.characters.emplace_back(c);
+        templates.healPopUp = BuildHealPopUpTemplate(world);
+        templates.damagePopUp = BuildDamagePopUpTemplate(world);
+        templates.interactionPopUp = BuildElementInteractionPopUpTemplate(world);
     }
     return templates;
 }

@@ -1,7 +1,12 @@
 #include "content/localize.hpp"
 
+#include "engine/core/game_object.hpp"
+#include "game/core/localized_text.hpp"
+
 namespace content {
 
-void Localize(engine::Label* label, const std::string& key) { label->SetText(key); }
+void Localize(engine::Label* label, const std::string& key) {
+    label->gameObject()->AddComponent<game::LocalizedText>()->key = key;
+}
 
 }  // namespace content

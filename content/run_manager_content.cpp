@@ -5,6 +5,7 @@
 #include "content/localize.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -91,7 +92,7 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     engine::SpriteRef dash = DashIcon();
     for (int i = 0; i < 3; ++i) {
         engine::Image* icon = ui::Panel(hud, "DashCharge" + std::to_string(i), ui::kBottomRight,
-                                        {-330 + i * 44.f, 300}, {36, 36}, Color::White(), dash);
+                                        {-372 + i * 44.f, 650}, {36, 36}, Color::White(), dash);
         icon->raycastTarget = false;
         gm.dashCountImages.emplace_back(icon);
     }
@@ -186,6 +187,10 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     gm->PBS = &game::PlayerBaseStats::Shared();
     gm->playerPrefabs = templates.characters;
     gm->healPopUpPrefab = templates.healPopUp;
+    engine::AudioBank& sounds = engine::AudioBank::Default();
+    gm->coinPickUpSound = sounds.Get("coinPickUpSound");
+    gm->skillPanelPopUpSound = sounds.Get("skillPanelPopUpSound");
+    gm->playerGetHit = sounds.Get("playerGetHit");
     BuildHud(*gm, root);
     BuildPausePanel(*gm, root);
     BuildSettlementPanel(*gm, root);

@@ -1,6 +1,9 @@
 #include "content/scenes.hpp"
 
+#include "content/audio_services.hpp"
 #include "content/game_templates.hpp"
+#include "content/localize.hpp"
+#include "content/ui_kit.hpp"
 #include "content/ground_art.hpp"
 #include "content/run_manager_content.hpp"
 #include "content/touch_controls.hpp"
@@ -9,6 +12,7 @@
 #include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/localization_manager.hpp"
 #include "game/core/player_base_stats.hpp"
+#include "game/core/pool_manager.hpp"
 #include "game/core/transparency_sort_setup.hpp"
 #include "game/player/auto_targeting_system.hpp"
 
@@ -26,6 +30,22 @@ void Camera(engine::World& w, float size, bool locator) {
 void PersistentServices(engine::World& w) {
     auto* loc = w.CreateObject("LocalizationManager")->AddComponent<game::LocalizationManager>();
     loc->PBS = &game::PlayerBaseStats::Shared();
+    BuildAudioServices(w);
+}
+
+// The stage's effect pools: damage numbers and reaction labels, a working set made up front.
+void EffectPools(engine::World& w, const GameTemplates& t) {
+    auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
+    pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
+}
+
+// A short line of help at the top of the lobby for a first-time player.
+void LobbyHint(engine::World& w) {
+    engine::GameObject* canvas = ui::Canvas(w, "LobbyHint", 5);
+    engine::Image* plate = ui::Panel(canvas, "Plate", ui::kTop, {0, -30}, {1500, 76}, ui::palette::kPanel,
+                                     ui::RoundedSprite());
+    plate->raycastTarget = false;
+    Localize(ui::Text(plate->gameObject(), "Title", ui::kCenter, {0, 0}, {1460, 72}, "", 36), "Lobby-Hint");
 }
 
 }  // namespace
@@ -37,11 +57,13 @@ void BuildLobbyScene(engine::World& w) {
     BuildLobbyGround(w);
     BuildRunManager(w, {t.characters, t.healPopUp});
     BuildTouchControls(w);
+    LobbyHint(w);
 }
 
 void BuildStageScene(engine::World& w) {
-    Templates(w);
+    const GameTemplates& t = Templates(w);
     Camera(w, 6.f, true);
+    EffectPools(w, t);
     BuildStageGround(w);
     w.CreateObject("AutoTargetingSystem")->AddComponent<game::AutoTargetingSystem>();
     BuildTouchControls(w);

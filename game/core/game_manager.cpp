@@ -10,16 +10,10 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/tween/tweens.hpp"
-#if __has_include("game/core/heal_pop_up.hpp")
 #include "game/core/heal_pop_up.hpp"
-#define HAS_HEAL 1
-#endif
 #include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/player_base_stats.hpp"
-#if __has_include("game/core/sfx_player.hpp")
 #include "game/core/sfx_player.hpp"
-#define HAS_SFX 1
-#endif
 #include "game/player/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
@@ -331,11 +325,7 @@ void GameManager::UpdateAutoAttackUI(bool enabled) {
 }
 
 void GameManager::PlaySound(const SoundClip& clip) {
-#ifdef HAS_SFX
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(clip);
-#else
-    (void)clip;
-#endif
 }
 
 // ---------------------------------------------------------------- vitals
@@ -364,11 +354,7 @@ void GameManager::HealPlayer(float healAmount) {
     engine::Vec3 at = playerMovementController ? playerMovementController->transform().position() : engine::Vec3{};
     if (auto* prefab = healPopUpPrefab.Get()) {
         engine::GameObject* popup = engine::world().Instantiate(prefab, at, engine::Rotation{});
-#ifdef HAS_HEAL
         if (auto* heal = popup ? popup->GetComponent<HealPopUp>() : nullptr) heal->SetHealAmount(healAmount);
-#else
-        (void)popup;
-#endif
     }
 }
 
