@@ -438,7 +438,10 @@ void World::ActivateScene(int buildIndex) {
     }
     building_ = wasBuilding;
     active_->loaded_ = true;
-    for (size_t i = 0; i < active_->roots_.size(); ++i) WakeTree(active_->roots_[i]);
+    // A creation step may move its root to the persistent scene (a single instance that survives loads),
+    // which shifts roots_: wake a snapshot so the root after it is not skipped.
+    std::vector<GameObject*> roots = active_->roots_;
+    for (GameObject* root : roots) WakeTree(root);
     sceneLoaded.Raise(*active_, LoadSceneMode::Single);
 }
 
