@@ -28,8 +28,8 @@ PixelImage StoneTile(int variant) {
         for (int x = 0; x < 16; ++x) {
             uint32_t h = Hash(x, y, variant) % 100;
             Color c = h < 10 ? Color::Hex(0x4c5064) : (h < 18 ? Color::Hex(0x676d83) : Color::Hex(0x5a5f73));
-            if (x == 0 || y == 0) c = Color::Hex(0x3d4052);  // mortar lines
-            if (x == 15 || y == 15) c = Color::Hex(0x6f758c);
+            if (x == 0 || y == 0) c = Color::Hex(0x474b5f);  // mortar lines
+            if (x == 15 || y == 15) c = Color::Hex(0x646a80);
             img.Set(x, y, c);
         }
     return img;
@@ -71,6 +71,16 @@ PixelImage Lantern() {
     PixelImage img(16, 32);
     engine::PaintRoundedRect(img, 7, 8, 2, 22, 1, Color::Hex(0x3d4052));
     engine::PaintRoundedRect(img, 4, 2, 8, 8, 2, Color::Hex(0xffcd75));
+    return img;
+}
+
+// A long carpet with a gold border, laid over the courtyard from the middle to the north wall.
+PixelImage Carpet() {
+    PixelImage img(48, 112);
+    engine::PaintRoundedRect(img, 0, 0, 48, 112, 4, Color::Hex(0xc9a227));
+    engine::PaintRoundedRect(img, 3, 3, 42, 106, 3, Color::Hex(0x7a1f3d));
+    engine::PaintRoundedRect(img, 7, 7, 34, 98, 2, Color::Hex(0x94284a));
+    for (int y = 14; y < 100; y += 16) engine::PaintCircle(img, {24.f, static_cast<float>(y)}, 3.f, Color::Hex(0xc9a227));
     return img;
 }
 
@@ -116,10 +126,11 @@ void BuildLobbyGround(engine::World& w) {
     SpriteRef pillar = engine::MakeSprite("lobby/pillar", Pillar(), kPpu, {0.5f, 0.05f});
     SpriteRef lantern = engine::MakeSprite("lobby/lantern", Lantern(), kPpu, {0.5f, 0.05f});
     SpriteRef warm = engine::MakeSprite("lobby/lantern_glow", Glow(Color::Hex(0xffcd75, 0.55f), 48), kPpu);
-    for (float x : {-9.f, -3.f, 3.f, 9.f}) Place(w, "Pillar", pillar, {x, 4.2f, 0}, "Default");
-    for (float x : {-11.f, 11.f}) {
-        Place(w, "Lantern", lantern, {x, -3.5f, 0}, "Default");
-        Place(w, "LanternGlow", warm, {x, -2.0f, 0}, "Default", 5, true);
+    Place(w, "Carpet", engine::MakeSprite("lobby/carpet", Carpet(), kPpu, {0.5f, 0.f}), {0, -1.5f, 0}, "Ground", 1);
+    for (float x : {-8.f, -3.f, 3.f, 8.f}) Place(w, "Pillar", pillar, {x, 2.6f, 0}, "Default");
+    for (float x : {-8.5f, 8.5f}) {
+        Place(w, "Lantern", lantern, {x, -2.5f, 0}, "Default");
+        Place(w, "LanternGlow", warm, {x, -1.0f, 0}, "Default", 5, true);
     }
 }
 
