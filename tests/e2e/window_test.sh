@@ -60,7 +60,7 @@ set -e
 [ "$code" -ne 0 ] && [ "$code" -ne 124 ] && [ "$code" -lt 128 ] || fail "without a display the program exited with $code"
 grep -qi "display" "$work/no_display.log" || fail "without a display the program gave no clear message"
 
-env -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$work/data" AURAFALL_LOG_INPUT=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+env -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$work/data" AURAFALL_LOG_INPUT=1 AURAFALL_LOG_PLAYER=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   "$program" >"$log" 2>&1 &
 app_pid=$!
 
@@ -91,6 +91,33 @@ grep -q "Pointer -1 down" "$log" || fail "the program did not see the mouse pres
 grep -q "Pointer -1 move" "$log" || fail "the program did not see the drag"
 grep -q "Pointer -1 up" "$log" || fail "the program did not see the release"
 
+
+# ---- The player character: walk by dragging the movement stick, then dash with the dash button.
+# The sticks and buttons sit at fixed places of the 1920 x 1080 reference canvas, which a 1280 x 720
+# window shows at 2/3 scale: the movement stick's centre at (200, 540) and the dash button at (1080, 347).
+import -window root "$work/player_before.png" || fail "screenshot before walking failed"
+xdotool mousemove $((wx + 200)) $((wy + 540))
+sleep 0.1
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((wx + 200 + step * 20)) $((wy + 540 - step * 2))
+  sleep 0.05
+done
+sleep 1.0  # about 5 world units of walking to the right
+import -window root "$work/player_walking.png" || true
+xdotool mouseup 1
+sleep 0.3
+import -window root "$work/player_walked.png" || fail "screenshot after walking failed"
+xdotool mousemove $((wx + 1080)) $((wy + 347))
+sleep 0.1
+xdotool click 1
+sleep 0.12
+import -window root "$work/player_dash.png" || fail "screenshot during the dash failed"
+sleep 0.8
+walked_diff="$(compare -metric AE "$work/player_before.png" "$work/player_walked.png" null: 2>&1 || true)"
+echo "pixels changed by walking: $walked_diff"
+# ---- end of the player character's steps (the log checks follow the clean exit below)
+
 # Close the window like a window manager would, and expect a clean exit.
 "$work/close_window" $windows || fail "could not send the close request"
 for _ in $(seq 1 50); do
@@ -104,4 +131,18 @@ code=$?
 set -e
 app_pid=""
 [ "$code" -eq 0 ] || fail "the program exited with code $code"
+
+# ---- The player character's log: where it spawned, where the dash began and ended, where it was at exit.
+player_x() { grep -F "Player $1 (" "$log" | tail -n 1 | sed -E 's/.*\(([-0-9.]+), ([-0-9.]+)\).*/\1/'; }
+spawn_x="$(player_x spawned)"
+dash_from_x="$(player_x "dash from")"
+dash_to_x="$(player_x "dash to")"
+exit_x="$(player_x removed)"
+echo "player x: spawned $spawn_x, dash from $dash_from_x to $dash_to_x, at exit $exit_x"
+[ -n "$spawn_x" ] && [ -n "$exit_x" ] || fail "the program did not log the character's position (AURAFALL_LOG_PLAYER=1)"
+awk -v a="$spawn_x" -v b="$dash_from_x" 'BEGIN { exit !(b > a + 2) }' || fail "dragging the movement stick did not walk the character right"
+[ -n "$dash_from_x" ] && [ -n "$dash_to_x" ] || fail "a click on the dash button did not dash"
+awk -v a="$dash_from_x" -v b="$dash_to_x" 'BEGIN { exit !(b > a + 1.5) }' || fail "the dash did not carry the character forward"
+echo "PASS: the stick walks the character and the dash button dashes"
+# ---- end of the player character's checks
 echo "PASS: window shown, drag seen, closed cleanly"
