@@ -7,10 +7,15 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/feedback/feedback_player.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/trigger_events.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/player_base_stats.hpp"
+#include "game/menus/ostrel_enter.hpp"
+#include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 
 namespace content {
 namespace {
@@ -125,9 +130,11 @@ void BuildPausePanel(game::GameManager& gm, GameObject* root) {
     engine::Button* resume = ui::TextButton(box->gameObject(), "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
     Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
     ui::OnClick(resume, root, "TriggerPausePanel");
+    auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
+    buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
     engine::Button* home = ui::TextButton(box->gameObject(), "ReturnToTitle", ui::kCenter, {0, -110}, {460, 96}, "");
     Localize(home->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-ReturnToTitle");
-    ui::OnClick(home, root, "LoadSceneAsync", engine::OperationArg{0});
+    ui::OnClick(home, canvas, "ReturnBackToTitle");
     AddUnscaledAnimator(canvas, ClosingPanelController("OpenPauseMenu", "ClosePauseMenu", 0.15f));
     canvas->SetActive(false);
     gm.pausePanel = canvas;
@@ -138,8 +145,10 @@ void BuildSettlementPanel(game::GameManager& gm, GameObject* root) {
     ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
     engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, {820, 620}, pal::kPanel, ui::RoundedSprite());
     GameObject* b = box->gameObject();
-    Localize(ui::Text(b, "Title", ui::kTop, {0, -50}, {760, 100}, "", 68, engine::TextAlignment::Center, pal::kGold),
-             "Settle-GameOver");
+    auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
+    buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
+    buttons->settleTitle = ui::Text(b, "Title", ui::kTop, {0, -50}, {760, 100}, "", 68, engine::TextAlignment::Center,
+                                    pal::kGold);
     Localize(ui::Text(b, "TimeCaption", ui::kCenter, {-150, 110}, {300, 60}, "", 38, engine::TextAlignment::Left,
                       pal::kSubtle),
              "Settle-Time");
@@ -152,7 +161,13 @@ void BuildSettlementPanel(game::GameManager& gm, GameObject* root) {
                                            engine::TextAlignment::Right, pal::kGold);
     engine::Button* home = ui::TextButton(b, "ReturnToTitle", ui::kBottom, {0, 80}, {460, 96}, "");
     Localize(home->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Settle-ReturnToTitle");
-    ui::OnClick(home, root, "LoadSceneAsync", engine::OperationArg{0});
+    ui::OnClick(home, canvas, "ReturnBackToTitle");
+    // The panel's opening animation names the outcome as it appears.
+    auto open = std::make_shared<engine::AnimationClip>("OpenSettlement", 0.25f, false);
+    open->ScaleKeys("", {{0.f, {0.9f, 0.9f, 1}}, {0.25f, {1, 1, 1}}}).Event(0.f, "SetSettleTitleByTime");
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("OpenSettlement", open);
+    AddUnscaledAnimator(canvas, controller);
     canvas->SetActive(false);
     gm.settlePanel = canvas;
 }
@@ -176,6 +191,23 @@ void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
     auto* sr = entrance->AddComponent<engine::SpriteRenderer>();
     sr->sprite = PortalSprite();
     sr->additive = true;
+    // Walking in plays the entrance's effect, whose last event settles the run as cleared.
+    auto* collider = entrance->AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(0.9f);
+    collider->SetOffset({0, 1.5f});
+    collider->SetIsTrigger(true);
+    auto* enter = entrance->AddComponent<game::OstrelEnter>();
+    auto* feedback = entrance->AddComponent<engine::FeedbackPlayer>();
+    feedback->unscaled = true;  // the settlement stops game time while the effect still fades out
+    feedback->AddCameraZoom(0.f, 4.f, 0.6f, engine::Ease::InQuad)
+        .AddFlash(0.4f, Color{0.8f, 0.95f, 1.f, 0.9f}, 0.5f)
+        .AddBloom(0.f, 3.f, 0.6f)
+        .AddEvent(0.7f, "SettleGame")
+        .AddBloom(0.7f, 0.f, 0.4f);
+    enter->ostrelEntranceFeedback = feedback;
+    auto* events = entrance->AddComponent<engine::TriggerEvents>();
+    events->requiredTag = "Player";
+    events->onEnter.push_back(engine::OperationBinding::Bind(entrance, "PlayOstrelFeedback"));
     entrance->SetActive(false);
     gm.settleT = entrance;
 }

@@ -143,6 +143,26 @@ TEST_F(RunManager, TimeUpShowsTheEntranceAndTheRunCanNoLongerBeLost) {
     EXPECT_EQ(stats().savedOrvel, banked + 40);
     EXPECT_TRUE(gm().settlePanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    h->Step();
+    EXPECT_EQ(h->Find("SettlePanel")->FindChild("Box")->FindChild("Title")->GetComponent<engine::Label>()->text(),
+              "Stage Clear");
+}
+
+TEST_F(RunManager, WalkingIntoTheRunEndEntranceSettlesTheRunAsCleared) {
+    EnterStage();
+    gm().nextThresholdIndex = 3;
+    gm().passedTime = 900.f;
+    h->Step(2);
+    ASSERT_TRUE(gm().settleT->activeSelf());
+    gm().AddOrvel(25);
+    int banked = stats().savedOrvel;
+    auto* player = gm().playerMovementController->gameObject();
+    player->transform().SetPosition(gm().settleT->transform().position() + engine::Vec3{0, 1.5f, 0});
+    h->StepSeconds(1.5f);
+    EXPECT_TRUE(gm().settlePanel->activeSelf());
+    EXPECT_EQ(stats().savedOrvel, banked + 25);
+    EXPECT_EQ(h->Find("SettlePanel")->FindChild("Box")->FindChild("Title")->GetComponent<engine::Label>()->text(),
+              "Stage Clear");
 }
 
 TEST_F(RunManager, DeathSettlesOnceShowsTheTimeAndStopsTheClock) {
@@ -157,6 +177,9 @@ TEST_F(RunManager, DeathSettlesOnceShowsTheTimeAndStopsTheClock) {
     EXPECT_EQ(stats().savedOrvel, banked + 37);
     EXPECT_EQ(gm().settlementTimeCountText->text(), "06:52");
     EXPECT_EQ(gm().settlementOrvelCountText->text(), "37");
+    h->Step();
+    EXPECT_EQ(h->Find("SettlePanel")->FindChild("Box")->FindChild("Title")->GetComponent<engine::Label>()->text(),
+              "Defeated");
     auto save = SaveFile();
     EXPECT_EQ(save["savedOrvel"], banked + 37);
     float clock = gm().passedTime;
