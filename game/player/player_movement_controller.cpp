@@ -214,10 +214,10 @@ void PlayerMovementController::GenerateAfterImage() {
         sr->flipX = source->flipX;
     }
     sr->color = kAfterImageColor;
-    engine::Ref<AfterImagePool> poolRef = pool;
+    // One handle in the callback keeps it inside the tween's inline storage (no allocation per image).
     engine::Ref<engine::GameObject> imageRef = image;
-    engine::Tweens::Fade(*sr, 0.f, kAfterImageFade).OnComplete([poolRef, imageRef] {
-        if (AfterImagePool* p = poolRef.Get()) p->ReturnToPool(imageRef.Get());
+    engine::Tweens::Fade(*sr, 0.f, kAfterImageFade).OnComplete([imageRef] {
+        if (AfterImagePool* p = AfterImagePool::Instance.Get()) p->ReturnToPool(imageRef.Get());
     });
 }
 
