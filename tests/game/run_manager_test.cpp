@@ -14,6 +14,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/render/render_system.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/heal_pop_up.hpp"
 #include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -261,6 +262,19 @@ TEST_F(RunManager, DamageGoesThroughResistanceAndRoundsHalvesToEven) {
         gm().DamagePlayer(c.hit);
         EXPECT_EQ(before - gm().currentHP, c.removed) << "hit " << c.hit;
     }
+}
+
+TEST_F(RunManager, HealThatOverfillsStopsAtTheMaximumAndShowsTheRequestedAmount) {
+    EnterStage();
+    float max = gm().currentHP;
+    gm().currentHP = max - 10;
+    gm().HealPlayer(50);
+    EXPECT_EQ(gm().currentHP, max);
+    auto* popup = h->world().FindObjectOfType<game::HealPopUp>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->healAmountText->text(), "+50");
+    // Over the character (the text steps a little to one side as it rises).
+    EXPECT_NEAR(popup->transform().position().x, gm().playerMovementController->transform().position().x, 1.f);
 }
 
 TEST_F(RunManager, HitPointBarJumpsAndTheTrailingBarFollowsInHalfASecond) {
