@@ -121,6 +121,7 @@ struct OrderComponent : ComponentT<OrderComponent> {
 };
 
 TEST_F(TimeTest, OneFrameRunsItsStepsInOrder) {
+    g_order.clear();  // other tests in this process leave their frames (and their teardown's destroys) behind
     w.AddModule(std::make_unique<OrderModule>());
     auto* c = w.CreateObject("C")->AddComponent<OrderComponent>();
     c->StartRoutine(c->Tick());
