@@ -108,11 +108,7 @@ GameObject* World::CloneTree(const GameObject* src, CloneContext& ctx) {
     return copy;
 }
 
-GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
-    if (!original) {
-        log::Error("Instantiate: the template is missing.");
-        return nullptr;
-    }
+GameObject* World::CopyIntoScene(const GameObject* original, GameObject* parent) {
     GameObject* copy;
     {
         CloneContext ctx;
@@ -128,6 +124,15 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
     } else {
         scene->roots_.push_back(copy);
     }
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) {
+        log::Error("Instantiate: the template is missing.");
+        return nullptr;
+    }
+    GameObject* copy = CopyIntoScene(original, parent);
     copy->RefreshActive(parent ? parent->activeInHierarchy_ : true);
     return copy;
 }
@@ -137,22 +142,8 @@ GameObject* World::Instantiate(const GameObject* original, Vec3 position, Rotati
         log::Error("Instantiate: the template is missing.");
         return nullptr;
     }
-    // Place the copy before it wakes, so its creation step sees its real position.
-    GameObject* copy;
-    {
-        CloneContext ctx;
-        copy = CloneTree(original, ctx);
-        ctx.Fixup();
-    }
-    copy->name_ = original->name_ + "(Clone)";
-    Scene* scene = parent ? parent->scene_ : active_.get();
-    SetSceneRecursive(copy, scene);
-    if (parent) {
-        copy->transform_.parent_ = parent;
-        parent->transform_.children_.push_back(copy);
-    } else {
-        scene->roots_.push_back(copy);
-    }
+    GameObject* copy = CopyIntoScene(original, parent);
+    // Placed before it wakes, so its creation step sees its real position.
     copy->transform_.SetPosition(position);
     copy->transform_.SetRotation(rotation);
     copy->RefreshActive(parent ? parent->activeInHierarchy_ : true);

@@ -170,6 +170,8 @@ private:
     bool ForEachObject(GameObject* g, bool includeInactive, const std::function<bool(GameObject&)>& f) const;
     void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& f) const;
     GameObject* CloneTree(const GameObject* src, class CloneContext& ctx);
+    // A deep copy named "<name>(Clone)" placed in the scene (or under parent), not yet woken.
+    GameObject* CopyIntoScene(const GameObject* original, GameObject* parent);
 
     Clock clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
