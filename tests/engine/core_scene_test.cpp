@@ -189,3 +189,25 @@ TEST_F(SceneTest, DestroyedDuplicateUnhooksOnlyItsOwnHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// A root that moves itself into the persistent scene while it wakes (as the run manager does) must not
+// make the scene's next root miss its creation step.
+struct MovesToPersistent : ComponentT<MovesToPersistent> {
+    void Awake() override { World::Current().DontDestroyOnLoad(gameObject()); }
+};
+
+TEST(SceneActivation, RootThatBecomesPersistentWhileWakingDoesNotSkipTheNextRoot) {
+    test::Harness h;
+    World& w = h.world();
+    g_events.clear();
+    w.SetBuildList({{"00_Start", [](World& wd) {
+                         wd.CreateObject("Keeper")->AddComponent<MovesToPersistent>();
+                         Add(wd, "Next");
+                     }}});
+    h.LoadScene(0);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Next.Awake", "Next.OnEnable"}));
+}
+
+}  // namespace
