@@ -1,6 +1,7 @@
 #include "content/setup.hpp"
 
 #include "content/scenes.hpp"
+#include "content/showcase_scene.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
@@ -29,6 +30,7 @@ std::vector<engine::SceneEntry> BuildList() {
     return {
         {kLobbyScene, BuildLobbyScene},
         {kStageScene, BuildStageScene},
+        {kShowcaseScene, [](engine::World& w) { BuildShowcaseScene(w, false); }},
     };
 }
 

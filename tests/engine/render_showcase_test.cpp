@@ -1,6 +1,7 @@
 // The authored showcase scene draws headless into a busy, colourful frame (not a blank or a debug box).
 #include "content/showcase_scene.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "render_test_scene.hpp"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 TEST(Showcase, DrawsAuthoredArtWithoutWarnings) {
     engine::log::Capture logs;
     engine::World world;
+    world.AddModule(std::make_unique<engine::UISystem>());  // the scene's panel
     auto* rs = world.AddModule(engine::RenderSystem::CreateHeadless(320, 180));
     world.SetBuildList({{"00_Start", [](engine::World& w) { content::BuildShowcaseScene(w, false); }}});
     world.LoadScene(0);
