@@ -5,6 +5,7 @@
 //     --frames N           quit after N frames
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
 //     --scene INDEX        after the lobby has started, go straight to the scene at INDEX
+//     --showcase           open the engine's showcase scene instead of the game (no run manager)
 #include <SDL.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@ struct Options {
     long frames = -1;  // run until closed
     std::string screenshot;
     int scene = 0;
+    bool showcase = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -39,6 +41,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!end || *end || o.frames < 1) return false;
         } else if (a == "--screenshot" && i + 1 < argc) {
             o.screenshot = argv[++i];
+        } else if (a == "--showcase") {
+            o.showcase = true;
         } else if (a == "--scene" && i + 1 < argc) {
             char* end = nullptr;
             o.scene = static_cast<int>(std::strtol(argv[++i], &end, 10));
@@ -62,7 +66,7 @@ void Fail(const std::string& message) {
 int main(int argc, char** argv) {
     Options opt;
     if (!ParseOptions(argc, argv, opt)) {
-        std::fprintf(stderr, "usage: aurafall [--frames N] [--screenshot PATH] [--scene INDEX]\n");
+        std::fprintf(stderr, "usage: aurafall [--frames N] [--screenshot PATH] [--scene INDEX] [--showcase]\n");
         return 2;
     }
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
                 [render](engine::platform::DisplayMode m) { render->ApplyDisplayMode(m); });
             input->SetWindowSize(render->ScreenSize());
             world.SetBuildList(content::BuildList());
-            world.LoadScene(0);
+            world.LoadScene(opt.showcase ? content::kShowcaseBuildIndex : 0);
 
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();

@@ -25,7 +25,7 @@ crop_diff() {
 }
 mean() { convert "$work/$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
 
-e2e_start showcase AURAFALL_LOG_UI=1 -- --scene 2
+e2e_start showcase AURAFALL_LOG_UI=1 -- --showcase
 sleep 2
 e2e_shot showcase_start.png
 
