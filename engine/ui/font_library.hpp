@@ -34,7 +34,6 @@ private:
 
     bool resolved_ = false;
     bool warned_ = false;
-    bool ttfReady_ = false;
     std::optional<std::filesystem::path> override_;
     std::filesystem::path path_;
     std::map<int, TTF_Font*> fonts_;
