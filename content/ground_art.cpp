@@ -1,7 +1,9 @@
 #include "content/ground_art.hpp"
 
+#include <cmath>
 #include <string>
 
+#include "content/meadow_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_art.hpp"
@@ -9,18 +11,12 @@
 
 namespace content {
 namespace {
+using meadow::Hash;
 using engine::Color;
 using engine::PixelImage;
 using engine::SpriteRef;
 
 constexpr float kPpu = 16.f;
-
-// A deterministic speckle so neighbouring tiles differ without a random source.
-uint32_t Hash(int x, int y, int salt) {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(salt) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
 
 PixelImage StoneTile(int variant) {
     PixelImage img(16, 16, Color::Hex(0x5a5f73));
@@ -32,28 +28,6 @@ PixelImage StoneTile(int variant) {
             if (x == 15 || y == 15) c = Color::Hex(0x646a80);
             img.Set(x, y, c);
         }
-    return img;
-}
-
-PixelImage GrassTile(int variant) {
-    PixelImage img(16, 16, Color::Hex(0x3e8948));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            uint32_t h = Hash(x, y, variant + 17) % 100;
-            if (h < 7) img.Set(x, y, Color::Hex(0x2f6b3a));
-            else if (h < 12) img.Set(x, y, Color::Hex(0x5aa45a));
-            else if (h == 12 && variant % 3 == 0) img.Set(x, y, Color::Hex(0xffcd75));  // a flower now and then
-        }
-    return img;
-}
-
-PixelImage Tree() {
-    PixelImage img(32, 40);
-    engine::PaintEllipse(img, {16, 37}, {9, 3}, Color{0, 0, 0, 0.3f});
-    engine::PaintRoundedRect(img, 13, 24, 6, 14, 2, Color::Hex(0x6b4226));
-    engine::PaintCircle(img, {16, 15}, 13, Color::Hex(0x1f5f3a));
-    engine::PaintCircle(img, {12, 12}, 8, Color::Hex(0x2f8a4a));
-    engine::PaintCircle(img, {20, 10}, 6, Color::Hex(0x3fa35a));
     return img;
 }
 
@@ -135,13 +109,29 @@ void BuildLobbyGround(engine::World& w) {
 }
 
 void BuildStageGround(engine::World& w) {
-    Floor(w, Tiles("stage/grass", GrassTile), 30, 20, 11);
-    SpriteRef tree = engine::MakeSprite("stage/tree", Tree(), kPpu, {0.5f, 0.05f});
-    for (int i = 0; i < 40; ++i) {
+    Floor(w, Tiles("stage/grass", meadow::GrassTile), 30, 20, 11);
+    // Two worn paths cross at the start.
+    SpriteRef path = engine::MakeSprite("stage/path", meadow::PathTile(), kPpu);
+    engine::GameObject* paths = w.CreateObject("Paths");
+    auto lay = [&](int x, int y) {
+        engine::GameObject* t = w.CreateObject("Path", paths);
+        t->transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+        auto* sr = t->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = path;
+        sr->sortingLayer = engine::RenderSystem::SortingLayer("Ground");
+        sr->sortingOrder = 1;
+    };
+    // Gentle bends, one tile at a time, so the paths read as worn tracks rather than roads.
+    for (int x = -30; x <= 30; ++x) lay(x, static_cast<int>(std::lround(std::sin(x * 0.18f) * 1.6f)) - 1);
+    for (int y = -20; y <= 20; ++y) lay(static_cast<int>(std::lround(std::sin(y * 0.23f + 1.f) * 1.4f)), y);
+    SpriteRef tree = engine::MakeSprite("stage/tree", meadow::Tree(), kPpu, {0.5f, 0.03f});
+    SpriteRef rock = engine::MakeSprite("stage/rock", meadow::Rock(), kPpu, {0.5f, 0.15f});
+    for (int i = 0; i < 48; ++i) {
         float x = static_cast<float>(static_cast<int>(Hash(i, 1, 5) % 58) - 29);
         float y = static_cast<float>(static_cast<int>(Hash(i, 2, 5) % 38) - 19);
-        if (x > -6 && x < 6 && y > -4 && y < 4) continue;  // keep the start clear
-        Place(w, "Tree", tree, {x, y, 0}, "Default");
+        if (x > -7 && x < 7 && y > -5 && y < 5) continue;  // keep the start clear
+        if (std::abs(y) < 2.5f || std::abs(x) < 2.5f) continue;  // and the paths
+        Place(w, i % 4 == 0 ? "Rock" : "Tree", i % 4 == 0 ? rock : tree, {x, y, 0}, "Default");
     }
 }
 

@@ -19,6 +19,10 @@
 namespace content {
 namespace {
 
+// Half the view height in world units: a 720-pixel-high window shows 64 pixels a unit, four screen
+// pixels for every pixel of the 16-pixel tiles, so the pixel art stays crisp.
+constexpr float kCameraSize = 5.625f;
+
 void Camera(engine::World& w, float size, bool locator) {
     engine::GameObject* cam = w.CreateObject("FollowCamera");
     cam->AddComponent<engine::FollowCamera>()->orthographicSize = size;
@@ -53,7 +57,7 @@ void LobbyHint(engine::World& w) {
 void BuildLobbyScene(engine::World& w) {
     const GameTemplates& t = Templates(w);
     PersistentServices(w);
-    Camera(w, 6.f, false);
+    Camera(w, kCameraSize, false);
     BuildLobbyGround(w);
     BuildRunManager(w, {t.characters, t.healPopUp});
     BuildTouchControls(w);
@@ -62,7 +66,7 @@ void BuildLobbyScene(engine::World& w) {
 
 void BuildStageScene(engine::World& w) {
     const GameTemplates& t = Templates(w);
-    Camera(w, 6.f, true);
+    Camera(w, kCameraSize, true);
     EffectPools(w, t);
     BuildStageGround(w);
     w.CreateObject("AutoTargetingSystem")->AddComponent<game::AutoTargetingSystem>();
