@@ -156,10 +156,10 @@ TEST_F(AudioServices, ListenerVolumeFollowsTheMasterVolumeInTheNextFrame) {
 
 TEST_F(AudioServices, LaterCopiesOfTheServicesDestroyThemselvesAndTheFirstSurviveSceneLoads) {
     SFXPlayer* first = MakeSfx();
-    SFXPlayer* second = MakeSfx();
+    engine::Ref<SFXPlayer> second = MakeSfx();  // a handle: the copy's memory is gone after the frame
     h.Step();
     EXPECT_EQ(SFXPlayer::instance.Get(), first);
-    EXPECT_FALSE(second->Alive());
+    EXPECT_FALSE(second);
     EXPECT_EQ(first->gameObject()->scene(), &h.world().persistentScene());
 }
 

@@ -202,14 +202,14 @@ TEST_F(PopUps, HealTextsShowTheAmountRoundedHalfToEvenAndRemoveThemselves) {
         EXPECT_EQ(heal->healAmountText->text(), text);
     }
     HealPopUp* heal = Heal(5);
-    GameObject* go = heal->gameObject();
+    engine::Ref<GameObject> go = heal->gameObject();  // a handle: the text's memory is gone once it removes itself
     const Vec3 start = go->transform().position();
     EXPECT_GE(std::abs(start.x - kAt.x), 0.4f - 1e-5f);
     Seconds(heal->disappearTime - kDt);
-    ASSERT_TRUE(go->Alive());
+    ASSERT_TRUE(go);
     EXPECT_NEAR(go->transform().position().y, start.y + 0.2f, 0.01f);
     Seconds(2 * kDt);
-    EXPECT_FALSE(go->Alive());
+    EXPECT_FALSE(go);
 }
 
 TEST_F(PopUps, TextsHangInPlaceWhileGameTimeIsStopped) {
@@ -218,7 +218,7 @@ TEST_F(PopUps, TextsHangInPlaceWhileGameTimeIsStopped) {
     damage->SetDamage(7, ElementType::Terral, false);
     ElementInteractionPopUp* reaction = SpawnReaction();
     reaction->SwirlInteraction();
-    HealPopUp* heal = Heal(3);
+    engine::Ref<HealPopUp> heal = Heal(3);
     const Vec3 reactionAt = reaction->transform().position(), healAt = heal->transform().position();
     Seconds(2.f);
     EXPECT_TRUE(damage->gameObject()->activeSelf());
@@ -226,14 +226,14 @@ TEST_F(PopUps, TextsHangInPlaceWhileGameTimeIsStopped) {
     EXPECT_EQ(damage->transform().localScale(), damage->initialScale);
     EXPECT_EQ(reaction->transform().position(), reactionAt);
     EXPECT_FLOAT_EQ(reaction->interactionText->alpha(), 1.f);
-    ASSERT_TRUE(heal->Alive());
+    ASSERT_TRUE(heal);
     EXPECT_EQ(heal->transform().position(), healAt);
 
     engine::Time::SetTimeScale(1.f);
     Seconds(1.1f);
     EXPECT_FALSE(damage->gameObject()->activeSelf());
     EXPECT_FALSE(reaction->gameObject()->activeSelf());
-    EXPECT_FALSE(heal->Alive());
+    EXPECT_FALSE(heal);
 }
 
 }  // namespace
