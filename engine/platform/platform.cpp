@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -81,7 +83,15 @@ std::string DeviceLocale() {
 void OverrideDeviceLocale(std::optional<std::string> locale) { g_locale = std::move(locale); }
 
 bool OpenUrl(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
+    // Plain means a host after the scheme and no spaces, quotes or control characters that a shell or the
+    // system's opener could read as more than one address.
+    constexpr std::string_view kScheme = "https://";
+    bool plain = url.size() > kScheme.size() && url.starts_with(kScheme) && url[kScheme.size()] != '/' &&
+                 std::none_of(url.begin(), url.end(), [](char ch) {
+                     auto u = static_cast<unsigned char>(ch);
+                     return u <= 0x20 || u == 0x7f || ch == '"' || ch == '\'' || ch == '`';
+                 });
+    if (!plain) {
         log::Error("Refusing to open a link that is not a plain https address: " + url);
         return false;
     }

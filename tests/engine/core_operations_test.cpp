@@ -76,6 +76,15 @@ TEST_F(OperationsTest, DelayedCallByNameRunsOnGameTime) {
     h.StepSeconds(0.5f);
     EXPECT_EQ(panel->calls.size(), 1u);
 
+    // Switching the object off ends its delayed calls; switching it on again before they are due does not
+    // bring them back.
+    panel->Invoke("HandleLevelUpEvent", 0.1f);
+    panel->gameObject()->SetActive(false);
+    EXPECT_FALSE(panel->IsInvoking("HandleLevelUpEvent"));
+    panel->gameObject()->SetActive(true);
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(panel->calls.size(), 1u);
+
     engine::log::Capture logs;
     panel->Invoke("NoSuchOperation", 0.f);
     EXPECT_TRUE(logs.Has(engine::LogLevel::Error, "NoSuchOperation"));

@@ -83,11 +83,13 @@ TEST(Platform, OnlyPlainHttpsLinksReachTheOpener) {
     };
     for (Case c : {Case{"https://example.org/aurafall", true}, Case{"http://example.org", false},
                    Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"", false},
-                   Case{"https://example.org/a b", false}, Case{"https://x.org/\"; rm -rf", false}}) {
+                   Case{"https://example.org/a b", false}, Case{"https://x.org/\"; rm -rf", false},
+                   Case{"https://", false}, Case{"https:///etc/passwd", false}, Case{"https://x.org/\x01", false},
+                   Case{"HTTP://example.org", false}}) {
         EXPECT_EQ(platform::OpenUrl(c.url), c.accepted) << c.url;
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/aurafall"}));
-    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 6);
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 10);
     platform::SetUrlOpener(nullptr);
 }
 

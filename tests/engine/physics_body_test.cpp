@@ -67,6 +67,7 @@ TEST_F(PhysicsBodies, AuthoredMassReadsBackInEveryTypeAndReturnsToBox2D) {
         rb->SetBodyType(type);
         EXPECT_FLOAT_EQ(rb->mass(), 5.5f);
     }
+    EXPECT_FLOAT_EQ(BoxMass(rb, *physics), 5.5f) << "re-applied when the body turns dynamic again";
     // Type switches, fixture changes and fixed rotation all make Box2D recompute mass from density.
     go->AddComponent<engine::BoxCollider2D>()->SetSize({3, 3});
     rb->SetFixedRotation(true);

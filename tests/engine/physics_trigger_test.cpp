@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyPairing{"kinematic-static body", RigidbodyType2D::Kinematic, RigidbodyType2D::Static, false, true},
                       BodyPairing{"kinematic-no body", RigidbodyType2D::Kinematic, std::nullopt, true, false},
                       BodyPairing{"dynamic-no body", RigidbodyType2D::Dynamic, std::nullopt, false, true},
-                      BodyPairing{"dynamic-dynamic", RigidbodyType2D::Dynamic, RigidbodyType2D::Dynamic, true, true}),
+                      BodyPairing{"dynamic-dynamic", RigidbodyType2D::Dynamic, RigidbodyType2D::Dynamic, true, true},
+                      BodyPairing{"static body-no body", RigidbodyType2D::Static, std::nullopt, true, false},
+                      BodyPairing{"no body-no body", std::nullopt, std::nullopt, false, true}),
     [](const auto& info) {
         std::string s = info.param.label;
         for (char& ch : s)
@@ -168,17 +170,22 @@ TEST_F(PhysicsTriggers, ExitOnSwitchOffArrivesBeforeTheObjectIsGoneAndOnlyToTheS
 }
 
 TEST_F(PhysicsTriggers, ColliderSwitchedOnInsideReportsEnter) {
-    GameObject* magnet = Make("Magnet", {0, 0}, RigidbodyType2D::Dynamic, true, 2.f);
-    GameObject* gem = Make("Gem", {1, 0}, std::nullopt);
-    GameObject* shard = Make("Shard", {-1, 0}, RigidbodyType2D::Kinematic);
-    gem->GetComponent<Collider2D>()->SetEnabled(false);
-    shard->SetActive(false);
-    Step(2);
-    EXPECT_TRUE(Log(magnet).empty());
-    gem->GetComponent<Collider2D>()->SetEnabled(true);
-    shard->SetActive(true);
-    Step();
-    EXPECT_EQ(Log(magnet), (Events{"enter:Gem", "enter:Shard"}));
+    // A dynamic magnet is paired by Box2D, a kinematic one (a frozen player's) by the engine's own pass.
+    for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+        GameObject* magnet = Make("Magnet", {0, 0}, type, true, 2.f);
+        GameObject* gem = Make("Gem", {1, 0}, std::nullopt);
+        GameObject* shard = Make("Shard", {-1, 0}, RigidbodyType2D::Kinematic);
+        gem->GetComponent<Collider2D>()->SetEnabled(false);
+        shard->SetActive(false);
+        Step(2);
+        EXPECT_TRUE(Log(magnet).empty());
+        gem->GetComponent<Collider2D>()->SetEnabled(true);
+        shard->SetActive(true);
+        Step();
+        EXPECT_EQ(Log(magnet), (Events{"enter:Gem", "enter:Shard"})) << (type == RigidbodyType2D::Dynamic ? "dynamic" : "kinematic");
+        for (GameObject* go : {magnet, gem, shard}) w.Destroy(go);
+        Step();
+    }
 }
 
 TEST_F(PhysicsTriggers, LayerChangeEndsAndRestartsContact) {
