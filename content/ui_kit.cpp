@@ -29,11 +29,23 @@ engine::GameObject* Fill(engine::GameObject* parent, const std::string& name) {
     return go;
 }
 
+namespace {
+constexpr int kRoundedBorder = 28;  // the rounded sprite's corner radius, kept at any size
+constexpr int kBarBorder = 8;
+
+// The shared rounded shapes draw nine-sliced so their corners stay round however they are stretched.
+void SliceIfRounded(engine::Image* img) {
+    if (img->sprite && img->sprite == RoundedSprite()) img->sliceBorder = kRoundedBorder;
+    if (img->sprite && img->sprite == BarSprite()) img->sliceBorder = kBarBorder;
+}
+}  // namespace
+
 engine::Image* Panel(engine::GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
                      engine::Color color, const engine::SpriteRef& sprite) {
     auto* img = Node(parent, name, anchor, position, size)->AddComponent<engine::Image>();
     img->SetColor(color);
     img->sprite = sprite;
+    SliceIfRounded(img);
     return img;
 }
 
@@ -54,6 +66,7 @@ engine::Image* Bar(engine::GameObject* parent, const std::string& name, engine::
     img->SetColor(color);
     img->fillMethod = engine::FillMethod::Horizontal;
     img->raycastTarget = false;
+    SliceIfRounded(img);
     return img;
 }
 
@@ -86,11 +99,11 @@ engine::SpriteRef MakeRounded(const std::string& name, int w, int h, float radiu
 }  // namespace
 
 const engine::SpriteRef& RoundedSprite() {
-    static engine::SpriteRef s = MakeRounded("ui/rounded", 96, 48, 14.f);
+    static engine::SpriteRef s = MakeRounded("ui/rounded", 64, 64, 26.f);
     return s;
 }
 const engine::SpriteRef& BarSprite() {
-    static engine::SpriteRef s = MakeRounded("ui/bar", 128, 16, 7.f);
+    static engine::SpriteRef s = MakeRounded("ui/bar", 33, 17, 8.f);
     return s;
 }
 const engine::SpriteRef& CircleSprite() {

@@ -1,5 +1,6 @@
 #include "engine/ui/image.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,12 +34,35 @@ void Image::Draw(const UIDrawContext& ctx) {
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (sliceBorder > 0) return DrawSliced(ctx, d, tex);
         SDL_RenderCopyF(ctx.renderer, tex, &src, &d);
         return;
     }
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ctx.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(ctx.renderer, &d);
+}
+
+// Three columns and three rows of the sprite: the border cells keep their size, the middle ones stretch.
+// A horizontal fill narrows the whole slice, so a bar's rounded end travels with its fill.
+void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex) {
+    const SDL_Rect& s = sprite->rect;
+    // Leave at least one sprite pixel in the middle row and column to stretch.
+    int b = std::min(sliceBorder, (std::min(s.w, s.h) - 1) / 2);
+    float bd = static_cast<float>(b) * ctx.mapping.scale;
+    float bx = std::min(bd, d.w * 0.5f), by = std::min(bd, d.h * 0.5f);
+    const int sx[4] = {s.x, s.x + b, s.x + s.w - b, s.x + s.w};
+    const int sy[4] = {s.y, s.y + b, s.y + s.h - b, s.y + s.h};
+    // Whole pixels, so neighbouring cells meet exactly: an overlap of translucent cells would show as a seam.
+    const float dx[4] = {std::round(d.x), std::round(d.x + bx), std::round(d.x + d.w - bx), std::round(d.x + d.w)};
+    const float dy[4] = {std::round(d.y), std::round(d.y + by), std::round(d.y + d.h - by), std::round(d.y + d.h)};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || dst.w <= 0.f || dst.h <= 0.f) continue;
+            SDL_RenderCopyF(ctx.renderer, tex, &src, &dst);
+        }
 }
 
 // A fan of triangles from the centre to the rect's outline, from the top around by fill * 360 degrees.

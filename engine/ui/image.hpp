@@ -17,6 +17,10 @@ public:
     bool fillClockwise = true;
     // Fits the sprite inside the rect keeping its width-to-height ratio (centred).
     bool preserveAspect = false;
+    // Nine-slice drawing: this many sprite pixels at each edge keep their size (one sprite pixel per
+    // canvas unit) while the middle stretches, so rounded panels keep round corners at any size.
+    // 0 stretches the whole sprite.
+    int sliceBorder = 0;
 
     float fillAmount() const { return fill_; }
     void SetFillAmount(float amount) { fill_ = mathf::Clamp01(amount); }
@@ -28,6 +32,7 @@ public:
 
 private:
     void DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c);
+    void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex);
     float fill_ = 1.f;
 };
 
