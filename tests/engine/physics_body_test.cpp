@@ -131,13 +131,19 @@ TEST_F(PhysicsBodies, NonFiniteInputIsRefusedAndLogged) {
     EXPECT_EQ(cap.Count(LogLevel::Error), 5);
     EXPECT_EQ(rb->velocity(), (Vec2{1, 0}));
     cap.Clear();
+    GameObject* rock = Make("Rock", {-5, 0}, /*withBody=*/false);  // a collider on a static body of its own
     go->transform().SetPosition({kNaN, 0, 0});
+    rock->transform().SetPosition({0, kNaN, 0});
     Step(3);
-    EXPECT_EQ(cap.Count(LogLevel::Error, "non-finite position"), 1);  // once, not every step
+    EXPECT_EQ(cap.Count(LogLevel::Error, "non-finite position"), 2);  // once each, not every step
     EXPECT_TRUE(rb->position().IsFinite());
+    EXPECT_EQ(physics->OverlapCircle({-5, 0}, 0.1f, hits), 1u) << "the rock stays where it was";
     go->transform().SetPosition({7, 0, 0});  // a sound position is taken again
+    rock->transform().SetPosition({-9, 0, 0});
     Step();
     EXPECT_NEAR(rb->position().x, 7.f + 0.02f, 1e-4f);
+    physics->OverlapCircle({-9, 0}, 0.1f, hits);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Rock"}));
 }
 
 TEST_F(PhysicsBodies, DegenerateShapesAreRefusedAndThePreviousShapeKept) {
