@@ -85,7 +85,7 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     // Experience across the top with the level beside it.
     engine::Image* expBack = ui::Panel(hud, "ExpBar", ui::kTop, {0, -14}, {1100, 18}, pal::kBarBack, ui::BarSprite());
     gm.expFillImage = ui::Bar(expBack->gameObject(), "ExpFill", pal::kExp, ui::BarSprite());
-    gm.levelText = ui::Text(hud, "Level", ui::kTop, {620, -6}, {160, 40}, "Lv.1", 30, engine::TextAlignment::Left, pal::kExp);
+    gm.levelText = ui::Text(hud, "Level", ui::kTop, {660, -4}, {160, 40}, "Lv.1", 30, engine::TextAlignment::Left, pal::kExp);
     gm.timeText = ui::Text(hud, "Timer", ui::kTop, {0, -44}, {300, 70}, "00:00", 56);
 
     // Currency held in this run.
