@@ -33,6 +33,7 @@ TEST_F(Sticks, DragsGiveTheOffsetOverTheRadiusUpToTheRim) {
         Vec2 radii;     // drag offset in radii, window axes (y down)
         Vec2 expected;  // input, canvas axes (y up)
     } cases[] = {
+        {"barely right", {0.02f, 0}, {0.02f, 0}},
         {"half a radius left", {-0.5f, 0}, {-0.5f, 0}},
         {"a quarter radius up", {0, -0.25f}, {0, 0.25f}},
         {"three radii right", {3, 0}, {1, 0}},

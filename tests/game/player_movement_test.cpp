@@ -7,6 +7,7 @@
 #include "game/player/after_image_pool.hpp"
 #include "game/player/mobile_button_manager.hpp"
 #include "game/player/mobile_input_manager.hpp"
+#include "game/player/player_take_damage.hpp"
 #include "player_fixture.hpp"
 
 namespace player_test {
@@ -82,6 +83,40 @@ TEST_F(Movement, ADashSpendsOneChargeGoesThreeTimesFasterAndRestoresTheLayer) {
     EXPECT_EQ(body().velocity(), (Vec2{0, 0})) << "walking control is back with the stick at rest";
     h->StepSeconds(0.3f);
     EXPECT_EQ(ActiveAfterImages(), 0) << "every after-image faded and went back to the pool";
+}
+
+// The dash and the short protection of a skill choice both write the two layers; whichever ends last
+// sets "Player", even while the other is still under way.
+TEST_F(Movement, TheDashAndTheProtectionEachRestoreThePlayerLayerWhenTheyEnd) {
+    struct Case {
+        const char* name;
+        bool protectFirst;   // protection, then the dash 0.3 s later; else the dash, then protection 0.2 s later
+        float checkAt;       // seconds after the first of the two
+        bool dashingThen;
+    } cases[] = {{"the protection ends during the dash", true, 0.66f, true},
+                 {"the dash ends during the protection", false, 0.6f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h->StepSeconds(1.f);  // the previous case's dash and protection are over
+        gm().currentDashCount = 1;
+        auto* protection = player().gameObject()->GetComponentInChildren<game::PlayerTakeDamage>();
+        ASSERT_NE(protection, nullptr);
+        const float start = engine::Time::time();
+        if (c.protectFirst) {
+            protection->TriggerPlayerInvincibleProtect();
+            h->StepSeconds(0.3f);
+            dashButton().Click();
+        } else {
+            dashButton().Click();
+            h->StepSeconds(0.2f);
+            protection->TriggerPlayerInvincibleProtect();
+        }
+        EXPECT_EQ(player().gameObject()->layer(), LayerOf("InvinciblePlayer"));
+        h->StepSeconds(c.checkAt - (engine::Time::time() - start));
+        EXPECT_EQ(player().isDashing, c.dashingThen);
+        EXPECT_EQ(player().gameObject()->layer(), LayerOf("Player"));
+        EXPECT_EQ(player().playerSpriteObject->layer(), LayerOf("Player"));
+    }
 }
 
 TEST_F(Movement, TheDashButtonDoesNothingWithoutACharge) {
