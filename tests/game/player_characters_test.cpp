@@ -14,8 +14,8 @@ namespace player_test {
 namespace {
 
 TEST(Characters, EveryTemplateCarriesTheTreeAndAnimatorTheGameExpects) {
-    game::PlayerBaseStats::ResetShared();
     test::Harness h({.setup = content::InstallGame});
+    game::PlayerBaseStats::ResetShared();  // from this test's assets
     std::vector<engine::GameObject*> roster = content::BuildCharacterTemplates(h.world());
     const char* names[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
     ASSERT_EQ(roster.size(), std::size(names));
@@ -76,8 +76,8 @@ TEST(Characters, EveryTemplateCarriesTheTreeAndAnimatorTheGameExpects) {
 TEST(Characters, EachWalksOnTheStageWithTheStagesStick) {
     for (int slot = 0; slot < 5; ++slot) {
         SCOPED_TRACE(slot);
-        game::PlayerBaseStats::ResetShared();
         test::Harness h({.setup = content::InstallGame});
+        game::PlayerBaseStats::ResetShared();  // from this test's assets
         h.LoadScene(0);
         h.Step();
         game::PlayerBaseStats::Shared().selectedCharacterIndex = slot;

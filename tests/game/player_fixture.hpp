@@ -25,14 +25,14 @@ using engine::Vec2;
 class PlayerLobby : public ::testing::Test {
 protected:
     PlayerLobby() {
-        game::PlayerBaseStats::ResetShared();
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
+        game::PlayerBaseStats::ResetShared();  // from this test's assets and data folders
         h->LoadScene(0);
         h->Step(2);  // creation, then the character's first frame switches the controls on
     }
     ~PlayerLobby() override {
-        h.reset();
         game::PlayerBaseStats::ResetShared();
+        h.reset();
     }
 
     game::GameManager& gm() { return *game::GameManager::instance.Get(); }
