@@ -48,7 +48,13 @@ bool LocalizationManager::LoadLanguageSettingFromSave() {
     PlayerStatsData save;
     // A damaged save has been logged and moved aside by the reader; the device language decides then.
     if (PlayerStatsData::ReadSaveFile(save) != PlayerStatsData::ReadResult::Loaded) return false;
-    if (save.currentLanguage.empty()) return false;
+    if (save.currentLanguage.empty()) {
+        // The device's language goes into this save next, written from the stats object. The scene may
+        // create this manager before the run manager has loaded the save, so the stats take the file's
+        // content first: saving the language must not put default progress over the player's.
+        Stats().ApplySaveData(save);
+        return false;
+    }
     currentLanguage = save.currentLanguage;
     LoadLocalizedText(currentLanguage);
     return true;

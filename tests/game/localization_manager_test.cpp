@@ -127,6 +127,18 @@ TEST_F(Localization, DamagedSaveFallsBackToTheDeviceLanguage) {
     EXPECT_TRUE(fs::exists(data / "PlayerBaseStats.json.damaged"));
 }
 
+// The lobby may create the manager before anything has loaded the save into the stats; writing the
+// device language then must not put the stats' defaults over the player's progress.
+TEST_F(Localization, ASaveWithoutALanguageGetsTheDeviceLanguageAndKeepsItsProgress) {
+    WriteSaveLanguage("");
+    engine::platform::OverrideDeviceLocale("zh_SG");
+    LocalizationManager* m = Create();
+    EXPECT_EQ(m->currentLanguage, "简体中文");
+    EXPECT_EQ(SavedLanguage(), "简体中文");
+    EXPECT_EQ(Saved().savedOrvel, kSavedOrvelMarker) << "the language was saved over the progress";
+    EXPECT_EQ(m->GetLocalizedValue("EI-Melt"), "融化");
+}
+
 TEST_F(Localization, LookupsGiveTheNotFoundTextForMissingKeysAndEmptyTexts) {
     WriteSaveLanguage("简体中文");
     LocalizationManager* m = Create();
