@@ -25,16 +25,17 @@ void DamagePopUp::OnObjectSpawn() {
     engine::Label* label = damageText.Get();
     if (!label) return;
     // A show cut short (returned early by someone else) must not finish on the new one.
-    engine::Tweens::Kill(gameObject());
+    pop_.Kill();
+    fade_.Kill();
     label->SetAlpha(1);
     engine::Transform& t = transform();
     // The two pop steps take the tween system's default easing.
-    engine::Tweens::NewSequence()
-        .Append(engine::Tweens::Scale(t, initialScale * kPopScale, kPopStepSeconds))
-        .Append(engine::Tweens::Scale(t, initialScale, kPopStepSeconds));
-    engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([this] { ResetPopUp(); });
+    pop_ = engine::Tweens::NewSequence()
+               .Append(engine::Tweens::Scale(t, initialScale * kPopScale, kPopStepSeconds))
+               .Append(engine::Tweens::Scale(t, initialScale, kPopStepSeconds));
+    fade_ = engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([this] { ResetPopUp(); });
 }
 
 void DamagePopUp::SetDamage(float damage, ElementType elementType, bool isCritical) {

@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
 #include "game/core/element_type.hpp"
 #include "game/core/i_pooled_object.hpp"
@@ -45,6 +46,12 @@ public:
     void SetCriticalHit();
     // Back to the authored size, then back to the pool.
     void ResetPopUp();
+
+private:
+    // The running show, ended when a new one starts (the label may sit on a child, so killing the
+    // object's tweens would miss its fade).
+    engine::SequenceHandle pop_;
+    engine::TweenHandle fade_;
 };
 
 }  // namespace game

@@ -29,11 +29,13 @@ void ElementInteractionPopUp::OnObjectSpawn() {
         engine::log::Warning("ElementInteractionPopUp on " + gameObject()->name() + ": no label to show the reaction in.");
         return;
     }
-    engine::Tweens::Kill(gameObject());
+    // A show cut short by an early return must not end this one.
+    rise_.Kill();
+    fade_.Kill();
     engine::Transform& t = transform();
     const engine::Vec3 at = ApplySideOffset(t);
-    engine::Tweens::MoveY(t, at.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
-    engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
+    rise_ = engine::Tweens::MoveY(t, at.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
+    fade_ = engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
             if (auto* pool = PoolManager::Instance.Get()) {

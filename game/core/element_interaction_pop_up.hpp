@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
 #include "game/core/i_pooled_object.hpp"
 
@@ -43,6 +44,11 @@ public:
 
 private:
     void SetLocalized(const char* key, engine::Color color);
+
+    // The running show, ended when a new one starts (the label may sit on a child, so killing the
+    // object's tweens would miss its fade).
+    engine::TweenHandle rise_;
+    engine::TweenHandle fade_;
 };
 
 }  // namespace game

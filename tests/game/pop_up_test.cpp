@@ -139,6 +139,24 @@ TEST_F(PopUps, ADamageNumberPopsFadesAndGoesBackToItsPool) {
     EXPECT_EQ(go->tag(), "DamageText");
 }
 
+// A show cut short by an early return must not end the next show of the same object early.
+TEST_F(PopUps, ATextReturnedEarlyStartsItsNextShowAfresh) {
+    for (const char* tag : {"DamageText", "EInteractionText"}) {
+        SCOPED_TRACE(tag);
+        GameObject* go = pool->SpawnFromPool(tag, kAt);
+        ASSERT_NE(go, nullptr);
+        Seconds(0.25f);
+        pool->ReturnToPool(go);
+        ASSERT_EQ(pool->SpawnFromPool(tag, kAt), go);
+        Seconds(0.5f);  // past the end of the first show's fade, before the end of the second's
+        EXPECT_TRUE(go->activeSelf());
+        EXPECT_EQ(pool->IdleCount(tag), 0u);
+        Seconds(0.25f);
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_EQ(pool->IdleCount(tag), 1u);
+    }
+}
+
 TEST_F(PopUps, ReactionLabelsShowTheirLocalizedNameInTheirColour) {
     using Setter = void (ElementInteractionPopUp::*)();
     struct Case {
