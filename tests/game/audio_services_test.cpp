@@ -253,6 +253,25 @@ TEST_F(Music, UpdateVolumeSetsTheSavedMusicVolumeAndALobbyReloadKeepsOnePlayer) 
     EXPECT_EQ(h.world().FindObjectsOfType<MusicPlayer>().size(), 1u);
 }
 
+TEST_F(Music, MusicVolumesOutOfRangeReachTheSourceClampedAndStayStoredAsSaved) {
+    stats.musicVolume = 1.8f;
+    h.LoadScene(0);
+    Frames(2 * kHalfFade);  // the fade in ends at the saved volume, as the source can take it
+    EXPECT_FLOAT_EQ(Source()->volume, 1.f);
+    const std::pair<float, float> cases[] = {{2.5f, 1.f}, {-0.5f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+    for (auto [saved, heard] : cases) {
+        SCOPED_TRACE(saved);
+        stats.musicVolume = saved;
+        MusicPlayer::instance->UpdateVolume();
+        EXPECT_FLOAT_EQ(Source()->volume, heard);
+        if (std::isnan(saved)) {
+            EXPECT_TRUE(std::isnan(stats.musicVolume));
+        } else {
+            EXPECT_EQ(stats.musicVolume, saved);
+        }
+    }
+}
+
 TEST_F(AudioServices, TheBuiltServicesHaveTheirSourcesAndTheMusicTable) {
     content::AudioServices built = content::BuildAudioServices(h.world());
     h.Step();

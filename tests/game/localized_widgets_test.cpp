@@ -112,11 +112,13 @@ protected:
 TEST_F(LocalizedWidgets, PickingChineseSwitchesEveryWidgetKeepsTheSelectionAndSavesTheChoice) {
     LocalizationManager* m = MakeManager("English");
     engine::Label* text = MakeText("Greeting");
+    engine::Label* missing = MakeText("Nowhere");
     engine::Dropdown* quality = MakeDropdown({"Low", "Mid", "High"}, 2);
     engine::Image* title = MakeTitle();
     engine::Dropdown* language = MakeLanguageDropdown();
     h.Step();  // first frames
     EXPECT_EQ(text->text(), "Welcome");
+    EXPECT_EQ(missing->text(), "Localized text not found");
     EXPECT_EQ(quality->options(), (std::vector<std::string>{"Low", "Medium", "High"}));
     EXPECT_EQ(quality->value(), 2);
     EXPECT_EQ(title->sprite, english);
