@@ -56,10 +56,11 @@ void LobbyHint(engine::World& w) {
 
 void BuildLobbyScene(engine::World& w) {
     const GameTemplates& t = Templates(w);
+    // The run manager first: it loads the save when it wakes, before the services read their settings.
+    BuildRunManager(w, {t.characters, t.healPopUp});
     PersistentServices(w);
     Camera(w, kCameraSize, false);
     BuildLobbyGround(w);
-    BuildRunManager(w, {t.characters, t.healPopUp});
     BuildTouchControls(w);
     LobbyHint(w);
 }
