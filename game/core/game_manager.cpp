@@ -570,16 +570,18 @@ void GameManager::OnSkillSelected(ISkill* skill) {
 
 // ---------------------------------------------------------------- scene loading
 
-void GameManager::LoadSceneAsync(int sceneIndex) {
+void GameManager::LoadSceneAsync(int sceneIndex) { StartLoadingRoutine(sceneIndex); }
+
+// Both ways in (the buttons' LoadSceneAsync and the lobby gate) pass here, so a second request can
+// neither start a second routine nor replace the handle of the one still under way.
+void GameManager::StartLoadingRoutine(int sceneIndex) {
     if (loadingRoutine_.Running() || engine::world().IsLoading()) {
         engine::log::Warning("A scene is already loading; the request for scene " + std::to_string(sceneIndex) +
                              " is ignored.");
         return;
     }
-    StartLoadingRoutine(sceneIndex);
+    loadingRoutine_ = StartRoutine(LoadSceneCoroutine(sceneIndex));
 }
-
-void GameManager::StartLoadingRoutine(int sceneIndex) { loadingRoutine_ = StartRoutine(LoadSceneCoroutine(sceneIndex)); }
 
 engine::Routine GameManager::LoadSceneCoroutine(int sceneIndex) {
     auto op = engine::world().LoadSceneAsync(sceneIndex);

@@ -18,6 +18,8 @@
 #include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
+#include "game/skills/i_skill.hpp"
+#include "game/skills/skill_selection_panel.hpp"
 #include "harness/harness.hpp"
 
 namespace {
@@ -253,6 +255,26 @@ TEST_F(RunManager, LoadingScreenHoldsOnTheWallClockEvenAtTimeScaleZero) {
     EXPECT_FALSE(gm().loadingScreen->activeSelf());  // faded out
 }
 
+TEST_F(RunManager, SecondLoadRequestThroughEitherEntryIsIgnoredAndTheFirstLoadGoesOn) {
+    struct Case { const char* entry; void (GameManager::*request)(int); } cases[] = {
+        {"LoadSceneAsync", &GameManager::LoadSceneAsync},
+        {"StartLoadingRoutine", &GameManager::StartLoadingRoutine},  // the lobby gate's way in
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        h->LoadScene(0);
+        h->Step();
+        gm().LoadSceneAsync(1);
+        ASSERT_TRUE(gm().IsLoadingScene());
+        engine::log::Capture logs;
+        (gm().*c.request)(0);
+        EXPECT_TRUE(logs.Has(engine::LogLevel::Warning, "already loading"));
+        EXPECT_TRUE(gm().IsLoadingScene()) << "the first load is still the one under way";
+        h->StepSeconds(3.5f, 0.1f);
+        EXPECT_FALSE(gm().isStartScene);  // the stage, not the lobby of the ignored request
+    }
+}
+
 TEST_F(RunManager, DamageGoesThroughResistanceAndRoundsHalvesToEven) {
     EnterStage();
     stats().damageResistanceRate = 0.25f;
@@ -367,6 +389,20 @@ TEST_F(RunManager, NegativeCurrencyIsSubtractedWithoutALowerBound) {
     EXPECT_EQ(gm().orvelCount->text(), "-30");
 }
 
+TEST_F(RunManager, ResetLetsTheNextRunBankItsCurrencyAgain) {
+    EnterStage();
+    int banked = stats().savedOrvel;
+    gm().AddOrvel(10);
+    gm().DamagePlayer(100000);
+    ASSERT_EQ(stats().savedOrvel, banked + 10);
+    h->LoadScene(1);  // the next run
+    h->Step();
+    EXPECT_EQ(gm().currentHeldOrvel, 0);
+    gm().AddOrvel(5);
+    gm().DamagePlayer(100000);
+    EXPECT_EQ(stats().savedOrvel, banked + 15);
+}
+
 TEST_F(RunManager, ReturningFromThePauseBanksNothing) {
     EnterStage();
     gm().AddOrvel(99);
@@ -377,6 +413,118 @@ TEST_F(RunManager, ReturningFromThePauseBanksNothing) {
     EXPECT_TRUE(gm().isStartScene);
     EXPECT_EQ(stats().savedOrvel, banked);
     EXPECT_EQ(gm().currentHeldOrvel, 0);
+}
+
+// A skill of the character that only counts what the run manager asks of it.
+class TestSkill : public engine::ComponentT<TestSkill>, public game::ISkill {
+public:
+    int level = 1, maxLevel = 2, activations = 0;
+    int SkillLevel() const override { return level; }
+    void SetSkillLevel(int l) override { level = l; }
+    std::string SkillNameKey() const override { return {}; }
+    std::string SkillDescriptionKey() const override { return {}; }
+    engine::SpriteRef SkillIcon() const override { return {}; }
+    game::SkillType SkillType() const override { return game::SkillType::ATTACK; }
+    game::ElementType ElementType() const override { return game::ElementType::Physical; }
+    void ActivateSkill() override { ++activations; }
+    void UpgradeSkill() override { ++level; }
+    bool IsMaxLevel() const override { return level >= maxLevel; }
+    bool IsNextLevelMax() const override { return level + 1 >= maxLevel; }
+    std::string GetDescriptionForLevel(int) const override { return {}; }
+    std::string GetSkillEquippedDescriptionForLevel(int) const override { return {}; }
+};
+
+class RunManagerSkills : public RunManager {
+protected:
+    // On the stage: a starting skill (switched on) and a learnable one (switched off) under the
+    // character, both choice panels, and a reset that takes them in.
+    void SetUp() override {
+        EnterStage();
+        engine::GameObject* character = gm().playerMovementController->gameObject();
+        starting = h->world().CreateObject("StartingSkill", character)->AddComponent<TestSkill>();
+        engine::GameObject* learnableObject = h->world().CreateObject("LearnableSkill", character);
+        learnableObject->SetActive(false);
+        learnable = learnableObject->AddComponent<TestSkill>();
+        levelUpPanel = Panel("LevelUpPanel");
+        chestPanel = Panel("ChestPanel");
+        gm().skillSelectionPanel = levelUpPanel->GetComponent<game::SkillSelectionPanel>();
+        gm().chestExquisiteSelectionPanel = chestPanel->GetComponent<game::SkillSelectionPanel>();
+        gm().ResetGameState();
+    }
+    engine::GameObject* Panel(const char* name) {
+        engine::GameObject* go = h->world().CreateObject(name);
+        go->AddComponent<game::SkillSelectionPanel>();
+        go->SetActive(false);
+        return go;
+    }
+    size_t Offered() const { return GameManager::instance->availableSkills.size(); }
+    TestSkill* starting = nullptr;
+    TestSkill* learnable = nullptr;
+    engine::GameObject* levelUpPanel = nullptr;
+    engine::GameObject* chestPanel = nullptr;
+};
+
+TEST_F(RunManagerSkills, StartingSkillsAreOwnedActivatedAndStillOnOffer) {
+    ASSERT_EQ(gm().playerSkills.size(), 1u);
+    EXPECT_EQ(gm().playerSkills[0].Get(), starting);
+    EXPECT_EQ(starting->activations, 1);
+    EXPECT_EQ(learnable->activations, 0);
+    EXPECT_EQ(Offered(), 2u);
+}
+
+TEST_F(RunManagerSkills, PendingChoicesAreServedOneAfterAnotherAndAMaxedSkillLeavesThePool) {
+    gm().AddExp(15 + 16.5f);  // two level-ups
+    EXPECT_EQ(gm().pendingSkillSelections, 2);
+    EXPECT_TRUE(levelUpPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_FALSE(gm().canDoPause);
+
+    gm().OnSkillSelected(learnable);  // learned
+    levelUpPanel->SetActive(false);   // the panel hides itself after the confirmation
+    EXPECT_EQ(learnable->activations, 1);
+    EXPECT_EQ(gm().playerSkills.size(), 2u);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(gm().pendingSkillSelections, 1);
+    EXPECT_EQ(Offered(), 2u) << "a newly learned skill stays on offer";
+    h->StepSeconds(0.06f, 0.02f);
+    EXPECT_FALSE(levelUpPanel->activeSelf());
+    h->StepSeconds(0.06f, 0.02f);  // 0.1 s of game time after the pick
+    EXPECT_TRUE(levelUpPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+
+    gm().OnSkillSelected(learnable);  // upgraded to its highest level
+    levelUpPanel->SetActive(false);
+    EXPECT_EQ(learnable->level, 2);
+    EXPECT_EQ(Offered(), 1u);
+    EXPECT_EQ(gm().pendingSkillSelections, 0);
+    h->StepSeconds(0.3f, 0.02f);
+    EXPECT_FALSE(levelUpPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(RunManagerSkills, ChestOpensItsPanelOutsideThePendingCountAndALevelUpReplacesIt) {
+    gm().HandleExquisiteChestOpenEvent();
+    EXPECT_TRUE(chestPanel->activeSelf());
+    EXPECT_EQ(gm().pendingSkillSelections, 0);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    gm().AddExp(15);
+    EXPECT_FALSE(chestPanel->activeSelf());
+    EXPECT_TRUE(levelUpPanel->activeSelf());
+
+    gm().availableSkills.clear();  // nothing left to learn: a chest pays instead
+    int held = gm().currentHeldOrvel;
+    gm().HandleExquisiteChestOpenEvent();
+    EXPECT_EQ(gm().currentHeldOrvel, held + 250);
+}
+
+TEST_F(RunManagerSkills, DeadPlayerOpensNoPanelAndKeepsTheChoice) {
+    gm().isPlayerDead = true;
+    gm().HandleExquisiteChestOpenEvent();
+    EXPECT_FALSE(chestPanel->activeSelf());
+    gm().pendingSkillSelections = 1;
+    gm().HandleLevelUpEvent();
+    EXPECT_FALSE(levelUpPanel->activeSelf());
+    EXPECT_EQ(gm().pendingSkillSelections, 1);
 }
 
 }  // namespace
