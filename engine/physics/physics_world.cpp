@@ -693,10 +693,27 @@ void PhysicsWorld::BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
     MarkDirty(static_cast<uint32_t>(id));
 }
 
+namespace {
+// Circles are most of the game's shapes; their overlap is one distance check, far cheaper than the
+// general distance routine behind b2TestOverlap.
+bool ShapesOverlap(const b2Shape* a, int32 childA, const b2Shape* b, int32 childB, const b2Transform& xa,
+                   const b2Transform& xb) {
+    if (a->GetType() == b2Shape::e_circle && b->GetType() == b2Shape::e_circle) {
+        const auto* ca = static_cast<const b2CircleShape*>(a);
+        const auto* cb = static_cast<const b2CircleShape*>(b);
+        b2Vec2 d = b2Mul(xb, cb->m_p) - b2Mul(xa, ca->m_p);
+        float r = ca->m_radius + cb->m_radius;
+        return b2Dot(d, d) < r * r;
+    }
+    return b2TestOverlap(a, childA, b, childB, xa, xb);
+}
+
+}  // namespace
+
 bool PhysicsWorld::PartsOverlap(const Collider2D* a, const Collider2D* b) const {
     for (const auto& pa : a->rt_.parts)
         for (const auto& pb : b->rt_.parts)
-            if (b2TestOverlap(pa.fixture->GetShape(), 0, pb.fixture->GetShape(), 0, pa.fixture->GetBody()->GetTransform(),
+            if (ShapesOverlap(pa.fixture->GetShape(), 0, pb.fixture->GetShape(), 0, pa.fixture->GetBody()->GetTransform(),
                               pb.fixture->GetBody()->GetTransform()))
                 return true;
     return false;
@@ -715,7 +732,7 @@ void PhysicsWorld::TreePass() {
             if (d == c || !self->PairAllowed(c, d)) return true;
             int existing = self->FindPair(c, d);
             if (existing >= 0 && self->pairs_[static_cast<size_t>(existing)].treeTouch) return true;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+            if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
                 return true;
             uint32_t id = self->GetOrCreatePair(c, d);
             self->pairs_[id].treeTouch = true;
@@ -834,7 +851,7 @@ size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
             Collider2D* c = ColliderOf(f);
             if (c->rt_.queryStamp == stamp || !((mask >> (c->rt_.layer & 31)) & 1u) || !UsableCollider(c)) return true;
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                if (b2TestOverlap(&circle, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
+                if (ShapesOverlap(&circle, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform())) {
                     c->rt_.queryStamp = stamp;
                     out->push_back(c);
                     break;

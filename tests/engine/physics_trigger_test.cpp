@@ -317,3 +317,24 @@ TEST(PhysicsTeardown, WorldTornDownWhileContactsTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Offset circles on non-dynamic bodies meet where their offset centres meet, not where their objects stand,
+// whether the engine's own pairing pass or an overlap query asks.
+TEST_F(PhysicsTriggers, OffsetCirclesOfKinematicBodiesMeetAtTheirOffsetCentres) {
+    GameObject* a = Make("A", {0, 0}, RigidbodyType2D::Kinematic);
+    GameObject* b = Make("B", {3, 0}, RigidbodyType2D::Kinematic);
+    b->GetComponent<CircleCollider2D>()->SetOffset({-2.2f, 0});  // centre at x 0.8: 0.2 into A
+    Step(2);
+    EXPECT_EQ(Log(a), (Events{"enter:B"}));
+    b->GetComponent<CircleCollider2D>()->SetOffset({-1.8f, 0});  // centre at x 1.2: 0.2 apart
+    Step(2);
+    EXPECT_EQ(Log(a), (Events{"enter:B", "exit:B"}));
+    std::vector<engine::Collider2D*> hits;
+    physics->OverlapCircle({1.2f, 0}, 0.1f, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->gameObject(), b);
+}
+
+}  // namespace
