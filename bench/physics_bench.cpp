@@ -70,7 +70,10 @@ void BM_EngineStep(benchmark::State& state) {
     }
     state.counters["touching"] = static_cast<double>(physics->touchingPairCount());
 }
-BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+// Both worlds drift as they step, so both run the same number of steps from the same start: otherwise
+// each would be timed in a different crowd.
+constexpr int kSteps = 400;
+BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 void BM_BareBox2DStep(benchmark::State& state) {
     struct Listener : b2ContactListener {
@@ -115,6 +118,6 @@ void BM_BareBox2DStep(benchmark::State& state) {
     for (auto _ : state) world.Step(kDt, 8, 3);
     state.counters["touching"] = listener.touching;
 }
-BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 }  // namespace
