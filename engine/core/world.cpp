@@ -433,6 +433,7 @@ void World::ActivateScene(int buildIndex) {
     // which shifts roots_: wake a snapshot so the root after it is not skipped.
     std::vector<GameObject*> roots = active_->roots_;
     for (GameObject* root : roots) WakeTree(root);
+    log::Info("Scene \"" + active_->name_ + "\" loaded.");
     sceneLoaded.Raise(*active_, LoadSceneMode::Single);
 }
 
