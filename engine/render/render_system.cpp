@@ -298,7 +298,9 @@ void RenderSystem::DrawSprite(const SpriteRenderer& r, float scale, bool forceAd
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(sp.texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
     SDL_SetTextureAlphaMod(sp.texture, ToByte(r.color.a));
-    SDL_SetTextureBlendMode(sp.texture, (r.additive || forceAdditive) ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    bool additive = r.additive || forceAdditive;
+    bool solid = sp.opaque && !additive && r.color.a >= 1.f;
+    SDL_SetTextureBlendMode(sp.texture, additive ? SDL_BLENDMODE_ADD : (solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
     SDL_RenderCopyExF(renderer_, sp.texture, &sp.rect, &dst, -pl.angleDeg, &centre, SDL_RendererFlip(flip));
 }
 

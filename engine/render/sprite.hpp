@@ -16,6 +16,9 @@ struct Sprite {
     SDL_Rect rect{0, 0, 0, 0};       // pixels within the texture
     Vec2 pivot{0.5f, 0.5f};          // 0..1 from the bottom-left of the rect
     float pixelsPerUnit = 16.f;
+    // Every pixel fully opaque (ground tiles): drawn without blending, which the software renderer
+    // does several times faster.
+    bool opaque = false;
     Vec2 SizeInUnits() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

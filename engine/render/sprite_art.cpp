@@ -1,5 +1,6 @@
 #include "engine/render/sprite_art.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/log.hpp"
@@ -223,6 +224,8 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
         Sprite& sp = *e.sprites[i];
         sp.name = frames.size() == 1 ? name : name + "/" + std::to_string(i);
         sp.rect = {x, 0, frames[i].width, frames[i].height};
+        sp.opaque = std::all_of(frames[i].pixels.begin(), frames[i].pixels.end(),
+                                [](const Color& c) { return c.a >= 1.f; });
         sp.pivot = pivot;
         sp.pixelsPerUnit = pixelsPerUnit;
         s.byName[sp.name] = e.sprites[i];

@@ -106,3 +106,18 @@ TEST(SpriteCache, RemakingANameUpdatesTheSpriteInPlaceAndFramesShareOneStrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fully opaque art is marked so the renderer can skip blending; any transparent pixel clears the mark.
+TEST(SpriteArtOpacity, OnlyFullyOpaqueImagesAreMarkedOpaque) {
+    engine::PixelImage solid(4, 4, engine::Color::Hex(0x336699));
+    engine::PixelImage holed = solid;
+    holed.Set(2, 1, engine::Color::Clear());
+    engine::PixelImage faint(4, 4, engine::Color::Hex(0x336699, 0.5f));
+    EXPECT_TRUE(engine::MakeSprite("test/opacity_solid", solid, 16.f)->opaque);
+    EXPECT_FALSE(engine::MakeSprite("test/opacity_holed", holed, 16.f)->opaque);
+    EXPECT_FALSE(engine::MakeSprite("test/opacity_faint", faint, 16.f)->opaque);
+}
+
+}  // namespace
