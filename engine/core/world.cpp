@@ -291,6 +291,10 @@ void World::EnableComponent(Component* c) {
         }
         return;
     }
+    RegisterSteps(c);
+}
+
+void World::RegisterSteps(Component* c) {
     if (c->HasUpdate() && c->updateSlot_ < 0) {
         c->updateSlot_ = static_cast<int>(updates_.size());
         updates_.push_back(c);
@@ -321,17 +325,8 @@ void World::RunStarts() {
         if (c->started_ || !c->isActiveAndEnabled() || !c->enabledCalled_) continue;
         c->started_ = true;
         c->Start();
-        if (c->enabledCalled_ && c->Alive()) {
-            // Now that the first frame has run, the component takes part in the per-frame steps.
-            if (c->HasUpdate() && c->updateSlot_ < 0) {
-                c->updateSlot_ = static_cast<int>(updates_.size());
-                updates_.push_back(c);
-            }
-            if (c->HasFixedUpdate() && c->fixedSlot_ < 0) {
-                c->fixedSlot_ = static_cast<int>(fixedUpdates_.size());
-                fixedUpdates_.push_back(c);
-            }
-        }
+        // Now that the first frame has run, the component takes part in the per-frame steps.
+        if (c->enabledCalled_ && c->Alive()) RegisterSteps(c);
     }
     std::erase(startQueue_, nullptr);
 }

@@ -158,6 +158,8 @@ private:
     void WakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
+    // Into the frame and fixed-step lists, for the steps the component's class overrides.
+    void RegisterSteps(Component* c);
     void RunStarts();
     void RunUpdates(bool fixed);
     void RunRoutines(bool endOfFrame);

@@ -25,7 +25,7 @@ void Begin(TweenRecord& r) {
     for (int d = 0; d < r.dims; ++d) {
         r.start[d] = now[d];
         if (r.relative) {
-            r.change[d] = r.end[d];  // the spec's end is an offset until the start is known
+            r.change[d] = r.end[d];  // the requested end is an offset until the start is known
             r.end[d] = now[d] + r.change[d];
         } else {
             r.change[d] = r.end[d] - now[d];
