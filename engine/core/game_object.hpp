@@ -109,6 +109,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyQueued_ = false;
+    size_t objectIndex_ = 0;  // slot in the world's object list
     Scene* scene_ = nullptr;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;

@@ -61,6 +61,7 @@ GameObject* World::NewObject(std::string name, Scene* scene) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* raw = obj.get();
     raw->scene_ = scene;
+    raw->objectIndex_ = objects_.size();
     objects_.push_back(std::move(obj));
     return raw;
 }
@@ -194,7 +195,7 @@ void World::DestroyComponentNow(Component* c) {
     StopAllRoutines(c);
     CancelInvoke(c, {});
     if (c->awoken_) c->OnDestroy();
-    std::erase(startQueue_, c);
+    if (c->startQueued_) std::erase(startQueue_, c);
     auto& comps = go->components_;
     for (size_t i = 0; i < comps.size(); ++i)
         if (comps[i].get() == c) {
@@ -233,18 +234,18 @@ void World::DeleteTree(GameObject* go) {
     go->transform_.children_.clear();
     for (auto& c : go->components_) {
         Component* raw = c.get();
-        std::erase(startQueue_, raw);
-        std::erase(componentDestroyQueue_, raw);  // queued on its own, but going with its object now
+        // Only queued components are searched for: unloading a big scene stays linear.
+        if (raw->startQueued_) std::erase(startQueue_, raw);
+        if (!componentDestroyQueue_.empty()) std::erase(componentDestroyQueue_, raw);  // going with its object now
         if (raw->updateSlot_ >= 0) updates_[static_cast<size_t>(raw->updateSlot_)] = nullptr;
         if (raw->fixedSlot_ >= 0) fixedUpdates_[static_cast<size_t>(raw->fixedSlot_)] = nullptr;
     }
-    std::erase(destroyQueue_, go);
-    for (size_t i = 0; i < objects_.size(); ++i)
-        if (objects_[i].get() == go) {
-            std::swap(objects_[i], objects_.back());
-            objects_.pop_back();
-            break;
-        }
+    if (go->destroyQueued_) std::erase(destroyQueue_, go);
+    // Each object knows its slot in objects_, so removing one is a swap with the last.
+    size_t slot = go->objectIndex_;
+    std::swap(objects_[slot], objects_.back());
+    objects_[slot]->objectIndex_ = slot;
+    objects_.pop_back();
 }
 
 void World::FlushDestroys() {
