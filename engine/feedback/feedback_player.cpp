@@ -23,59 +23,50 @@ FeedbackPlayer& FeedbackPlayer::Add(FeedbackEffect e) {
     return *this;
 }
 
-FeedbackPlayer& FeedbackPlayer::AddCameraZoom(float time, float size, float duration, Ease ease) {
+namespace {
+FeedbackEffect Timed(FeedbackKind kind, float time, float duration, Ease ease = Ease::Linear) {
     FeedbackEffect e;
-    e.kind = FeedbackKind::CameraZoom;
+    e.kind = kind;
     e.time = time;
     e.duration = duration;
     e.ease = ease;
+    return e;
+}
+}  // namespace
+
+FeedbackPlayer& FeedbackPlayer::AddCameraZoom(float time, float size, float duration, Ease ease) {
+    FeedbackEffect e = Timed(FeedbackKind::CameraZoom, time, duration, ease);
     e.value = size;
     return Add(std::move(e));
 }
 
 FeedbackPlayer& FeedbackPlayer::AddCameraMove(float time, Vec3 position, float duration, Ease ease) {
-    FeedbackEffect e;
-    e.kind = FeedbackKind::CameraMove;
-    e.time = time;
-    e.duration = duration;
-    e.ease = ease;
+    FeedbackEffect e = Timed(FeedbackKind::CameraMove, time, duration, ease);
     e.position = position;
     return Add(std::move(e));
 }
 
 FeedbackPlayer& FeedbackPlayer::AddShake(float time, float amplitude, float duration, float frequency) {
-    FeedbackEffect e;
-    e.kind = FeedbackKind::CameraShake;
-    e.time = time;
-    e.duration = duration;
+    FeedbackEffect e = Timed(FeedbackKind::CameraShake, time, duration);
     e.value = amplitude;
     e.frequency = frequency;
     return Add(std::move(e));
 }
 
 FeedbackPlayer& FeedbackPlayer::AddFlash(float time, Color color, float duration) {
-    FeedbackEffect e;
-    e.kind = FeedbackKind::Flash;
-    e.time = time;
-    e.duration = duration;
+    FeedbackEffect e = Timed(FeedbackKind::Flash, time, duration);
     e.color = color;
     return Add(std::move(e));
 }
 
 FeedbackPlayer& FeedbackPlayer::AddBloom(float time, float intensity, float duration, Ease ease) {
-    FeedbackEffect e;
-    e.kind = FeedbackKind::Bloom;
-    e.time = time;
-    e.duration = duration;
-    e.ease = ease;
+    FeedbackEffect e = Timed(FeedbackKind::Bloom, time, duration, ease);
     e.value = intensity;
     return Add(std::move(e));
 }
 
 FeedbackPlayer& FeedbackPlayer::AddEvent(float time, std::string operation, OperationArg arg) {
-    FeedbackEffect e;
-    e.kind = FeedbackKind::Event;
-    e.time = time;
+    FeedbackEffect e = Timed(FeedbackKind::Event, time, 0.f);
     e.operation = OperationBinding::Bind(gameObject(), std::move(operation), std::move(arg));  // throws when unknown
     return Add(std::move(e));
 }
