@@ -14,6 +14,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
+#include "harness/scoped_env.hpp"
 #include "engine/core/world.hpp"
 
 namespace {
@@ -168,23 +169,7 @@ TEST_F(LoopbackAudio, ClipFreedWhilePlayingStopsItsVoices) {
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
-// Sets environment variables for one test and puts them back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(AudioWithoutDevice, RunsSilentWithOneWarning) {
     struct Case { const char* sdl; const char* alsoft; };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "harness/scoped_env.hpp"
 #include "engine/platform/platform.hpp"
 #include "harness/harness.hpp"
 
@@ -15,23 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace platform = engine::platform;
 
-// Sets an environment variable for the scope of a test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(Platform, FoldersComeFromOverridesThenTheEnvironmentThenTheSystem) {
     {

@@ -219,17 +219,8 @@ TEST(PointerHit, TopmostTargetWinsAcrossSiblingsCanvasesAndFlags) {
 TEST(PointerDrag, AButtonInsideAScrollViewHandsADragToTheViewAndDoesNotClick) {
     UIScene s;
     GameObject* viewGo = s.Target("Scroll", s.root(), {500, 500}, {400, 400});  // (300, 300) .. (700, 700)
-    auto* view = viewGo->AddComponent<engine::ScrollView>();
-    auto* viewport = engine::RectTransform::CreateObject("Viewport", viewGo);
-    viewport->Stretch();
-    auto* content = engine::RectTransform::CreateObject("Content", viewport->gameObject());
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->sizeDelta = {0, 0};
-    view->viewport = viewport;
-    view->content = content;
-    view->Awake();
-    view->SetContentHeight(1000);
+    engine::RectTransform* content = uitest::MakeScrollView(viewGo, 1000);
+    auto* view = viewGo->GetComponent<engine::ScrollView>();
     GameObject* item = s.Target("Item", content->gameObject(), {200, -100}, {300, 100});
     item->GetComponent<engine::RectTransform>()->anchorMin = item->GetComponent<engine::RectTransform>()->anchorMax = {0, 1};
     int clicks = 0;

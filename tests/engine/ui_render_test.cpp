@@ -113,17 +113,8 @@ TEST(UIDrawing, HorizontalAndRadialFillsShowTheRightPart) {
 TEST(UIDrawing, AScrollViewClipsItsContentToTheViewport) {
     UIRenderScene s;
     auto* viewRect = s.Box("Scroll", s.root(), {960, 540}, {400, 400}, kBlack);  // (760, 340) .. (1160, 740)
-    auto* view = viewRect->gameObject()->AddComponent<engine::ScrollView>();
-    auto* viewport = engine::RectTransform::CreateObject("Viewport", viewRect->gameObject());
-    viewport->Stretch();
-    auto* content = engine::RectTransform::CreateObject("Content", viewport->gameObject());
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->sizeDelta = {0, 0};
-    view->viewport = viewport;
-    view->content = content;
-    view->Awake();
-    view->SetContentHeight(1200);
+    engine::RectTransform* content = uitest::MakeScrollView(viewRect->gameObject(), 1200);
+    auto* view = viewRect->gameObject()->GetComponent<engine::ScrollView>();
     // A tall, wide card: it reaches 200 units past the viewport on both sides and below it.
     auto* card = s.Box("Card", content->gameObject(), {200, -400}, {800, 800}, kGreen);
     card->anchorMin = card->anchorMax = {0, 1};

@@ -15,6 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/pointer_handler.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace uitest {
@@ -82,5 +83,22 @@ struct UIScene {
     void Up(Vec2 at, int id = engine::kMousePointer) { Event(id, engine::PointerPhase::Up, at); Frame(); }
     void Tap(Vec2 at, int id = engine::kMousePointer) { Down(at, id); Up(at, id); }
 };
+
+// Makes the object a scroll view: a viewport over its whole rect and a top-anchored content of the
+// given height. Returns the content, where the scrolled items go.
+inline engine::RectTransform* MakeScrollView(engine::GameObject* viewObject, float contentHeight) {
+    auto* view = viewObject->AddComponent<engine::ScrollView>();
+    auto* viewport = engine::RectTransform::CreateObject("Viewport", viewObject);
+    viewport->Stretch();
+    auto* content = engine::RectTransform::CreateObject("Content", viewport->gameObject());
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->sizeDelta = {0, 0};
+    view->viewport = viewport;
+    view->content = content;
+    view->Awake();  // takes the viewport and content set after it was added
+    view->SetContentHeight(contentHeight);
+    return content;
+}
 
 }  // namespace uitest
