@@ -15,6 +15,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/heal_pop_up.hpp"
+#include "game/player/auto_targeting_system.hpp"
 #include "game/core/in_game_camera_follow_locator.hpp"
 #include "game/core/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -544,6 +545,48 @@ TEST_F(RunManager, StageCameraFollowsTheSpawnedCharacterAndKeepsItWithoutANewTar
     EXPECT_TRUE(logs.Has(engine::LogLevel::Warning));
     EXPECT_EQ(rs->camera().followTarget.Get(), gm().playerMovementController->gameObject());
     EXPECT_EQ(rs->transparencySortAxis, (engine::Vec3{0, 1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunManager, AutoAttackSwitchRedrawsTheMarkAndStopsItsAnimation) {
+    EnterStage();
+    ASSERT_TRUE(gm().autoTargetingSystem);
+    ASSERT_TRUE(gm().autoTargetingSystem->isAutoAttackEnabled);
+    gm().ToggleAutoAttack();
+    EXPECT_FALSE(gm().autoTargetingSystem->isAutoAttackEnabled);
+    EXPECT_EQ(gm().autoAttackMark->color(), gm().autoAttackOffColor);
+    EXPECT_EQ(gm().autoAttackAnim->speed, 0.f);
+    gm().SetAutoAttack(true);
+    EXPECT_TRUE(gm().autoTargetingSystem->isAutoAttackEnabled);
+    EXPECT_EQ(gm().autoAttackMark->color(), engine::Color::White());
+    EXPECT_EQ(gm().autoAttackAnim->speed, 1.f);
+}
+
+TEST_F(RunManager, AutoAttackSwitchDoesNothingWithoutATargetingSystem) {
+    h->LoadScene(0);
+    h->Step();
+    ASSERT_FALSE(gm().autoTargetingSystem);
+    engine::Color before = gm().autoAttackMark->color();
+    gm().ToggleAutoAttack();
+    gm().SetAutoAttack(false);
+    EXPECT_EQ(gm().autoAttackMark->color(), before);
+}
+
+TEST_F(RunManager, PauseAndContinueSetTheClockWithoutTouchingThePanel) {
+    EnterStage();
+    gm().PauseGame();
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_TRUE(gm().isPaused);
+    EXPECT_FALSE(gm().pausePanel->activeSelf());
+    gm().canDoPause = false;
+    gm().ContinueGame();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(gm().isPaused);
+    EXPECT_TRUE(gm().canDoPause);
+    EXPECT_FALSE(gm().pausePanel->activeSelf());
 }
 
 }  // namespace
