@@ -8,7 +8,7 @@
 #include "content/setup.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
-#include "game/core/player_base_stats.hpp"
+#include "game/progress/player_base_stats.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "content/setup.hpp"
 
-#include "content/scenes.hpp"
-#include "content/showcase_scene.hpp"
+#include "content/scenes/scenes.hpp"
+#include "content/scenes/showcase_scene.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"

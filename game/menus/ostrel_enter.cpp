@@ -1,6 +1,6 @@
 #include "game/menus/ostrel_enter.hpp"
 
-#include "game/core/game_manager.hpp"
+#include "game/run/game_manager.hpp"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 
-#include "game/core/game_manager.hpp"
-#include "game/core/localization_manager.hpp"
-#include "game/core/sfx_player.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/localization/localization_manager.hpp"
+#include "game/audio/sfx_player.hpp"
 
 namespace game {
 

@@ -12,11 +12,11 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/core/game_manager.hpp"
-#include "game/core/player_base_stats.hpp"
-#include "game/core/sfx_player.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/audio/sfx_player.hpp"
 #include "game/player/after_image_pool.hpp"
-#include "game/player/virtual_movement_joystick.hpp"
+#include "game/player/input/virtual_movement_joystick.hpp"
 
 namespace game {
 namespace {

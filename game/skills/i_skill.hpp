@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/sprite.hpp"
-#include "game/core/element_type.hpp"
+#include "game/elements/element_type.hpp"
 
 namespace game {
 

@@ -1,5 +1,5 @@
 // The authored showcase scene draws headless into a busy, colourful frame (not a blank or a debug box).
-#include "content/showcase_scene.hpp"
+#include "content/scenes/showcase_scene.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "render_test_scene.hpp"

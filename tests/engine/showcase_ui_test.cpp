@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/setup.hpp"
-#include "content/showcase_scene.hpp"
+#include "content/scenes/showcase_scene.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"

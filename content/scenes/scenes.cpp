@@ -1,0 +1,77 @@
+#include "content/scenes/scenes.hpp"
+
+#include "content/templates/audio_services.hpp"
+#include "content/templates/game_templates.hpp"
+#include "content/ui/localize.hpp"
+#include "content/ui/ui_kit.hpp"
+#include "content/art/ground_art.hpp"
+#include "content/ui/run_manager_content.hpp"
+#include "content/ui/touch_controls.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/render/follow_camera.hpp"
+#include "game/camera/in_game_camera_follow_locator.hpp"
+#include "game/localization/localization_manager.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/pooling/pool_manager.hpp"
+#include "game/camera/transparency_sort_setup.hpp"
+#include "game/player/attack/auto_targeting_system.hpp"
+
+namespace content {
+namespace {
+
+// Half the view height in world units: a 720-pixel-high window shows 64 pixels a unit, four screen
+// pixels for every pixel of the 16-pixel tiles, so the pixel art stays crisp.
+constexpr float kCameraSize = 5.625f;
+
+void Camera(engine::World& w, float size, bool locator) {
+    engine::GameObject* cam = w.CreateObject("FollowCamera");
+    cam->AddComponent<engine::FollowCamera>()->orthographicSize = size;
+    if (locator) cam->AddComponent<game::InGameCameraFollowLocator>();
+    w.CreateObject("TransparencySortSetup")->AddComponent<game::TransparencySortSetup>();
+}
+
+// The services that live for the whole process; later copies (a lobby loaded again) remove themselves.
+void PersistentServices(engine::World& w) {
+    auto* loc = w.CreateObject("LocalizationManager")->AddComponent<game::LocalizationManager>();
+    loc->PBS = &game::PlayerBaseStats::Shared();
+    BuildAudioServices(w);
+}
+
+// The stage's effect pools: damage numbers and reaction labels, a working set made up front.
+void EffectPools(engine::World& w, const GameTemplates& t) {
+    auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
+    pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
+}
+
+// A short line of help at the top of the lobby for a first-time player.
+void LobbyHint(engine::World& w) {
+    engine::GameObject* canvas = ui::Canvas(w, "LobbyHint", 5);
+    engine::Image* plate = ui::Panel(canvas, "Plate", ui::kTop, {0, -30}, {1500, 76}, ui::palette::kPanel,
+                                     ui::RoundedSprite());
+    plate->raycastTarget = false;
+    Localize(ui::Text(plate->gameObject(), "Title", ui::kCenter, {0, 0}, {1460, 72}, "", 36), "Lobby-Hint");
+}
+
+}  // namespace
+
+void BuildLobbyScene(engine::World& w) {
+    const GameTemplates& t = Templates(w);
+    // The run manager first: it loads the save when it wakes, before the services read their settings.
+    BuildRunManager(w, {t.characters, t.healPopUp});
+    PersistentServices(w);
+    Camera(w, kCameraSize, false);
+    BuildLobbyGround(w);
+    BuildTouchControls(w);
+    LobbyHint(w);
+}
+
+void BuildStageScene(engine::World& w) {
+    const GameTemplates& t = Templates(w);
+    Camera(w, kCameraSize, true);
+    EffectPools(w, t);
+    BuildStageGround(w);
+    w.CreateObject("AutoTargetingSystem")->AddComponent<game::AutoTargetingSystem>();
+    BuildTouchControls(w);
+}
+
+}  // namespace content

@@ -1,0 +1,78 @@
+#include "content/templates/pop_up_templates.hpp"
+
+#include <string>
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/popups/damage_pop_up.hpp"
+#include "game/popups/element_interaction_pop_up.hpp"
+#include "game/popups/heal_pop_up.hpp"
+
+namespace content {
+namespace {
+
+using engine::Color;
+
+// Above the world's sprites, below the screen UI (world canvases always draw first).
+constexpr int kPopUpSortOrder = 50;
+constexpr float kWorldUnitsPerCanvasUnit = 0.01f;  // 100 canvas units to a world unit
+
+// A template root with a world-space canvas and a label stretched over it.
+engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::string& tag, engine::Vec2 size,
+                          float fontSize, Color color) {
+    engine::GameObject* root = w.CreateTemplate(name);
+    root->SetTag(tag);
+    const int ui = w.NameToLayer("UI");
+    if (ui >= 0) root->SetLayer(ui);
+    root->AddComponent<engine::RectTransform>()->sizeDelta = size;
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->mode = engine::CanvasMode::WorldSpace;
+    canvas->sortOrder = kPopUpSortOrder;
+    canvas->worldUnitsPerCanvasUnit = kWorldUnitsPerCanvasUnit;
+
+    engine::GameObject* text = w.CreateObject("Text", root);
+    text->SetLayer(root->layer());
+    text->AddComponent<engine::RectTransform>()->Stretch();
+    auto* label = text->AddComponent<engine::Label>();
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->wordWrap = false;
+    label->raycastTarget = false;
+    return label;
+}
+
+}  // namespace
+
+engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
+    engine::Label* label = TextCanvas(w, "DamageText", "DamageText", {320, 90}, 54, Color::White());
+    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    auto* pop = root->AddComponent<game::DamagePopUp>();
+    pop->damageText = label;
+    // One hue per element, bright enough to read over the ground and each other.
+    pop->undrilColor = Color::Hex(0x4fa3ff);
+    pop->fyrelColor = Color::Hex(0xff6a3d);
+    pop->glacilColor = Color::Hex(0xa8ecff);
+    pop->volticColor = Color::Hex(0xc77dff);
+    pop->terralColor = Color::Hex(0xe0a84a);
+    pop->zephalColor = Color::Hex(0x5fe0b0);
+    pop->sylvarColor = Color::Hex(0x86d94f);
+    return root;
+}
+
+engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
+    engine::Label* label = TextCanvas(w, "EInteractionText", "EInteractionText", {420, 90}, 46, Color::White());
+    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    root->AddComponent<game::ElementInteractionPopUp>()->interactionText = label;
+    return root;
+}
+
+engine::GameObject* BuildHealPopUpTemplate(engine::World& w) {
+    engine::Label* label = TextCanvas(w, "HealText", "Untagged", {320, 90}, 50, Color::Hex(0x6dff8a));
+    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    root->AddComponent<game::HealPopUp>()->healAmountText = label;
+    return root;
+}
+
+}  // namespace content

@@ -1,0 +1,234 @@
+#include "content/ui/run_manager_content.hpp"
+
+#include <memory>
+
+#include "content/ui/localize.hpp"
+#include "content/ui/ui_kit.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_bank.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/feedback/feedback_player.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/trigger_events.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/menus/ostrel_enter.hpp"
+#include "game/menus/settle_and_pause_buttons_behaviour.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace pal = ui::palette;
+
+// A panel that plays a short closing animation and then switches itself off.
+std::shared_ptr<engine::AnimatorController> ClosingPanelController(const std::string& openState,
+                                                                   const std::string& closeState, float closeSeconds) {
+    auto open = std::make_shared<engine::AnimationClip>(openState, 0.18f, false);
+    open->ScaleKeys("", {{0.f, {0.92f, 0.92f, 1}}, {0.18f, {1, 1, 1}}});
+    auto close = std::make_shared<engine::AnimationClip>(closeState, closeSeconds, false);
+    close->ScaleKeys("", {{0.f, {1, 1, 1}}, {closeSeconds, {0.92f, 0.92f, 1}}});
+    close->ActiveKeys("", {{0.f, true}, {closeSeconds, false}});
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState(openState, open);
+    c->AddState(closeState, close);
+    return c;
+}
+
+engine::Animator* AddUnscaledAnimator(GameObject* go, std::shared_ptr<engine::AnimatorController> controller) {
+    auto* anim = go->AddComponent<engine::Animator>();
+    anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    anim->SetController(std::move(controller));
+    return anim;
+}
+
+engine::SpriteRef CoinIcon() {
+    engine::PixelImage img(32, 32);
+    engine::PaintCircle(img, {16, 16}, 14.f, Color::Hex(0xb8862b));
+    engine::PaintCircle(img, {16, 16}, 11.f, Color::Hex(0xffcd55));
+    engine::PaintRing(img, {16, 16}, 7.f, 2.f, Color::Hex(0xfff1a8));
+    return engine::MakeSprite("ui/coin", img, 1.f);
+}
+
+engine::SpriteRef DashIcon() {
+    engine::PixelImage img(32, 32);
+    engine::PaintCircle(img, {16, 16}, 14.f, Color::White());
+    engine::PaintCircle(img, {16, 16}, 10.f, Color{0.75f, 0.95f, 1.f, 1});
+    return engine::MakeSprite("ui/dash_charge", img, 1.f);
+}
+
+engine::SpriteRef PortalSprite() {
+    engine::PixelImage img(48, 64);
+    engine::PaintEllipse(img, {24, 34}, {20, 28}, Color::Hex(0x3b5dc9, 0.9f));
+    engine::PaintEllipse(img, {24, 34}, {15, 23}, Color::Hex(0x73eff7, 0.95f));
+    engine::PaintEllipse(img, {24, 34}, {9, 16}, Color::Hex(0xf0f4ff, 0.95f));
+    return engine::MakeSprite("world/run_end_entrance", img, 16.f, {0.5f, 0.1f});
+}
+
+void BuildHud(game::GameManager& gm, GameObject* root) {
+    GameObject* hud = ui::Canvas(engine::world(), "HUD", 10, root);
+    gm.HUDGameObject = hud;
+
+    // Hit points: the trailing bar under the main bar, the numbers beside it.
+    engine::Image* hpBack = ui::Panel(hud, "HpBar", ui::kTopLeft, {40, -40}, {520, 38}, pal::kBarBack, ui::BarSprite());
+    gm.bufferHpFill = ui::Bar(hpBack->gameObject(), "BufferHpFill", pal::kHealthTrail, ui::BarSprite());
+    gm.hpFill = ui::Bar(hpBack->gameObject(), "HpFill", pal::kHealth, ui::BarSprite());
+    gm.currentHPCount = ui::Text(hud, "CurrentHP", ui::kTopLeft, {40, -84}, {120, 40}, "100", 30,
+                                 engine::TextAlignment::Right);
+    ui::Text(hud, "HpSlash", ui::kTopLeft, {160, -84}, {30, 40}, "/", 30, engine::TextAlignment::Center, pal::kSubtle);
+    gm.maxHPCount = ui::Text(hud, "MaxHP", ui::kTopLeft, {190, -84}, {120, 40}, "100", 30,
+                             engine::TextAlignment::Left, pal::kSubtle);
+
+    // Experience across the top with the level beside it.
+    engine::Image* expBack = ui::Panel(hud, "ExpBar", ui::kTop, {0, -14}, {1100, 18}, pal::kBarBack, ui::BarSprite());
+    gm.expFillImage = ui::Bar(expBack->gameObject(), "ExpFill", pal::kExp, ui::BarSprite());
+    gm.levelText = ui::Text(hud, "Level", ui::kTop, {660, -4}, {160, 40}, "Lv.1", 30, engine::TextAlignment::Left, pal::kExp);
+    gm.timeText = ui::Text(hud, "Timer", ui::kTop, {0, -44}, {300, 70}, "00:00", 56);
+
+    // Currency held in this run.
+    ui::Panel(hud, "OrvelIcon", ui::kTopLeft, {44, -134}, {40, 40}, Color::White(), CoinIcon())->raycastTarget = false;
+    gm.orvelCount = ui::Text(hud, "OrvelCount", ui::kTopLeft, {96, -134}, {240, 40}, "0", 34,
+                             engine::TextAlignment::Left, pal::kGold);
+
+    // Dash charges above the dash button area (bottom right); three icons cover the highest cap.
+    engine::SpriteRef dash = DashIcon();
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* icon = ui::Panel(hud, "DashCharge" + std::to_string(i), ui::kBottomRight,
+                                        {-372 + i * 44.f, 650}, {36, 36}, Color::White(), dash);
+        icon->raycastTarget = false;
+        gm.dashCountImages.emplace_back(icon);
+    }
+    gm.dashReadyColor = Color{0.55f, 0.95f, 1.f, 1};
+    gm.dashUnavailableColor = Color{0.3f, 0.32f, 0.4f, 0.7f};
+
+    // The automatic-attack switch: its mark spins while automatic attack is on.
+    engine::Button* autoButton = ui::TextButton(hud, "AutoAttackButton", ui::kTopRight, {-200, -40}, {150, 64}, "", 28);
+    Localize(autoButton->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "HUD-AutoAttack");
+    ui::OnClick(autoButton, root, "ToggleAutoAttack");
+    engine::Image* mark = ui::Panel(autoButton->gameObject(), "AutoAttackMark", ui::kLeft, {-30, 0}, {40, 40},
+                                    Color::White(), ui::CircleSprite());
+    mark->raycastTarget = false;
+    auto spin = std::make_shared<engine::AnimationClip>("Spin", 1.2f, true);
+    spin->ScaleKeys("", {{0.f, {1, 1, 1}}, {0.6f, {0.7f, 0.7f, 1}}, {1.2f, {1, 1, 1}}});
+    auto spinController = std::make_shared<engine::AnimatorController>();
+    spinController->AddState("Spin", spin);
+    gm.autoAttackMark = mark;
+    gm.autoAttackAnim = AddUnscaledAnimator(mark->gameObject(), spinController);
+
+    engine::Button* pauseButton = ui::TextButton(hud, "PauseButton", ui::kTopRight, {-40, -40}, {120, 64}, "II", 34);
+    ui::OnClick(pauseButton, root, "TriggerPausePanel");
+}
+
+void BuildPausePanel(game::GameManager& gm, GameObject* root) {
+    GameObject* canvas = ui::Canvas(engine::world(), "PausePanel", 20, root);
+    ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
+    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, {760, 560}, pal::kPanel, ui::RoundedSprite());
+    Localize(ui::Text(box->gameObject(), "Title", ui::kTop, {0, -50}, {700, 90}, "", 64), "Pause-Title");
+    engine::Button* resume = ui::TextButton(box->gameObject(), "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
+    Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
+    ui::OnClick(resume, root, "TriggerPausePanel");
+    auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
+    buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
+    engine::Button* home = ui::TextButton(box->gameObject(), "ReturnToTitle", ui::kCenter, {0, -110}, {460, 96}, "");
+    Localize(home->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-ReturnToTitle");
+    ui::OnClick(home, canvas, "ReturnBackToTitle");
+    AddUnscaledAnimator(canvas, ClosingPanelController("OpenPauseMenu", "ClosePauseMenu", 0.15f));
+    canvas->SetActive(false);
+    gm.pausePanel = canvas;
+}
+
+void BuildSettlementPanel(game::GameManager& gm, GameObject* root) {
+    GameObject* canvas = ui::Canvas(engine::world(), "SettlePanel", 30, root);
+    ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
+    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, {820, 620}, pal::kPanel, ui::RoundedSprite());
+    GameObject* b = box->gameObject();
+    auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
+    buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
+    buttons->settleTitle = ui::Text(b, "Title", ui::kTop, {0, -50}, {760, 100}, "", 68, engine::TextAlignment::Center,
+                                    pal::kGold);
+    Localize(ui::Text(b, "TimeCaption", ui::kCenter, {-150, 110}, {300, 60}, "", 38, engine::TextAlignment::Left,
+                      pal::kSubtle),
+             "Settle-Time");
+    gm.settlementTimeCountText = ui::Text(b, "TimeCount", ui::kCenter, {150, 110}, {300, 60}, "00:00", 44,
+                                          engine::TextAlignment::Right);
+    Localize(ui::Text(b, "OrvelCaption", ui::kCenter, {-150, 30}, {300, 60}, "", 38, engine::TextAlignment::Left,
+                      pal::kSubtle),
+             "Settle-Orvel");
+    gm.settlementOrvelCountText = ui::Text(b, "OrvelCount", ui::kCenter, {150, 30}, {300, 60}, "0", 44,
+                                           engine::TextAlignment::Right, pal::kGold);
+    engine::Button* home = ui::TextButton(b, "ReturnToTitle", ui::kBottom, {0, 80}, {460, 96}, "");
+    Localize(home->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Settle-ReturnToTitle");
+    ui::OnClick(home, canvas, "ReturnBackToTitle");
+    // The panel's opening animation names the outcome as it appears.
+    auto open = std::make_shared<engine::AnimationClip>("OpenSettlement", 0.25f, false);
+    open->ScaleKeys("", {{0.f, {0.9f, 0.9f, 1}}, {0.25f, {1, 1, 1}}}).Event(0.f, "SetSettleTitleByTime");
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("OpenSettlement", open);
+    AddUnscaledAnimator(canvas, controller);
+    canvas->SetActive(false);
+    gm.settlePanel = canvas;
+}
+
+void BuildLoadingScreen(game::GameManager& gm, GameObject* root) {
+    GameObject* canvas = ui::Canvas(engine::world(), "LoadingScreen", 100, root);
+    ui::Fill(canvas, "Backdrop")->AddComponent<engine::Image>()->SetColor(Color::Hex(0x0c0e18));
+    Localize(ui::Text(canvas, "Caption", ui::kBottom, {0, 200}, {900, 80}, "", 44, engine::TextAlignment::Center,
+                      pal::kSubtle),
+             "Loading-Caption");
+    engine::Image* back = ui::Panel(canvas, "LoadingBar", ui::kBottom, {0, 130}, {900, 26}, pal::kBarBack, ui::BarSprite());
+    gm.loadingFill = ui::Bar(back->gameObject(), "LoadingFill", pal::kExp, ui::BarSprite());
+    AddUnscaledAnimator(canvas, ClosingPanelController("ShowLoading", "FadeOutLoading", 0.35f));
+    canvas->SetActive(false);
+    gm.loadingScreen = canvas;
+}
+
+void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
+    GameObject* entrance = engine::world().CreateObject("RunEndEntrance", root);
+    entrance->transform().SetLocalPosition({0, 2.5f, 0});
+    auto* sr = entrance->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = PortalSprite();
+    sr->additive = true;
+    // Walking in plays the entrance's effect, whose last event settles the run as cleared.
+    auto* collider = entrance->AddComponent<engine::CircleCollider2D>();
+    collider->SetRadius(0.9f);
+    collider->SetOffset({0, 1.5f});
+    collider->SetIsTrigger(true);
+    auto* enter = entrance->AddComponent<game::OstrelEnter>();
+    auto* feedback = entrance->AddComponent<engine::FeedbackPlayer>();
+    feedback->unscaled = true;  // the settlement stops game time while the effect still fades out
+    feedback->AddCameraZoom(0.f, 4.f, 0.6f, engine::Ease::InQuad)
+        .AddFlash(0.4f, Color{0.8f, 0.95f, 1.f, 0.9f}, 0.5f)
+        .AddBloom(0.f, 3.f, 0.6f)
+        .AddEvent(0.7f, "SettleGame")
+        .AddBloom(0.7f, 0.f, 0.4f);
+    enter->ostrelEntranceFeedback = feedback;
+    auto* events = entrance->AddComponent<engine::TriggerEvents>();
+    events->requiredTag = "Player";
+    events->onEnter.push_back(engine::OperationBinding::Bind(entrance, "PlayOstrelFeedback"));
+    entrance->SetActive(false);
+    gm.settleT = entrance;
+}
+}  // namespace
+
+GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templates) {
+    GameObject* root = w.CreateObject("GameManager");
+    auto* gm = root->AddComponent<game::GameManager>();
+    gm->PBS = &game::PlayerBaseStats::Shared();
+    gm->playerPrefabs = templates.characters;
+    gm->healPopUpPrefab = templates.healPopUp;
+    engine::AudioBank& sounds = engine::AudioBank::Default();
+    gm->coinPickUpSound = sounds.Get("coinPickUpSound");
+    gm->skillPanelPopUpSound = sounds.Get("skillPanelPopUpSound");
+    gm->playerGetHit = sounds.Get("playerGetHit");
+    BuildHud(*gm, root);
+    BuildPausePanel(*gm, root);
+    BuildSettlementPanel(*gm, root);
+    BuildLoadingScreen(*gm, root);
+    BuildRunEndEntrance(*gm, root);
+    return root;
+}
+
+}  // namespace content

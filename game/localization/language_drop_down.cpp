@@ -1,0 +1,38 @@
+#include "game/localization/language_drop_down.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "game/localization/localization_manager.hpp"
+
+namespace game {
+
+void LanguageDropDown::Start() {
+    engine::Dropdown* d = languageDropdown.Get();
+    if (!d) {
+        engine::log::Warning("LanguageDropDown on " + gameObject()->name() + ": no dropdown to pick the language with.");
+        return;
+    }
+    LocalizationManager* m = LocalizationManager::Instance.Get();
+    if (!m) engine::log::Warning("LanguageDropDown: no LocalizationManager; the dropdown shows English.");
+    d->SetValueWithoutNotify(m && m->currentLanguage != LocalizationManager::kEnglish ? 1 : 0);
+    d->RefreshShownValue();
+    // Listening only now keeps the initial selection from switching any language.
+    listened_ = d;
+    token_ = d->onValueChanged.Subscribe([this](int index) { ChangeLanguage(index); });
+}
+
+void LanguageDropDown::OnDestroy() {
+    if (auto* d = listened_.Get()) d->onValueChanged.Unsubscribe(token_);
+    token_ = 0;
+}
+
+void LanguageDropDown::ChangeLanguage(int index) {
+    LocalizationManager* m = LocalizationManager::Instance.Get();
+    if (!m) {
+        engine::log::Warning("LanguageDropDown: no LocalizationManager; the language stays as it is.");
+        return;
+    }
+    m->SetLanguage(index == 0 ? LocalizationManager::kEnglish : LocalizationManager::kSimplifiedChinese, true);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/localization/localized_dropdown.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "game/localization/localization_manager.hpp"
+
+namespace game {
+
+void LocalizedDropdown::Start() {
+    manager_ = LocalizationManager::Instance;
+    if (manager_) token_ = manager_->OnLanguageChanged.Subscribe([this] { UpdateDropdownOptions(); });
+    UpdateDropdownOptions();
+}
+
+void LocalizedDropdown::OnDestroy() {
+    if (auto* m = manager_.Get()) m->OnLanguageChanged.Unsubscribe(token_);
+    token_ = 0;
+}
+
+void LocalizedDropdown::UpdateDropdownOptions() {
+    engine::Dropdown* d = dropdown.Get();
+    if (!d) {
+        engine::log::Warning("LocalizedDropdown on " + gameObject()->name() + ": no dropdown to localize.");
+        return;
+    }
+    const int selected = d->value();
+    d->ClearOptions();
+    texts_.clear();
+    LocalizationManager* m = manager_.Get();
+    for (const std::string& key : localizationKeys)
+        texts_.push_back(m ? m->GetLocalizedValue(key) : LocalizationManager::kNotFound);
+    d->AddOptions(texts_);
+    // Clearing put the index at 0, so selecting the kept index again reports a change to the dropdown's
+    // listeners: they must be content to hear their own value again.
+    d->SetValue(selected < static_cast<int>(texts_.size()) ? selected : 0);
+    d->RefreshShownValue();
+}
+
+}  // namespace game

@@ -1,3 +1,0 @@
-#include "game/player/virtual_movement_joystick.hpp"
-
-// All of the stick's behaviour is shared with the aiming stick (virtual_joystick.cpp).

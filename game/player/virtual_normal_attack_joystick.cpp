@@ -1,7 +1,0 @@
-#include "game/player/virtual_normal_attack_joystick.hpp"
-
-namespace game {
-
-void VirtualNormalAttackJoystick::InputChanged() { isAttacking = inputVector.SqrLength() >= 1e-10f; }
-
-}  // namespace game

@@ -1,0 +1,128 @@
+#include "game/pooling/pool_manager.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "game/pooling/i_pooled_object.hpp"
+
+namespace game {
+
+void PoolManager::IdleQueue::Push(engine::GameObject* go) {
+    if (count_ == ring_.size()) {
+        // Grow: unroll the ring so that the oldest object sits at index 0 again.
+        std::vector<engine::Ref<engine::GameObject>> grown;
+        grown.reserve(ring_.empty() ? 4 : ring_.size() * 2);
+        for (size_t i = 0; i < count_; ++i) grown.push_back(ring_[(head_ + i) % ring_.size()]);
+        grown.resize(grown.capacity());
+        ring_ = std::move(grown);
+        head_ = 0;
+    }
+    ring_[(head_ + count_) % ring_.size()] = go;
+    ++count_;
+}
+
+engine::GameObject* PoolManager::IdleQueue::Pop() {
+    // Objects destroyed while idle (by a scene tear-down or a stray Destroy) are skipped.
+    while (count_ > 0) {
+        engine::GameObject* go = ring_[head_].Get();
+        ring_[head_] = nullptr;
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+        if (go) return go;
+    }
+    return nullptr;
+}
+
+bool PoolManager::IdleQueue::Contains(const engine::GameObject* go) const {
+    for (size_t i = 0; i < count_; ++i)
+        if (ring_[(head_ + i) % ring_.size()].Get() == go) return true;
+    return false;
+}
+
+PoolManager::IdleQueue* PoolManager::Find(std::string_view tag) {
+    auto it = poolDictionary_.find(tag);
+    return it == poolDictionary_.end() ? nullptr : &it->second;
+}
+const PoolManager::IdleQueue* PoolManager::Find(std::string_view tag) const {
+    auto it = poolDictionary_.find(tag);
+    return it == poolDictionary_.end() ? nullptr : &it->second;
+}
+
+void PoolManager::Awake() {
+    engine::ClaimLastWins(Instance, this);
+    InitializePools();
+}
+
+void PoolManager::InitializePools() {
+    poolDictionary_.clear();
+    for (const Pool& pool : pools) {
+        if (poolDictionary_.contains(pool.tag)) {
+            engine::log::Error("Duplicate pool tag \"" + pool.tag + "\"; the later pool is skipped");
+            continue;
+        }
+        if (!pool.prefab) {
+            engine::log::Error("The pool \"" + pool.tag + "\" has no template; it starts empty and cannot grow");
+        }
+        IdleQueue& queue = poolDictionary_[pool.tag];
+        for (int i = 0; pool.prefab && i < pool.size; ++i) {
+            engine::GameObject* copy = engine::Instantiate(pool.prefab.Get());
+            copy->SetActive(false);
+            queue.Push(copy);
+        }
+    }
+}
+
+engine::GameObject* PoolManager::SpawnFromPool(std::string_view tag, engine::Vec3 position, engine::Rotation rotation) {
+    IdleQueue* queue = Find(tag);
+    if (!queue) {
+        engine::log::Warning("Pool with tag " + std::string(tag) + " doesn't exist.");
+        return nullptr;
+    }
+    engine::GameObject* go = queue->Pop();
+    if (!go) go = AddObjectToPool(tag);
+    if (!go) return nullptr;
+
+    go->SetActive(true);
+    go->transform().SetPosition(position);
+    go->transform().SetRotation(rotation);
+    for (const auto& c : go->components())
+        if (auto* pooled = dynamic_cast<IPooledObject*>(c.get()); pooled && c->Alive()) pooled->OnObjectSpawn();
+    return go;
+}
+
+void PoolManager::ReturnToPool(engine::GameObject* object) {
+    if (!object || !object->Alive()) return;
+    const std::string& tag = object->tag();
+    IdleQueue* queue = Find(tag);
+    // An object that is already idle would otherwise sit in the queue twice and be handed to two callers.
+    // Only a switched-off object can be idle, so the scan runs only for suspicious returns.
+    if (queue && !object->activeSelf() && queue->Contains(object)) {
+        engine::log::Warning("The object " + object->name() + " was returned to the pool " + tag +
+                             " while already idle there; ignored");
+        return;
+    }
+    object->SetActive(false);
+    if (!queue) {
+        engine::log::Warning("Pool with tag " + tag + " doesn't exist.");
+        return;
+    }
+    queue->Push(object);
+}
+
+engine::GameObject* PoolManager::AddObjectToPool(std::string_view tag) {
+    for (const Pool& pool : pools) {
+        if (pool.tag != tag) continue;
+        if (!pool.prefab) break;
+        engine::GameObject* copy = engine::Instantiate(pool.prefab.Get());
+        copy->SetActive(false);
+        return copy;
+    }
+    engine::log::Error("No pool with tag " + std::string(tag));
+    return nullptr;
+}
+
+size_t PoolManager::IdleCount(std::string_view tag) const {
+    const IdleQueue* queue = Find(tag);
+    return queue ? queue->size() : 0;
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "game/popups/damage_pop_up.hpp"
+
+#include <charconv>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/localization/localization_manager.hpp"
+#include "game/pooling/pool_manager.hpp"
+
+namespace game {
+
+namespace {
+float LabelAlpha(engine::Label& l) { return l.alpha(); }
+void SetLabelAlpha(engine::Label& l, float a) { l.SetAlpha(a); }
+}  // namespace
+
+void DamagePopUp::Awake() {
+    if (auto* label = damageText.Get()) initialFontSize = label->fontSize();
+    else engine::log::Warning("DamagePopUp on " + gameObject()->name() + ": no label to show the damage in.");
+    initialScale = transform().localScale();
+}
+
+void DamagePopUp::OnObjectSpawn() {
+    engine::Label* label = damageText.Get();
+    if (!label) return;
+    // A show cut short (returned early by someone else) must not finish on the new one.
+    pop_.Kill();
+    fade_.Kill();
+    label->SetAlpha(1);
+    engine::Transform& t = transform();
+    // The two pop steps take the tween system's default easing.
+    pop_ = engine::Tweens::NewSequence()
+               .Append(engine::Tweens::Scale(t, initialScale * kPopScale, kPopStepSeconds))
+               .Append(engine::Tweens::Scale(t, initialScale, kPopStepSeconds));
+    fade_ = engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([this] { ResetPopUp(); });
+}
+
+void DamagePopUp::SetDamage(float damage, ElementType elementType, bool isCritical) {
+    // The float's shortest text form: whole numbers print as plain digits (57, not 57.0).
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, damage);
+    if (ec != std::errc()) end = buf;
+    if (isCritical) {
+        SetCriticalHit();
+        *end++ = '!';
+    }
+    SetDamageText(std::string(buf, end), GetColorByElementType(elementType));
+}
+
+void DamagePopUp::SetImmune() {
+    if (auto* label = damageText.Get()) label->SetFontSize(initialFontSize);
+    const LocalizationManager* m = LocalizationManager::Instance.Get();
+    SetDamageText(m ? m->GetLocalizedValue("EI-Immune") : LocalizationManager::kNotFound, immuneColor);
+}
+
+void DamagePopUp::SetDamageText(const std::string& text, engine::Color color) {
+    engine::Label* label = damageText.Get();
+    if (!label) return;
+    label->SetText(text);
+    label->SetColor(color);
+}
+
+engine::Color DamagePopUp::GetColorByElementType(ElementType elementType) const {
+    switch (elementType) {
+        case ElementType::Undril: return undrilColor;
+        case ElementType::Fyrel: return fyrelColor;
+        case ElementType::Glacil: return glacilColor;
+        case ElementType::Voltic: return volticColor;
+        case ElementType::Terral: return terralColor;
+        case ElementType::Zephal: return zephalColor;
+        case ElementType::Sylvar: return sylvarColor;
+        default: return engine::Color::White();  // Physical, Null and anything else
+    }
+}
+
+void DamagePopUp::SetCriticalHit() {
+    if (auto* label = damageText.Get()) label->SetFontSize(initialFontSize * kCriticalFontScale);
+}
+
+void DamagePopUp::ResetPopUp() {
+    if (auto* label = damageText.Get()) label->SetFontSize(initialFontSize);
+    if (auto* pool = PoolManager::Instance.Get()) {
+        pool->ReturnToPool(gameObject());
+        return;
+    }
+    engine::log::Warning("DamagePopUp: no PoolManager to return to; the number is switched off.");
+    gameObject()->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#include "game/popups/element_interaction_pop_up.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/localization/localization_manager.hpp"
+#include "game/pooling/pool_manager.hpp"
+
+namespace game {
+
+namespace {
+float LabelAlpha(engine::Label& l) { return l.alpha(); }
+void SetLabelAlpha(engine::Label& l, float a) { l.SetAlpha(a); }
+}  // namespace
+
+engine::Vec3 ElementInteractionPopUp::ApplySideOffset(engine::Transform& t) {
+    const float u = engine::Random::Value();
+    const float dx = u < 0.5f ? engine::Random::Range(-1.f, -0.4f) : engine::Random::Range(0.4f, 1.f);
+    const float dy = engine::Random::Range(-0.5f, 0.5f);
+    engine::Vec3 p = t.position() + engine::Vec3{dx, dy, 0};
+    t.SetPosition(p);
+    return p;
+}
+
+void ElementInteractionPopUp::OnObjectSpawn() {
+    engine::Label* label = interactionText.Get();
+    if (!label) {
+        engine::log::Warning("ElementInteractionPopUp on " + gameObject()->name() + ": no label to show the reaction in.");
+        return;
+    }
+    // A show cut short by an early return must not end this one.
+    rise_.Kill();
+    fade_.Kill();
+    engine::Transform& t = transform();
+    const engine::Vec3 at = ApplySideOffset(t);
+    rise_ = engine::Tweens::MoveY(t, at.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
+    fade_ = engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] {
+            if (auto* pool = PoolManager::Instance.Get()) {
+                pool->ReturnToPool(gameObject());
+                return;
+            }
+            engine::log::Warning("ElementInteractionPopUp: no PoolManager to return to; the label is switched off.");
+            gameObject()->SetActive(false);
+        });
+}
+
+void ElementInteractionPopUp::FrozenInteraction() { SetLocalized("EI-Frozen", frozenColor); }
+void ElementInteractionPopUp::MeltInteraction() { SetLocalized("EI-Melt", meltColor); }
+void ElementInteractionPopUp::VaporizeInteraction() { SetLocalized("EI-Vaporize", vaporizeColor); }
+void ElementInteractionPopUp::VolticChargedInteraction() { SetLocalized("EI-VolticCharged", volticChargedColor); }
+void ElementInteractionPopUp::OverloadInteraction() { SetLocalized("EI-Overload", overloadColor); }
+void ElementInteractionPopUp::SuperconductInteraction() { SetLocalized("EI-Superconduct", superconductColor); }
+void ElementInteractionPopUp::SwirlInteraction() { SetLocalized("EI-Swirl", swirlColor); }
+
+void ElementInteractionPopUp::SetLocalized(const char* key, engine::Color color) {
+    // Read when set, so a label shown after a language switch is in the new language.
+    const LocalizationManager* m = LocalizationManager::Instance.Get();
+    SetInteraction(m ? m->GetLocalizedValue(key) : LocalizationManager::kNotFound, color);
+}
+
+void ElementInteractionPopUp::SetInteraction(const std::string& text, engine::Color color) {
+    engine::Label* label = interactionText.Get();
+    if (!label) return;
+    label->SetText(text);
+    label->SetColor(color);
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The name of an elemental reaction that jumps to one side of the enemy where it happened, rises and
+// fades on game time. A pooled object of the "EInteractionText" pool: the spawn starts the motion, the
+// reaction's setter gives the localized name and colour, and the end of the fade returns it.
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/tween/tween_handle.hpp"
+#include "engine/ui/label.hpp"
+#include "game/pooling/i_pooled_object.hpp"
+
+namespace game {
+
+class ElementInteractionPopUp : public engine::ComponentT<ElementInteractionPopUp>, public IPooledObject {
+public:
+    engine::Ref<engine::Label> interactionText;
+    engine::Color frozenColor{0, 1, 1, 1};
+    engine::Color meltColor{1, 0, 0, 1};
+    engine::Color vaporizeColor{0, 0, 1, 1};
+    engine::Color volticChargedColor{1, 235 / 255.f, 4 / 255.f, 1};
+    engine::Color overloadColor{1, 0, 1, 1};
+    engine::Color superconductColor{0.5f, 0.5f, 0.5f, 1};
+    engine::Color swirlColor{0, 1, 1, 1};
+    float disappearTime = 0.6f;
+
+    static constexpr float kRise = 0.6f;
+
+    void OnObjectSpawn() override;
+
+    void FrozenInteraction();
+    void MeltInteraction();
+    void VaporizeInteraction();
+    void VolticChargedInteraction();
+    void OverloadInteraction();
+    void SuperconductInteraction();
+    void SwirlInteraction();
+    void SetInteraction(const std::string& text, engine::Color color);
+
+    // Moves a floating text clearly to the left or the right of where it appeared (never straight
+    // up, so stacked labels stay readable) and a little up or down; returns the moved position.
+    static engine::Vec3 ApplySideOffset(engine::Transform& t);
+
+private:
+    void SetLocalized(const char* key, engine::Color color);
+
+    // The running show, ended when a new one starts (the label may sit on a child, so killing the
+    // object's tweens would miss its fade).
+    engine::TweenHandle rise_;
+    engine::TweenHandle fade_;
+};
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#pragma once
+// Everything that outlives a run: the eight permanent stats with their levels, caps and prices, the
+// banked currency, the settings, the chosen character and the roster; plus three fields of the current
+// run that are never saved. One shared instance lives for the whole process (Shared()); components keep
+// a non-owning pointer to it, by convention named PBS. Only SaveStats and LoadStats touch the disk.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.hpp"
+#include "engine/core/math.hpp"
+#include "game/progress/character_unlock_entry.hpp"
+#include "game/elements/element_type.hpp"
+#include "game/progress/player_stats_data.hpp"
+#include "game/progress/stat_detail.hpp"
+
+namespace game {
+
+class PlayerBaseStats {
+public:
+    // Authored starting values (assets/stats.json); they matter only until a stat's first upgrade.
+    float maxHealth = 0;
+    float baseAttack = 0;
+    float damageResistanceRate = 0;
+    float critRate = 0;
+    float critDamage = 0;
+    float baseMoveSpeedMultiplier = 0;
+    float magnetAreaRadius = 0;
+    int maxDashCount = 0;
+
+    int lvMaxHealth = 1;
+    int lvBaseAttack = 1;
+    int lvDamageResistanceRate = 1;
+    int lvCritRate = 1;
+    int lvCritDamage = 1;
+    int lvMovementSpeed = 1;
+    int lvMagnetAreaRadius = 1;
+    int lvMaxDashCount = 1;
+
+    int maxLvMaxHealth = 6;
+    int maxLvBaseAttack = 6;
+    int maxLvDamageResistanceRate = 6;
+    int maxLvCritRate = 6;
+    int maxLvCritDamage = 6;
+    int maxLvMovementSpeed = 6;
+    int maxLvMagnetAreaRadius = 6;
+    int maxLvMaxDashCount = 3;
+
+    // Entry L-1 is the price of the upgrade from level L to L+1.
+    std::vector<int> costMaxHealthLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costBaseAttackLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costDamageResistanceRateLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costCritRateLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costCritDamageLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costMovementSpeedLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costMagnetAreaRadiusLevels = std::vector<int>(kPriceEntries, 0);
+    std::vector<int> costMaxDashCountLevels = std::vector<int>(kDashPriceEntries, 0);
+
+    int savedOrvel = 0;
+
+    StatDetail maxHealthDetail;
+    StatDetail baseAttackDetail;
+    StatDetail damageResistanceDetail;
+    StatDetail critRateDetail;
+    StatDetail critDamageDetail;
+    StatDetail movementSpeedDetail;
+    StatDetail magnetAreaRadiusDetail;
+    StatDetail maxDashCountDetail;
+
+    std::string currentLanguage = "English";
+    float mainVolume = 1;
+    float musicVolume = 1;
+    float sfxVolume = 1;
+    int displayModeIndex = 3;  // -1: no mode chosen yet
+    int selectedCharacterIndex = 0;
+    // Legacy roster flags, kept and saved only so that an old save can be migrated.
+    std::vector<bool> isCharacterAccessible{true, true, false, false};
+    std::vector<bool> isCharacterOwned{true, true, false, false};
+    std::vector<CharacterUnlockEntry> characterUnlockList = DefaultRoster();
+
+    // The current run only; never saved.
+    ElementType travellerCurrentElement = ElementType::Physical;
+    engine::Color travellerCurrentAttElementColor = engine::Color::White();
+    bool hasResonated = false;
+
+    // Raised after each upgrade and after each load of an existing save file.
+    engine::Event<> onStatChanged;
+
+    static constexpr size_t kPriceEntries = 5;
+    static constexpr size_t kDashPriceEntries = 2;
+
+    // The process-wide stats, built from the authored data on first use.
+    static PlayerBaseStats& Shared();
+    // Puts the shared stats back to the authored data (handlers dropped); for tests and a fresh start.
+    static void ResetShared();
+    // Built stats: the defaults above overlaid with the authored file. Anything missing or malformed in
+    // the file is logged as an error and keeps its default, so the game still starts.
+    static PlayerBaseStats FromAuthored(const std::filesystem::path& statsJson);
+    // The five characters in roster order, as a new install has them.
+    static std::vector<CharacterUnlockEntry> DefaultRoster();
+
+    // One permanent level of one stat: the level goes up by one and the value is recomputed from it.
+    // Neither the cap nor the price is checked here; the upgrade shop does that.
+    void PowerUpMaxHealth();
+    void PowerUpBaseAttack();
+    void PowerUpDamageResistanceRate();
+    void PowerUpCritRate();
+    void PowerUpCritDamage();
+    void PowerUpMovementSpeed();
+    void PowerUpMagnetAreaRadius();
+    void PowerUpMaxDashCount();
+
+    void AddOrvelAccount(int amount);
+    void UpdateElementState(ElementType newElement, engine::Color newColor);
+
+    // Writes the save file whole through a temporary file; on failure logs an error and keeps memory
+    // and the old file as they were. Returns whether the file was written.
+    bool SaveStats();
+    // Reads the save file into this object if it exists and is readable, then raises onStatChanged.
+    // Returns whether a file was loaded; a damaged file is moved aside and changes nothing.
+    bool LoadStats();
+
+    PlayerStatsData ToSaveData() const;
+    // Applies a loaded record: fields 1 to 31 as read, legacy arrays padded, roster taken or migrated.
+    void ApplySaveData(const PlayerStatsData& data);
+};
+
+}  // namespace game

@@ -1,0 +1,334 @@
+#include "game/progress/player_stats_data.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// Visits the saved members in file order. Both the writer and the reader walk this one list, so the
+// two can never disagree about a name or the order.
+template <class Record, class F>
+void ForEachMember(Record& r, F&& f) {
+    f("maxHealth", r.maxHealth);
+    f("baseAttack", r.baseAttack);
+    f("damageResistanceRate", r.damageResistanceRate);
+    f("critRate", r.critRate);
+    f("critDamage", r.critDamage);
+    f("baseMoveSpeedMultiplier", r.baseMoveSpeedMultiplier);
+    f("magnetAreaRadius", r.magnetAreaRadius);
+    f("maxDashCount", r.maxDashCount);
+    f("lvMaxHealth", r.lvMaxHealth);
+    f("lvBaseAttack", r.lvBaseAttack);
+    f("lvDamageResistanceRate", r.lvDamageResistanceRate);
+    f("lvCritRate", r.lvCritRate);
+    f("lvCritDamage", r.lvCritDamage);
+    f("lvMovementSpeed", r.lvMovementSpeed);
+    f("lvMagnetAreaRadius", r.lvMagnetAreaRadius);
+    f("lvMaxDashCount", r.lvMaxDashCount);
+    f("maxLvMaxHealth", r.maxLvMaxHealth);
+    f("maxLvBaseAttack", r.maxLvBaseAttack);
+    f("maxLvDamageResistanceRate", r.maxLvDamageResistanceRate);
+    f("maxLvCritRate", r.maxLvCritRate);
+    f("maxLvCritDamage", r.maxLvCritDamage);
+    f("maxLvMovementSpeed", r.maxLvMovementSpeed);
+    f("maxLvMagnetAreaRadius", r.maxLvMagnetAreaRadius);
+    f("maxLvMaxDashCount", r.maxLvMaxDashCount);
+    f("savedOrvel", r.savedOrvel);
+    f("currentLanguage", r.currentLanguage);
+    f("mainVolume", r.mainVolume);
+    f("musicVolume", r.musicVolume);
+    f("sfxVolume", r.sfxVolume);
+    f("displayModeIndex", r.displayModeIndex);
+    f("selectedCharacterIndex", r.selectedCharacterIndex);
+    f("isCharacterAccessible", r.isCharacterAccessible);
+    f("isCharacterOwned", r.isCharacterOwned);
+    f("characterUnlockList", r.characterUnlockList);
+}
+
+// ---- writing
+
+// The JSON tree holds each float widened to double; printing that double would give digits of the
+// widened value (0.1f as 0.10000000149011612). Every float member of the save is single precision, so
+// the printer narrows back and prints the float's own shortest round-trip digits.
+void AppendFloat(std::string& out, double value) {
+    // "-0" would read back as the integer 0 and lose the sign.
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    out.append(buf, res.ptr);
+}
+
+// Text that is not valid UTF-8 would make the library throw mid-save; it is written with replacement
+// characters instead.
+std::string DumpScalar(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void Dump(const Json& j, int indent, std::string& out) {
+    const std::string pad(static_cast<size_t>(indent) * 2, ' ');
+    const std::string inner(static_cast<size_t>(indent + 1) * 2, ' ');
+    switch (j.type()) {
+    case Json::value_t::object: {
+        if (j.empty()) { out += "{}"; return; }
+        out += "{\n";
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ",\n";
+            first = false;
+            out += inner;
+            out += DumpScalar(Json(it.key()));
+            out += ": ";
+            Dump(it.value(), indent + 1, out);
+        }
+        out += "\n" + pad + "}";
+        return;
+    }
+    case Json::value_t::array: {
+        if (j.empty()) { out += "[]"; return; }
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (i) out += ",\n";
+            out += inner;
+            Dump(j[i], indent + 1, out);
+        }
+        out += "\n" + pad + "]";
+        return;
+    }
+    case Json::value_t::number_float: AppendFloat(out, j.get<double>()); return;
+    default: out += DumpScalar(j); return;
+    }
+}
+
+// JSON has no infinity or NaN; write the nearest finite value rather than a file that cannot be read.
+float Finite(float v, const char* key) {
+    if (std::isfinite(v)) return v;
+    engine::log::Warning(std::string("Saving a non-finite value for ") + key + "; writing a finite one instead");
+    if (std::isnan(v)) return 0.f;
+    return v > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+}
+
+struct Writer {
+    Json& j;
+    void operator()(const char* k, const float& v) const { j[k] = static_cast<double>(Finite(v, k)); }
+    void operator()(const char* k, const int& v) const { j[k] = v; }
+    void operator()(const char* k, const std::string& v) const { j[k] = v; }
+    void operator()(const char* k, const std::vector<bool>& v) const {
+        Json a = Json::array();
+        for (bool b : v) a.push_back(b);
+        j[k] = std::move(a);
+    }
+    void operator()(const char* k, const std::vector<CharacterUnlockEntry>& v) const {
+        Json a = Json::array();
+        for (const auto& e : v) {
+            Json state;
+            state["accessible"] = e.characterState.accessible;
+            state["owned"] = e.characterState.owned;
+            Json entry;
+            entry["characterName"] = e.characterName;
+            entry["characterState"] = std::move(state);
+            a.push_back(std::move(entry));
+        }
+        j[k] = std::move(a);
+    }
+};
+
+// ---- reading
+
+// Builds the tree like the library's own parser, but rounds every decimal number straight from its
+// text to the nearest float. Going through double first could round twice and miss the float that was
+// written by one bit.
+class SinglePrecisionSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit SinglePrecisionSax(Json& root) : json_sax_dom_parser(root, false) {}
+    bool number_float(double value, const std::string& text) {
+        float f = static_cast<float>(value);
+        auto res = std::from_chars(text.data(), text.data() + text.size(), f);
+        if (res.ec == std::errc::result_out_of_range) f = static_cast<float>(value);
+        return json_sax_dom_parser::number_float(static_cast<double>(f), text);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        message = ex.what();
+        return json_sax_dom_parser::parse_error(position, token, ex);
+    }
+    std::string message;
+};
+
+struct Reader {
+    const Json& j;
+    std::string& error;
+
+    const Json* Member(const char* k) const {
+        auto it = j.find(k);
+        return it == j.end() ? nullptr : &*it;
+    }
+    bool Fail(const char* k, const char* what) const {
+        if (error.empty()) error = std::string("member \"") + k + "\" is not " + what;
+        return false;
+    }
+    static bool ReadInt(const Json& v, int& out) {
+        if (v.is_number_unsigned()) {
+            auto u = v.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(u);
+            return true;
+        }
+        if (v.is_number_integer()) {
+            auto i = v.get<std::int64_t>();
+            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+            out = static_cast<int>(i);
+            return true;
+        }
+        // A hand-edited "3.0" still means 3.
+        if (v.is_number_float()) {
+            double d = v.get<double>();
+            if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+                return false;
+            out = static_cast<int>(d);
+            return true;
+        }
+        return false;
+    }
+
+    void operator()(const char* k, float& out) const {
+        if (const Json* v = Member(k)) {
+            if (!v->is_number()) { Fail(k, "a number"); return; }
+            out = v->is_number_float() ? static_cast<float>(v->get<double>())
+                  : v->is_number_unsigned() ? static_cast<float>(v->get<std::uint64_t>())
+                                            : static_cast<float>(v->get<std::int64_t>());
+        }
+    }
+    void operator()(const char* k, int& out) const {
+        if (const Json* v = Member(k))
+            if (!ReadInt(*v, out)) Fail(k, "a whole number in range");
+    }
+    void operator()(const char* k, std::string& out) const {
+        if (const Json* v = Member(k)) {
+            if (!v->is_string()) { Fail(k, "a string"); return; }
+            out = v->get<std::string>();
+        }
+    }
+    void operator()(const char* k, std::vector<bool>& out) const {
+        const Json* v = Member(k);
+        if (!v) return;
+        if (!v->is_array()) { Fail(k, "an array of booleans"); return; }
+        out.clear();
+        for (const Json& b : *v) {
+            if (!b.is_boolean()) { Fail(k, "an array of booleans"); return; }
+            out.push_back(b.get<bool>());
+        }
+    }
+    void operator()(const char* k, std::vector<CharacterUnlockEntry>& out) const {
+        const Json* v = Member(k);
+        if (!v) return;
+        if (!v->is_array()) { Fail(k, "an array of roster entries"); return; }
+        out.clear();
+        for (const Json& e : *v) {
+            if (!e.is_object()) { Fail(k, "an array of roster entries"); return; }
+            CharacterUnlockEntry entry;
+            if (auto n = e.find("characterName"); n != e.end()) {
+                if (!n->is_string()) { Fail(k, "an array of roster entries with text names"); return; }
+                entry.characterName = n->get<std::string>();
+            }
+            if (auto s = e.find("characterState"); s != e.end()) {
+                if (!s->is_object()) { Fail(k, "an array of roster entries with state objects"); return; }
+                for (auto [name, flag] : {std::pair{"accessible", &entry.characterState.accessible},
+                                          std::pair{"owned", &entry.characterState.owned}}) {
+                    auto f = s->find(name);
+                    if (f == s->end()) continue;
+                    if (!f->is_boolean()) { Fail(k, "an array of roster entries with boolean states"); return; }
+                    *flag = f->get<bool>();
+                }
+            }
+            out.push_back(std::move(entry));
+        }
+    }
+};
+
+}  // namespace
+
+std::string PlayerStatsData::ToJson() const {
+    Json j = Json::object();
+    ForEachMember(*this, Writer{j});
+    std::string out;
+    Dump(j, 0, out);
+    out += '\n';
+    return out;
+}
+
+std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, std::string& error) {
+    error.clear();
+    Json root;
+    SinglePrecisionSax sax(root);
+    if (!Json::sax_parse(text, &sax) || sax.is_errored()) {
+        error = sax.message.empty() ? "not valid JSON" : sax.message;
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        error = "the top level is not a JSON object";
+        return std::nullopt;
+    }
+    PlayerStatsData data;
+    ForEachMember(data, Reader{root, error});
+    if (!error.empty()) return std::nullopt;
+    return data;
+}
+
+fs::path PlayerStatsData::SavePath() {
+    return fs::path(engine::platform::DataDir().string() + "/PlayerBaseStats.json");
+}
+
+fs::path PlayerStatsData::DamagedPathFor(const fs::path& save) {
+    std::error_code ec;
+    fs::path candidate = save.string() + ".damaged";
+    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = save.string() + ".damaged-" + std::to_string(n);
+    return candidate;
+}
+
+PlayerStatsData::ReadResult PlayerStatsData::ReadSaveFile(PlayerStatsData& out) {
+    const fs::path path = SavePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return ReadResult::NoFile;
+
+    std::string why;
+    std::optional<PlayerStatsData> parsed;
+    std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    if (ec || !fs::is_regular_file(path, ec)) {
+        why = "it is not a readable file";
+    } else if (size > kMaxSaveBytes) {
+        why = "it is " + std::to_string(size) + " bytes, far more than a save can hold";
+    } else if (auto text = engine::platform::ReadFile(path); !text) {
+        why = "it cannot be read";
+    } else {
+        parsed = FromJson(*text, why);
+    }
+    if (parsed) {
+        out = std::move(*parsed);
+        return ReadResult::Loaded;
+    }
+
+    const fs::path aside = DamagedPathFor(path);
+    fs::rename(path, aside, ec);
+    if (ec)
+        engine::log::Error("The save file " + path.string() + " is damaged (" + why + ") and could not be moved aside: " +
+                           ec.message() + "; keeping the values in memory");
+    else
+        engine::log::Error("The save file " + path.string() + " is damaged (" + why + "); kept it as " + aside.string() +
+                           " and keeping the values in memory");
+    return ReadResult::Damaged;
+}
+
+}  // namespace game

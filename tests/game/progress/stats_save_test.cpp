@@ -1,0 +1,271 @@
+// The save file: layout, reading rules, old-save migration, and what happens to damaged or unwritable files.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/progress/player_stats_data.hpp"
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using game::CharacterState;
+using game::CharacterUnlockEntry;
+using game::PlayerBaseStats;
+using game::PlayerStatsData;
+
+namespace {
+
+class StatsSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("aurafall-stats-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::platform::OverrideDataDir(dir);
+        engine::platform::OverrideAssetsDir(fs::path(AURAFALL_SOURCE_DIR) / "assets");
+        stats = PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
+        stats.onStatChanged.Subscribe([this] { ++statChanged; });
+    }
+    void TearDown() override {
+        engine::platform::OverrideDataDir(std::nullopt);
+        engine::platform::OverrideAssetsDir(std::nullopt);
+        fs::remove_all(dir);
+    }
+    fs::path SaveFile() const { return dir / "PlayerBaseStats.json"; }
+    void WriteSave(const std::string& text) const { std::ofstream(SaveFile(), std::ios::binary) << text; }
+    std::string ReadSave() const { return engine::platform::ReadFile(SaveFile()).value_or(""); }
+    // A complete save of the current stats with some members changed or removed.
+    std::string SaveWith(const nlohmann::ordered_json& patch, std::initializer_list<const char*> remove = {}) const {
+        auto j = nlohmann::ordered_json::parse(stats.ToSaveData().ToJson());
+        if (patch.is_object()) j.merge_patch(patch);
+        for (const char* k : remove) j.erase(k);
+        return j.dump(2);
+    }
+
+    engine::World world;
+    fs::path dir;
+    PlayerBaseStats stats;
+    int statChanged = 0;
+};
+
+const char* const kMemberOrder[] = {
+    "maxHealth", "baseAttack", "damageResistanceRate", "critRate", "critDamage", "baseMoveSpeedMultiplier",
+    "magnetAreaRadius", "maxDashCount", "lvMaxHealth", "lvBaseAttack", "lvDamageResistanceRate", "lvCritRate",
+    "lvCritDamage", "lvMovementSpeed", "lvMagnetAreaRadius", "lvMaxDashCount", "maxLvMaxHealth", "maxLvBaseAttack",
+    "maxLvDamageResistanceRate", "maxLvCritRate", "maxLvCritDamage", "maxLvMovementSpeed", "maxLvMagnetAreaRadius",
+    "maxLvMaxDashCount", "savedOrvel", "currentLanguage", "mainVolume", "musicVolume", "sfxVolume",
+    "displayModeIndex", "selectedCharacterIndex", "isCharacterAccessible", "isCharacterOwned",
+    "characterUnlockList"};
+
+TEST_F(StatsSave, NoFileLeavesEverythingAndTheFirstSaveWritesAllMembersInOrder) {
+    const PlayerStatsData before = stats.ToSaveData();
+    EXPECT_FALSE(stats.LoadStats());
+    EXPECT_EQ(stats.ToSaveData(), before);
+    EXPECT_EQ(statChanged, 0);
+
+    ASSERT_TRUE(stats.SaveStats());
+    const std::string text = ReadSave();
+    auto j = nlohmann::ordered_json::parse(text);
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, std::vector<std::string>(std::begin(kMemberOrder), std::end(kMemberOrder)));
+    // Pretty-printed: one member per line.
+    EXPECT_NE(text.find("\n  \"maxHealth\": 100,\n  \"baseAttack\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"critRate\": 0.05,"), std::string::npos) << "floats written with their own digits";
+}
+
+TEST_F(StatsSave, RoundTripReproducesEveryMemberFloatsBitForBit) {
+    const float samples[] = {0.1f, 1e-7f, 123.456f, 0.3f, 1.f / 3.f, 16777217.f, 3.4028235e38f, 1.4e-45f, -0.f, -2.5f};
+    for (float f : samples) {
+        SCOPED_TRACE(f);
+        PlayerBaseStats a = stats;
+        a.maxHealth = f;
+        a.critRate = std::nextafter(f, 1.f);
+        a.sfxVolume = f;
+        a.savedOrvel = -7;
+        a.displayModeIndex = -1;
+        a.currentLanguage = "简体中文 \"quoted\"\n";
+        a.isCharacterAccessible = {true, false, true, false, true};
+        a.characterUnlockList = {CharacterUnlockEntry("Mirel", {true, false}), CharacterUnlockEntry("", {false, true})};
+        ASSERT_TRUE(a.SaveStats());
+
+        PlayerBaseStats b;
+        ASSERT_TRUE(b.LoadStats());
+        EXPECT_EQ(b.ToSaveData(), a.ToSaveData());
+        EXPECT_EQ(std::bit_cast<uint32_t>(b.maxHealth), std::bit_cast<uint32_t>(f));
+        EXPECT_EQ(std::bit_cast<uint32_t>(b.critRate), std::bit_cast<uint32_t>(a.critRate));
+        EXPECT_EQ(std::bit_cast<uint32_t>(b.sfxVolume), std::bit_cast<uint32_t>(f));
+    }
+}
+
+TEST_F(StatsSave, MembersInAnyOrderAndUnknownMembersAreRead) {
+    WriteSave(R"({"somethingNew": {"x": [1, 2]}, "savedOrvel": 420, "characterUnlockList":
+        [{"characterName": "Tavia", "characterState": {"owned": true, "accessible": true}}],
+        "maxHealth": 140.0, "lvMaxHealth": 3})");
+    ASSERT_TRUE(stats.LoadStats());
+    EXPECT_EQ(stats.savedOrvel, 420);
+    EXPECT_EQ(stats.maxHealth, 140.f);
+    EXPECT_EQ(stats.lvMaxHealth, 3);
+    ASSERT_EQ(stats.characterUnlockList.size(), 1u) << "a stored roster is taken as it is";
+    EXPECT_EQ(stats.characterUnlockList[0], CharacterUnlockEntry("Tavia", {true, true}));
+    EXPECT_EQ(statChanged, 1);
+}
+
+TEST_F(StatsSave, MissingMembersReadAsZeroExceptTheDisplayMode) {
+    stats.lvCritRate = 4;
+    stats.displayModeIndex = 1;
+    stats.currentLanguage = "English";
+    WriteSave(SaveWith({}, {"lvCritRate", "displayModeIndex", "currentLanguage"}));
+    ASSERT_TRUE(stats.LoadStats());
+    EXPECT_EQ(stats.lvCritRate, 0) << "not the level held before";
+    EXPECT_EQ(stats.currentLanguage, "");
+    EXPECT_EQ(stats.displayModeIndex, 3);
+}
+
+TEST_F(StatsSave, CapsComeFromTheFileAndTheFormulasGoOnPastThem) {
+    WriteSave(SaveWith({{"maxLvMaxHealth", 10}, {"maxLvMaxDashCount", 5}, {"lvMaxHealth", 9}}));
+    ASSERT_TRUE(stats.LoadStats());
+    EXPECT_EQ(stats.maxLvMaxHealth, 10);
+    EXPECT_EQ(stats.maxLvMaxDashCount, 5);
+    stats.PowerUpMaxHealth();
+    EXPECT_EQ(stats.lvMaxHealth, 10);
+    EXPECT_EQ(stats.maxHealth, 280.f);
+}
+
+struct MigrationCase {
+    const char* name;
+    const char* roster;  // the member as it stands in the file, or nullptr for none
+    std::vector<bool> accessible, owned;
+    std::vector<CharacterState> expectedRoster;
+    std::vector<bool> expectedAccessible, expectedOwned;
+};
+
+TEST_F(StatsSave, OldSaveWithoutRosterIsMigratedFromItsOwnLegacyArrays) {
+    const std::vector<MigrationCase> cases = {
+        {"absent roster", nullptr, {true, true, false, true}, {true, false, false, false},
+         {{true, true}, {true, false}, {false, false}, {true, false}, {false, false}},
+         {true, true, false, true}, {true, false, false, false}},
+        {"empty roster", "[]", {true, true, false, true}, {true, false, false, false},
+         {{true, true}, {true, false}, {false, false}, {true, false}, {false, false}},
+         {true, true, false, true}, {true, false, false, false}},
+        // Two-element arrays: the migration reads beyond their end as false, while the padded arrays in
+        // memory take their last two flags from memory.
+        {"short arrays", nullptr, {true, false}, {false, true},
+         {{true, false}, {false, true}, {false, false}, {false, false}, {false, false}},
+         {true, false, true, true}, {false, true, true, false}},
+    };
+    for (const MigrationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerBaseStats s = stats;
+        s.isCharacterAccessible = {false, false, true, true};
+        s.isCharacterOwned = {false, false, true, false};
+        nlohmann::ordered_json patch = {{"isCharacterAccessible", c.accessible}, {"isCharacterOwned", c.owned}};
+        if (c.roster) patch["characterUnlockList"] = nlohmann::ordered_json::parse(c.roster);
+        auto j = nlohmann::ordered_json::parse(SaveWith(patch, c.roster ? std::initializer_list<const char*>{}
+                                                                         : std::initializer_list<const char*>{"characterUnlockList"}));
+        WriteSave(j.dump(2));
+
+        engine::log::Capture log;
+        ASSERT_TRUE(s.LoadStats());
+        EXPECT_EQ(log.Count(LogLevel::Info, "检测到旧存档格式，正在转换角色数据..."), 1);
+        const char* names[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
+        ASSERT_EQ(s.characterUnlockList.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(s.characterUnlockList[i].characterName, names[i]);
+            EXPECT_EQ(s.characterUnlockList[i].characterState, c.expectedRoster[i]) << names[i];
+        }
+        EXPECT_EQ(s.isCharacterAccessible, c.expectedAccessible);
+        EXPECT_EQ(s.isCharacterOwned, c.expectedOwned);
+    }
+}
+
+TEST_F(StatsSave, LongerLegacyArrayReplacesMemoryWholeAndAStoredRosterIsNotMigrated) {
+    WriteSave(SaveWith({{"isCharacterAccessible", {false, false, false, false, false, true}}}));
+    engine::log::Capture log;
+    ASSERT_TRUE(stats.LoadStats());
+    EXPECT_EQ(stats.isCharacterAccessible, std::vector<bool>({false, false, false, false, false, true}));
+    EXPECT_FALSE(log.Has(LogLevel::Info, "检测到旧存档格式"));
+    EXPECT_EQ(stats.characterUnlockList, PlayerBaseStats::DefaultRoster());
+}
+
+TEST_F(StatsSave, DamagedSaveIsKeptAsideAndMemoryStaysAsItWas) {
+    const std::pair<const char*, std::string> damaged[] = {
+        {"not JSON", "{\"maxHealth\": 100, \"savedOrvel\": "},
+        {"empty file", ""},
+        {"top level array", "[1, 2, 3]"},
+        {"string where a number belongs", SaveWith({{"maxHealth", "lots"}})},
+        {"number where the roster belongs", SaveWith({{"characterUnlockList", 5}})},
+        {"integer out of range", SaveWith({{"savedOrvel", 99999999999}})},
+        {"fractional level", SaveWith({{"lvBaseAttack", 2.5}})},
+        {"non-boolean flag", SaveWith({{"isCharacterOwned", {true, 1}}})},
+        {"absurdly large", "{\"pad\": \"" + std::string(PlayerStatsData::kMaxSaveBytes, 'x') + "\"}"},
+    };
+    stats.savedOrvel = 1234;
+    stats.lvBaseAttack = 4;
+    for (const auto& [name, text] : damaged) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "PlayerBaseStats.json.damaged");
+        WriteSave(text);
+        const PlayerStatsData before = stats.ToSaveData();
+        statChanged = 0;
+
+        engine::log::Capture log;
+        EXPECT_FALSE(stats.LoadStats());
+        EXPECT_TRUE(log.Has(LogLevel::Error, "damaged"));
+        EXPECT_EQ(stats.ToSaveData(), before);
+        EXPECT_EQ(statChanged, 0);
+        EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged").value_or("<none>"), text);
+
+        // The game goes on: the next save writes the values in memory and leaves the damaged copy alone.
+        ASSERT_TRUE(stats.SaveStats());
+        PlayerBaseStats reread;
+        ASSERT_TRUE(reread.LoadStats());
+        EXPECT_EQ(reread.ToSaveData(), before);
+        EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged").value_or("<none>"), text);
+    }
+}
+
+TEST_F(StatsSave, SecondDamagedSaveDoesNotOverwriteTheFirstKeptCopy) {
+    WriteSave("first broken");
+    stats.LoadStats();
+    WriteSave("second broken");
+    stats.LoadStats();
+    EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged").value_or(""), "first broken");
+    EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged-2").value_or(""), "second broken");
+}
+
+TEST_F(StatsSave, TextThatIsNotUtf8IsSavedWithReplacementCharacters) {
+    stats.currentLanguage = "English\xff";
+    ASSERT_TRUE(stats.SaveStats());
+    PlayerBaseStats reread;
+    ASSERT_TRUE(reread.LoadStats());
+    EXPECT_EQ(reread.currentLanguage, "English\xEF\xBF\xBD");
+}
+
+TEST_F(StatsSave, FailedWriteLeavesTheOldFileAndMemory) {
+    stats.savedOrvel = 10;
+    ASSERT_TRUE(stats.SaveStats());
+    const std::string old = ReadSave();
+    // A folder where the temporary file would go makes the write fail before the old file is touched.
+    fs::create_directories(dir / "PlayerBaseStats.json.tmp");
+
+    stats.savedOrvel = 99;
+    engine::log::Capture log;
+    EXPECT_FALSE(stats.SaveStats());
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Could not write the save file"));
+    EXPECT_EQ(ReadSave(), old);
+    EXPECT_EQ(stats.savedOrvel, 99);
+}
+
+}  // namespace
