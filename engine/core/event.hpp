@@ -18,6 +18,19 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // A copy takes the handler list but not the identity that subscriptions watch: a Subscription made
+    // on the original never unhooks from, or outlives into, the copy.
+    Event(const Event& o) : list_(o.list_), nextToken_(o.nextToken_) {}
+    Event& operator=(const Event& o) {
+        list_ = o.list_;
+        nextToken_ = o.nextToken_;
+        return *this;
+    }
+    ~Event() {
+        if (anchor_) *anchor_ = nullptr;
+    }
+
     EventToken Subscribe(Handler handler) {
         EventToken token = ++nextToken_;
         auto next = std::make_shared<List>(list_ ? *list_ : List{});
@@ -41,38 +54,57 @@ public:
     size_t HandlerCount() const { return list_ ? list_->size() : 0; }
     void Clear() { list_.reset(); }
 
+    // Shared cell that names this event while it lives and reads null once it is gone; what a
+    // Subscription holds weakly, so either side may die first.
+    std::weak_ptr<Event*> Anchor() {
+        if (!anchor_) anchor_ = std::make_shared<Event*>(this);
+        return anchor_;
+    }
+
 private:
     using List = std::vector<std::pair<EventToken, Handler>>;
     std::shared_ptr<const List> list_;
     EventToken nextToken_ = 0;
+    std::shared_ptr<Event*> anchor_;
 };
 
-// Unsubscribes on destruction; for members of components that must unhook only their own handler.
+// One event hook as one member: unsubscribes on destruction, safe whichever of the event and the
+// subscriber goes first. A copy (a component copied from a template) starts unsubscribed, so only the
+// original owns its handler and a destroyed duplicate unhooks only its own.
+//
+//     engine::Subscription<> languageHook;
+//     languageHook = {manager->OnLanguageChanged, [this] { Refresh(); }};
 template <class... Args>
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(Event<Args...>& ev, typename Event<Args...>::Handler h) : event_(&ev), token_(ev.Subscribe(std::move(h))) {}
-    // A copy (a component copied from a template) starts unsubscribed: only the original owns its handler.
+    Subscription(Event<Args...>& ev, typename Event<Args...>::Handler h)
+        : event_(ev.Anchor()), token_(ev.Subscribe(std::move(h))) {}
     Subscription(const Subscription&) {}
-    Subscription& operator=(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) { return *this; }
     Subscription(Subscription&& o) noexcept { *this = std::move(o); }
     Subscription& operator=(Subscription&& o) noexcept {
+        if (this == &o) return *this;
         Reset();
-        event_ = std::exchange(o.event_, nullptr);
+        event_ = std::move(o.event_);
+        o.event_.reset();
         token_ = std::exchange(o.token_, 0);
         return *this;
     }
     ~Subscription() { Reset(); }
     void Reset() {
-        if (event_) event_->Unsubscribe(token_);
-        event_ = nullptr;
+        if (auto cell = event_.lock(); cell && *cell) (*cell)->Unsubscribe(token_);
+        event_.reset();
         token_ = 0;
     }
-    bool Active() const { return event_ != nullptr; }
+    // True while subscribed to an event that still exists.
+    bool Active() const {
+        auto cell = event_.lock();
+        return cell && *cell;
+    }
 
 private:
-    Event<Args...>* event_ = nullptr;
+    std::weak_ptr<Event<Args...>*> event_;
     EventToken token_ = 0;
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+// A member that instantiate does not copy: the copy starts from a default value. Authored fields of a
+// component copy by default; everything it gathers at run time (listeners added at run time, handles to
+// live objects found by search, routine handles, pressed or hovered state, caches) is wrapped in this,
+// so a template's copy never shares its original's live state and no component needs a hand-written
+// copy constructor.
+//
+//     engine::RuntimeOnly<engine::Ref<engine::Rigidbody2D>> body;   // class types: used as the type
+//     engine::RuntimeOnly<float> lastHitTime;                        // plain values: .value or conversion
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+template <class T, bool = std::is_class_v<T> && !std::is_final_v<T>>
+class RuntimeOnly;
+
+template <class T>
+class RuntimeOnly<T, true> : public T {
+public:
+    RuntimeOnly() = default;
+    RuntimeOnly(const RuntimeOnly&) : T() {}
+    RuntimeOnly(RuntimeOnly&&) = default;
+    RuntimeOnly& operator=(const RuntimeOnly&) { return *this; }
+    RuntimeOnly& operator=(RuntimeOnly&&) = default;
+    using T::T;
+    using T::operator=;
+};
+
+template <class T>
+class RuntimeOnly<T, false> {
+public:
+    T value{};
+
+    RuntimeOnly() = default;
+    RuntimeOnly(T v) : value(v) {}
+    RuntimeOnly(const RuntimeOnly&) {}
+    RuntimeOnly& operator=(const RuntimeOnly&) { return *this; }
+    RuntimeOnly& operator=(T v) {
+        value = v;
+        return *this;
+    }
+    operator T&() { return value; }
+    operator const T&() const { return value; }
+    T operator->() const requires std::is_pointer_v<T> { return value; }
+};
+
+}  // namespace engine
