@@ -1,5 +1,6 @@
 #include "content/setup.hpp"
 
+#include "content/layers.hpp"
 #include "content/scenes/scenes.hpp"
 #include "content/scenes/showcase_scene.hpp"
 #include "engine/anim/animation_system.hpp"
@@ -14,6 +15,7 @@
 namespace content {
 
 void InstallModules(engine::World& world, bool headless) {
+    RegisterLayers(world);
     world.AddModule(std::make_unique<engine::Input>());
     world.AddModule(std::make_unique<engine::UISystem>());
     world.AddModule(std::make_unique<engine::PhysicsWorld>());

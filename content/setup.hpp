@@ -11,8 +11,9 @@ namespace content {
 // The engine's showcase scene follows the game's two scenes in the build list.
 inline constexpr int kShowcaseBuildIndex = 2;
 
-// Input first, so its platform events come before the UI's pointer dispatch; then rendering (a
-// window, or an offscreen surface when headless). A window that cannot open leaves no RenderSystem
+// Registers the game's layers (content/layers.hpp), then adds the modules: input first, so its
+// platform events come before the UI's pointer dispatch; then rendering (a window, or an offscreen
+// surface when headless). A window that cannot open leaves no RenderSystem
 // (the program checks and exits with an error).
 void InstallModules(engine::World& world, bool headless);
 std::vector<engine::SceneEntry> BuildList();

@@ -11,6 +11,12 @@ GameObject::~GameObject() = default;
 bool GameObject::IsTemplate() const { return scene_ == world_.templates_.get(); }
 
 void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= 32) {
+        // An unknown layer name reads as -1; physics would shift by it.
+        log::Error("SetLayer: layer " + std::to_string(layer) + " is out of range on '" + name_ + "'; it stays on " +
+                   std::to_string(layer_) + ".");
+        return;
+    }
     if (layer_ == layer) return;
     layer_ = layer;
     world_.layerChanged.Raise(*this);

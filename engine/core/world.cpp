@@ -26,7 +26,8 @@ World::World() {
     persistent_->loaded_ = true;
     templates_ = std::make_unique<Scene>();
     templates_->name_ = "Templates";
-    layers_ = {"Default", "Player", "InvinciblePlayer", "Enemy", "AttFromPlayer", "UI"};
+    // Layer 0 is the engine's; the game registers its own names (AddLayer) when it is put together.
+    layers_ = {"Default"};
     updates_.reserve(1024);
     fixedUpdates_.reserve(1024);
     routines_.reserve(512);

@@ -103,10 +103,10 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
 
-    // ---- layers
+    // ---- layers: "Default" is layer 0; the game adds its own names in order (at most 32 in all).
     int NameToLayer(std::string_view name) const;  // -1 for an unknown name
     const std::string& LayerToName(int layer) const;
-    int AddLayer(std::string name);
+    int AddLayer(std::string name);  // a name already known returns its index
 
     // ---- routines (used through Component)
     RoutineHandle StartRoutine(Component* owner, Routine routine);

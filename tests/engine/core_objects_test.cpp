@@ -128,7 +128,7 @@ TEST_F(ObjectsTest, InstantiateCopiesTheTreeAndRedirectsHandlesInsideIt) {
     GameObject* outside = w.CreateObject("Outside");
     GameObject* t = w.CreateTemplate("Bat");
     t->SetTag("Enemy");
-    t->SetLayer(w.NameToLayer("Enemy"));
+    t->SetLayer(w.AddLayer("Enemy"));
     t->transform().SetLocalPosition({1, 2, 3});
     GameObject* wing = w.CreateObject("Wing", t);
     auto* wingHealth = wing->AddComponent<Health>();
@@ -246,11 +246,21 @@ TEST_F(ObjectsTest, LookupsByClassTagAndInChildren) {
 }
 
 TEST_F(ObjectsTest, LayersByName) {
+    EXPECT_EQ(w.NameToLayer("Player"), -1) << "the engine knows no game layer until one is added";
+    EXPECT_EQ(w.AddLayer("Player"), 1);
+    EXPECT_EQ(w.AddLayer("Enemy"), 2);
+    EXPECT_EQ(w.AddLayer("Player"), 1) << "adding a known name again returns its index";
+    for (int i = 3; i < 32; ++i) w.AddLayer("L" + std::to_string(i));
+    {
+        engine::log::Capture capture;
+        EXPECT_EQ(w.AddLayer("OneTooMany"), 0) << "a full table puts the object on Default";
+        EXPECT_TRUE(capture.Has(engine::LogLevel::Error, "OneTooMany"));
+    }
     struct Case {
         const char* name;
         int index;
     };
-    for (Case c : {Case{"Default", 0}, Case{"Player", 1}, Case{"Enemy", 3}, Case{"UI", 5}, Case{"Nope", -1}}) {
+    for (Case c : {Case{"Default", 0}, Case{"Player", 1}, Case{"Enemy", 2}, Case{"L31", 31}, Case{"Nope", -1}}) {
         EXPECT_EQ(w.NameToLayer(c.name), c.index) << c.name;
         if (c.index >= 0) {
             EXPECT_EQ(w.LayerToName(c.index), c.name);

@@ -190,7 +190,7 @@ TEST_F(PhysicsBodies, ShapesFollowScaleRotationAndOffset) {
 }
 
 TEST_F(PhysicsBodies, OverlapCircleWithAndWithoutMask) {
-    int enemy = w.NameToLayer("Enemy"), player = w.NameToLayer("Player");
+    int enemy = w.AddLayer("Enemy"), player = w.AddLayer("Player");
     GameObject* e1 = Make("E1", {1, 0});
     GameObject* p = Make("P", {0, 1});
     GameObject* e2 = Make("E2", {-1, 0}, false);

@@ -189,7 +189,7 @@ TEST_F(PhysicsTriggers, ColliderSwitchedOnInsideReportsEnter) {
 }
 
 TEST_F(PhysicsTriggers, LayerChangeEndsAndRestartsContact) {
-    int player = w.NameToLayer("Player"), enemy = w.NameToLayer("Enemy"), frozen = w.NameToLayer("AttFromPlayer");
+    int player = w.AddLayer("Player"), enemy = w.AddLayer("Enemy"), frozen = w.AddLayer("Frozen");
     physics->SetLayerCollision(player, frozen, false);
     for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
         GameObject* p = Make("Player", {0, 0}, RigidbodyType2D::Kinematic);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/layers.hpp"
 #include "content/templates/pop_up_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -38,6 +39,7 @@ class PopUps : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::platform::OverrideDeviceLocale("en_US");
+        content::RegisterLayers(h.world());
         h.world().AddModule(std::make_unique<engine::TweenSystem>());
         // The shipped table, in English.
         GameObject* loc = h.world().CreateObject("Localization");
