@@ -554,15 +554,17 @@ namespace {
 TEST_F(RunManager, AutoAttackSwitchRedrawsTheMarkAndStopsItsAnimation) {
     EnterStage();
     ASSERT_TRUE(gm().autoTargetingSystem);
-    ASSERT_TRUE(gm().autoTargetingSystem->isAutoAttackEnabled);
-    gm().ToggleAutoAttack();
-    EXPECT_FALSE(gm().autoTargetingSystem->isAutoAttackEnabled);
+    // A run starts with automatic attack off and the mark drawn as off.
+    ASSERT_FALSE(gm().autoTargetingSystem->isAutoAttackEnabled);
     EXPECT_EQ(gm().autoAttackMark->color(), gm().autoAttackOffColor);
-    EXPECT_EQ(gm().autoAttackAnim->speed, 0.f);
-    gm().SetAutoAttack(true);
+    gm().ToggleAutoAttack();
     EXPECT_TRUE(gm().autoTargetingSystem->isAutoAttackEnabled);
     EXPECT_EQ(gm().autoAttackMark->color(), engine::Color::White());
     EXPECT_EQ(gm().autoAttackAnim->speed, 1.f);
+    gm().SetAutoAttack(false);
+    EXPECT_FALSE(gm().autoTargetingSystem->isAutoAttackEnabled);
+    EXPECT_EQ(gm().autoAttackMark->color(), gm().autoAttackOffColor);
+    EXPECT_EQ(gm().autoAttackAnim->speed, 0.f);
 }
 
 TEST_F(RunManager, AutoAttackSwitchDoesNothingWithoutATargetingSystem) {

@@ -1,0 +1,35 @@
+#include "game/player/player_magnet_area.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+
+namespace game {
+
+bool PlayerMagnetArea::EnsureCollider() {
+    if (ready_.value) return true;
+    if (failed_.value) return false;
+    circleCollider = gameObject()->GetComponent<engine::CircleCollider2D>();
+    if (!circleCollider || !PBS) {
+        failed_ = true;
+        engine::log::Error("CircleCollider2D or PlayerBaseStats is missing! (" + gameObject()->name() + ")");
+        return false;
+    }
+    authoredRadius_ = circleCollider->radius();
+    ready_ = true;
+    return true;
+}
+
+void PlayerMagnetArea::Start() { UpdateMagnetArea(); }
+
+void PlayerMagnetArea::UpdateMagnetArea() {
+    // The resonance recount may come before the first frame (a run reset), so the collider and its
+    // authored radius are fetched on first use.
+    if (!EnsureCollider()) return;
+    const GameManager* gm = GameManager::instance.Get();
+    const float bonus = gm ? gm->extraMagnetAreaRadiusMultiplier : 0.f;
+    circleCollider->SetRadius(authoredRadius_.value * PBS->magnetAreaRadius * (1.f + bonus));
+}
+
+}  // namespace game
