@@ -536,7 +536,7 @@ void GameManager::UpgradeSkill(ISkill* skill) {
     if (skill) skill->UpgradeSkill();
 }
 
-void GameManager::OnSkillSelected(ISkill* skill) {
+void GameManager::OnSkillSelected(ISkill* skill, SkillSelectionPanel* fromPanel) {
     if (!skill) return;
     auto* inv = SkillsInventoryManager::Instance.Get();
     bool owned = std::any_of(playerSkills.begin(), playerSkills.end(),
@@ -558,13 +558,17 @@ void GameManager::OnSkillSelected(ISkill* skill) {
         }
     }
     if (inv) inv->RefreshElementResonanceUI();
-    Time::SetTimeScale(1);
-    canDoPause = true;
-    isPaused = false;
+    // A pick in the frame of death must not restart the clock behind the settlement.
+    if (!isPlayerDead) {
+        Time::SetTimeScale(1);
+        canDoPause = true;
+        isPaused = false;
+    }
     if (auto* ptd = playerTakeDamage.Get()) ptd->TriggerPlayerInvincibleProtect();
     if (pendingSkillSelections > 0) {
         Invoke("HandleLevelUpEvent", 0.1f);
-        --pendingSkillSelections;
+        const bool levelUpPick = !fromPanel || fromPanel == skillSelectionPanel.Get();
+        if (levelUpPick) --pendingSkillSelections;
     }
 }
 

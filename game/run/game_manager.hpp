@@ -130,7 +130,9 @@ public:
 
     // Level-up and skill pick flow.
     void HandleExquisiteChestOpenEvent();
-    void OnSkillSelected(ISkill* selectedSkill);
+    // The confirmed pick. Only a pick from the level-up panel (or from no panel) pays off a pending
+    // level-up choice; a chest pick leaves them owed, so a level-up hidden behind the chest comes back.
+    void OnSkillSelected(ISkill* selectedSkill, SkillSelectionPanel* fromPanel = nullptr);
     void UpgradeSkill(ISkill* skillToUpgrade);
     void HandleLevelUpEvent();
 

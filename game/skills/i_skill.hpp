@@ -1,8 +1,17 @@
 #pragma once
 // What every learnable skill offers the run manager, the choice panels and the equipped-skill panel.
-// Levels are 1-based; the description operations return localization keys, not texts.
+// Levels are 1-based (0 until the skill is first activated); the description operations return
+// localization keys, not texts. Every skill is a component on its own child object of the character
+// under "Skills": switched-on children are starting skills, switched-off ones wait in the offer pool.
+//
+// The rules most skills share live below as helpers, so each family writes only where it departs:
+//   SetSkillLevel: ClampSkillLevel(level, records)
+//   SkillDescriptionKey: CurrentDescriptionKey(nameKey, level)
+//   GetDescriptionForLevel / GetSkillEquippedDescriptionForLevel: DescriptionKeyForLevel / EquippedDescriptionKeyForLevel
 #include <string>
 
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/elements/element_type.hpp"
 
@@ -27,5 +36,37 @@ public:
     virtual std::string GetDescriptionForLevel(int level) const = 0;
     virtual std::string GetSkillEquippedDescriptionForLevel(int level) const = 0;
 };
+
+// The key every description operation gives for a level without a record.
+inline constexpr const char* kInvalidSkillLevelKey = "invalid_skill_level";
+
+// A written level kept inside 1 ... records (0 or less gives 1).
+inline int ClampSkillLevel(int level, int records) {
+    if (level > records) level = records;
+    return level < 1 ? 1 : level;
+}
+
+// "<name>_description_<level>", whatever the level.
+inline std::string CurrentDescriptionKey(const std::string& nameKey, int level) {
+    return nameKey + "_description_" + std::to_string(level);
+}
+
+// The offer description of a level, or "invalid_skill_level" outside 1 ... records.
+inline std::string DescriptionKeyForLevel(const std::string& nameKey, int level, int records) {
+    if (level < 1 || level > records) return kInvalidSkillLevelKey;
+    return nameKey + "_description_" + std::to_string(level);
+}
+
+// The equipped description of a level, or "invalid_skill_level" outside 1 ... records.
+inline std::string EquippedDescriptionKeyForLevel(const std::string& nameKey, int level, int records) {
+    if (level < 1 || level > records) return kInvalidSkillLevelKey;
+    return nameKey + "_descriptionEquipped_" + std::to_string(level);
+}
+
+// The object a skill lives on (the one the choice panel switches on after a pick), or null.
+inline engine::GameObject* SkillObject(const ISkill* skill) {
+    auto* c = dynamic_cast<const engine::Component*>(skill);
+    return c && c->Alive() ? c->gameObject() : nullptr;
+}
 
 }  // namespace game

@@ -1,0 +1,68 @@
+#include "game/pickups/collectable_pickup.hpp"
+
+#include "engine/tween/tweens.hpp"
+#include "game/player/player_movement_controller.hpp"
+#include "game/run/game_manager.hpp"
+
+namespace game {
+namespace {
+constexpr float kArmDelay = 0.1f;
+constexpr float kPullSeconds = 0.1f;
+}  // namespace
+
+void CollectablePickup::Start() {
+    if (hasInitialized) return;
+    cd2D = gameObject()->GetComponent<engine::Collider2D>();
+    if (auto* c = cd2D.Get()) c->SetEnabled(false);
+    FirstActivation();
+    if (FollowsCharacter()) FindCharacter();
+    Invoke("EnableCollider", kArmDelay);
+    hasInitialized = true;
+}
+
+void CollectablePickup::OnEnable() {
+    collected_ = false;
+    if (!hasInitialized) return;  // the first activation is set up on the first frame
+    if (auto* c = cd2D.Get()) c->SetEnabled(false);
+    LaterActivation();
+    if (FollowsCharacter()) FindCharacter();
+    Invoke("EnableCollider", kArmDelay);
+}
+
+void CollectablePickup::FindCharacter() {
+    // The run manager knows the spawned character: no search per pickup.
+    GameManager* gm = GameManager::instance.Get();
+    PlayerMovementController* pmc = gm ? gm->playerMovementController.Get() : nullptr;
+    target = pmc ? pmc->gameObject() : nullptr;
+}
+
+void CollectablePickup::EnableCollider() {
+    if (auto* c = cd2D.Get()) c->SetEnabled(true);
+}
+
+void CollectablePickup::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other || !other->gameObject()->CompareTag("ExpMagnet")) return;
+    TouchedByMagnet(other->gameObject());
+    MoveToPlayer();
+}
+
+void CollectablePickup::MoveToPlayer() {
+    engine::GameObject* to = target.Get();
+    if (!to) return;
+    // In flight the pickup needs its trigger no more.
+    if (auto* c = cd2D.Get()) c->SetEnabled(false);
+    engine::Ref<engine::GameObject> self = gameObject();
+    engine::Tweens::Move(transform(), to->transform().position(), kPullSeconds)
+        .SetEase(engine::Ease::InCubic)
+        .OnComplete([this, self] {
+            if (self) Arrive();
+        });
+}
+
+void CollectablePickup::Arrive() {
+    if (collected_ || !target) return;
+    collected_ = true;
+    Collect();
+}
+
+}  // namespace game

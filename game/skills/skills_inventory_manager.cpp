@@ -1,0 +1,215 @@
+#include "game/skills/skills_inventory_manager.hpp"
+
+#include <charconv>
+
+#include "engine/core/world.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/localization/localization_manager.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/skills/equipped_skill_card.hpp"
+#include "game/skills/i_skill.hpp"
+
+namespace game {
+namespace {
+constexpr float kColumnStart = 70, kColumnGap = 115, kRowStart = -80, kRowGap = 160;
+constexpr int kColumns = 3;
+
+std::string Localized(const std::string& key) {
+    auto* loc = LocalizationManager::Instance.Get();
+    return loc ? loc->GetLocalizedValue(key) : key;
+}
+
+// Plain decimal digits, no trailing zeros: 100, 12.5, 0.25.
+std::string Plain(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// "<base><unit> + <color=#FFF6DD><bonus><unit></color>"
+std::string StatText(float base, float bonus, const char* unit) {
+    return Plain(base) + unit + " + <color=#FFF6DD>" + Plain(bonus) + unit + "</color>";
+}
+}  // namespace
+
+void SkillsInventoryManager::Awake() {
+    counts_ = ElementCounts{};
+    if (!Instance || Instance.Get() == this) {
+        Instance = this;
+        isInstance_ = true;
+        SubscribeToLanguage();
+    } else {
+        engine::world().Destroy(gameObject());
+    }
+    DisableAllActiveIcons();
+}
+
+void SkillsInventoryManager::Start() {
+    // The localization manager may have been created after this panel: hook up now.
+    if (isInstance_ && !languageHook_.Active()) SubscribeToLanguage();
+    if (equippedSkillCards.empty()) ShowEmptyDetail();
+}
+
+void SkillsInventoryManager::OnDestroy() { languageHook_.Reset(); }
+
+void SkillsInventoryManager::SubscribeToLanguage() {
+    if (auto* loc = LocalizationManager::Instance.Get())
+        languageHook_ = {loc->OnLanguageChanged, [this] { UpdateOnLanguageChange(); }};
+}
+
+void SkillsInventoryManager::UpdateOnLanguageChange() {
+    if (equippedSkillCards.empty()) ShowEmptyDetail();
+}
+
+void SkillsInventoryManager::ShowEmptyDetail() {
+    if (auto* t = selectedSkillNameText.Get()) t->SetText("");
+    if (auto* t = selectedSkillDescriptionText.Get()) t->SetText(Localized("Detail-emptySkill"));
+}
+
+void SkillsInventoryManager::ClearAllEquippedSkillsPanel() {
+    for (auto& card : equippedSkillCards)
+        if (auto* c = card.Get()) engine::Destroy(c->gameObject());
+    equippedSkillCards.clear();
+    ShowEmptyDetail();
+}
+
+void SkillsInventoryManager::AddSkill(ISkill* skill) {
+    if (!skill) return;
+    for (auto& card : equippedSkillCards)
+        if (card && card->SkillData() == skill) return;
+    const engine::GameObject* prefab = equippedSkillCardPrefab.Get();
+    engine::GameObject* container = cardsContainer.Get();
+    if (!prefab || !container) return;
+    engine::GameObject* copy = engine::Instantiate(prefab, container);
+    auto* card = copy ? copy->GetComponent<EquippedSkillCard>() : nullptr;
+    if (!card) return;
+    card->SetupCard(skill, elementBackgrounds);
+    equippedSkillCards.emplace_back(card);
+    UpdateCardPosition();
+    if (equippedSkillCards.size() == 1) GetSelectedSkillDetail(skill);
+}
+
+void SkillsInventoryManager::UpdateCardPosition() {
+    std::erase_if(equippedSkillCards, [](const engine::Ref<EquippedSkillCard>& c) { return !c; });
+    for (size_t i = 0; i < equippedSkillCards.size(); ++i) {
+        const float x = kColumnStart + kColumnGap * static_cast<float>(i % kColumns);
+        const float y = kRowStart - kRowGap * static_cast<float>(i / kColumns);
+        equippedSkillCards[i]->transform().SetLocalPosition({x, y, 0});
+    }
+    UpdateScrollViewContentHeight(static_cast<int>(equippedSkillCards.size()));
+}
+
+void SkillsInventoryManager::UpdateScrollViewContentHeight(int cardCount) {
+    engine::GameObject* container = cardsContainer.Get();
+    auto* rect = container ? container->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->sizeDelta.y = static_cast<float>((cardCount + kColumns - 1) / kColumns) * kRowGap;
+}
+
+void SkillsInventoryManager::GetSelectedSkillDetail(ISkill* skill) {
+    if (!skill) return;
+    if (auto* t = selectedSkillNameText.Get()) t->SetText("「" + Localized(skill->SkillNameKey()) + "」");
+    if (auto* t = selectedSkillDescriptionText.Get())
+        t->SetText(Localized(skill->GetSkillEquippedDescriptionForLevel(skill->SkillLevel())));
+    for (auto& card : equippedSkillCards)
+        if (auto* c = card.Get()) c->SetSelected(c->SkillData() == skill);
+}
+
+void SkillsInventoryManager::UpdateSkillLevelInCards(ISkill* skill) {
+    for (auto& card : equippedSkillCards)
+        if (auto* c = card.Get(); c && c->SkillData() == skill) {
+            c->UpdateSkillLevelDisplay(skill);
+            return;
+        }
+}
+
+void SkillsInventoryManager::RefreshElementResonanceUI() { UpdateElementCounts(); }
+
+void SkillsInventoryManager::UpdateElementCounts() {
+    ElementCounts counts{};
+    if (GameManager* gm = GameManager::instance.Get())
+        for (const auto& ref : gm->playerSkills)
+            if (ISkill* s = ref.Get()) {
+                const int e = static_cast<int>(s->ElementType());
+                if (e >= 0 && e < static_cast<int>(counts.size())) ++counts[static_cast<size_t>(e)];
+            }
+    counts_ = counts;
+    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
+
+    UpdateElementUI(undrilCountText.Get(), undrilActiveIcon_1.Get(), at(ElementType::Undril));
+    UpdateElementUI(fyrelCountText.Get(), fyrelActiveIcon_1.Get(), at(ElementType::Fyrel));
+    UpdateElementUI(glacilCountText.Get(), glacilActiveIcon_1.Get(), at(ElementType::Glacil));
+    UpdateElementUI(volticCountText.Get(), volticActiveIcon_1.Get(), at(ElementType::Voltic));
+    UpdateElementUI(terralCountText.Get(), terralActiveIcon_1.Get(), at(ElementType::Terral));
+    UpdateElementUI(zephalCountText.Get(), zephalActiveIcon_1.Get(), at(ElementType::Zephal));
+    UpdateElementUI(sylvarCountText.Get(), sylvarActiveIcon_1.Get(), at(ElementType::Sylvar));
+
+    UpdateResonanceTextColor(twoXUndrilText.Get(), fourXUndrilText.Get(), at(ElementType::Undril), undrilTextColor);
+    UpdateResonanceTextColor(twoXFyrelText.Get(), fourXFyrelText.Get(), at(ElementType::Fyrel), fyrelTextColor);
+    UpdateResonanceTextColor(twoXGlacilText.Get(), fourXGlacilText.Get(), at(ElementType::Glacil), glacilTextColor);
+    UpdateResonanceTextColor(twoXVolticText.Get(), fourXVolticText.Get(), at(ElementType::Voltic), volticTextColor);
+    UpdateResonanceTextColor(twoXTerralText.Get(), fourXTerralText.Get(), at(ElementType::Terral), terralTextColor);
+    UpdateResonanceTextColor(twoXZephalText.Get(), fourXZephalText.Get(), at(ElementType::Zephal), zephalTextColor);
+    UpdateResonanceTextColor(twoXSylvarText.Get(), fourXSylvarText.Get(), at(ElementType::Sylvar), sylvarTextColor);
+
+    UpdateExtraAttributes(counts);
+}
+
+void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::GameObject* activeIcon, int count) {
+    if (countText) countText->SetText(std::to_string(count));
+    if (activeIcon) activeIcon->SetActive(count > 0);
+}
+
+void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engine::Label* fourX, int count,
+                                                      engine::Color litColor) {
+    const bool four = count >= 4;
+    const bool two = count >= 2 && !four;
+    if (twoX) twoX->SetColor(two ? litColor : deactiveColor);
+    if (fourX) fourX->SetColor(four ? litColor : deactiveColor);
+}
+
+void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) {
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm) return;
+    const PlayerBaseStats& stats = gm->PBS ? *gm->PBS : PlayerBaseStats::Shared();
+    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
+
+    // No element grants movement speed: that bonus keeps its value.
+    gm->extraHP = gm->extraAtt = gm->extraResistance = 0;
+    gm->extraDashCount = 0;
+    gm->extraCritRate = gm->extraCritDMG = gm->extraMagnetAreaRadiusMultiplier = 0;
+
+    // Two skills grant the bonus; four grant it again on top.
+    for (int step : {2, 4}) {
+        if (at(ElementType::Fyrel) >= step) gm->extraAtt += 0.2f * stats.baseAttack;
+        if (at(ElementType::Glacil) >= step) {
+            gm->extraCritRate += 0.1f;
+            gm->extraCritDMG += 0.2f;
+        }
+        if (at(ElementType::Undril) >= step) gm->extraHP += 0.2f * stats.maxHealth;
+        if (at(ElementType::Voltic) >= step) gm->extraMagnetAreaRadiusMultiplier += 0.25f;
+    }
+    if (at(ElementType::Undril) >= 2) gm->RefreshHpHUD();
+
+    if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, gm->extraHP, ""));
+    if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, gm->extraAtt, ""));
+    if (auto* t = extraResistanceText.Get())
+        t->SetText(StatText(stats.damageResistanceRate * 100.f, gm->extraResistance * 100.f, "%"));
+    if (auto* t = extraCritRateText.Get()) t->SetText(StatText(stats.critRate * 100.f, gm->extraCritRate * 100.f, "%"));
+    if (auto* t = extraCritDMGText.Get()) t->SetText(StatText(stats.critDamage * 100.f, gm->extraCritDMG * 100.f, "%"));
+    if (auto* t = extraMoveSpeedMultiText.Get())
+        t->SetText(StatText(stats.baseMoveSpeedMultiplier, gm->extraMovementSpeedMultiplier, "x"));
+    if (auto* t = extraMagnetAreaMultiText.Get())
+        t->SetText(StatText(stats.magnetAreaRadius, gm->extraMagnetAreaRadiusMultiplier, "x"));
+    if (auto* t = extraDashCountText.Get())
+        t->SetText(StatText(static_cast<float>(stats.maxDashCount), static_cast<float>(gm->extraDashCount), ""));
+}
+
+void SkillsInventoryManager::DisableAllActiveIcons() {
+    for (auto* icon : {&undrilActiveIcon_1, &fyrelActiveIcon_1, &glacilActiveIcon_1, &volticActiveIcon_1,
+                       &terralActiveIcon_1, &zephalActiveIcon_1, &sylvarActiveIcon_1})
+        if (auto* go = icon->Get()) go->SetActive(false);
+}
+
+}  // namespace game
