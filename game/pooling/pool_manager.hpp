@@ -40,6 +40,8 @@ public:
 
     // Idle objects of a pool (0 for an unknown tag); for tests and diagnostics.
     size_t IdleCount(std::string_view tag) const;
+    // Whether a pool of the tag exists (callers that skip an effect quietly check first).
+    bool HasPool(std::string_view tag) const { return Find(tag) != nullptr; }
 
 private:
     // The idle objects of one pool, oldest returned first. A ring over a vector: taking and returning
