@@ -1,0 +1,156 @@
+#pragma once
+// The component on every enemy of the stage. It walks toward its target in every physics step, is the
+// one entry through which every player-side damage source hurts an enemy (TakeDamage), pauses its walk
+// after hits that ask for knock-back, can be taunted by the player's decoy, dies, and at the end of
+// its death animation drops its rewards, resets itself and goes back to its enemy pool.
+//
+// Enemy objects are made once by the enemy pools and reused for the whole stage. The pool raises an
+// enemy's stats to the run's coefficient on every take-out (ApplyBuff), so stats never compound.
+//
+// Variants derive from it (ranged, shielded, the large fire slime): the first-frame set-up, the damage
+// entry, the physics step and AfterDeath are virtual.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/runtime_only.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/elements/element_type.hpp"
+
+namespace game {
+
+class BasicEnemy : public engine::ComponentT<BasicEnemy> {
+public:
+    // ---- authored (copied with the template) and per-life state, in the order the enemy uses them
+    engine::Ref<engine::GameObject> enemySpriteObject;  // turned to face the target; tinted when frozen
+    float moveSpeed = 2;                                // world units per second, before the multiplier
+    engine::RuntimeOnly<engine::Ref<engine::Rigidbody2D>> rb;  // taken from its own object at creation
+    engine::RuntimeOnly<engine::Ref<engine::GameObject>> target;  // the player or a taunting decoy
+    engine::Ref<engine::Animator> anim;
+    engine::RuntimeOnly<engine::Ref<engine::AudioSource>> localAudioSource;  // taken at creation
+    float moveSpeedMultiplier = 0;  // must be authored: 0 never moves
+    float animMoveSpeedMultiplier = 1;
+    bool cannotMove = false;  // frozen or dead
+    float maxHP = 10;
+    float currentHP = 10;
+    float attack = 5;  // per contact tick, per arrow
+    float lastAppliedBuffCoefficient = 1;
+    int dropOrvel = 1;
+    float dropExp = 1;
+    bool isKnockedBack = false;
+    bool canReceiveAttack = true;  // false from the killing hit until back in the pool
+    std::vector<ElementType> immunedElements;
+    ElementType initialBaseElement = ElementType::Null;
+
+    // ---- element aura (the reaction rules fill these in the element step below)
+    ElementType currentBaseElement = ElementType::Physical;
+    ElementType newInputElement = ElementType::Null;
+    engine::Ref<engine::GameObject> singleCurrentBaseElementIcon;
+    engine::Ref<engine::GameObject> doubleElementIcon1, doubleElementIcon2;
+    std::vector<engine::SpriteRef> elementIcons;  // one per ElementType value 0..7
+    engine::Vec2 doubleElementIconInitialPosition1{}, doubleElementIconInitialPosition2{};
+    engine::Color frozenColor{0.5f, 0.8f, 1.f, 1.f};
+    float swirlCooldown = 1, lastSwirlTime = -1;
+    float overloadCooldown = 1, lastOverloadTime = -1;
+    float superconductCooldown = 1, lastSuperconductTime = -1;
+    float volticChargedCooldown = 1, lastVolticChargedTime = -1;
+    bool canReceiveVolticCharge = true;
+    float takeDamageMultiplier = 1;   // melt and vaporize set it for the current hit
+    float physicalDmgResistance = 1;  // divisor of Physical damage; superconduct lowers it
+    bool isFrozen = false;
+
+    bool isInterruptionResisted = false;  // player hitboxes and slashes skip such an enemy
+    bool isImmunedToFrozen = false;
+    float sMagnetDropProbability = 0.006f;
+    std::shared_ptr<engine::AudioClip> enemyGetHitSound;
+    bool isTaunted = false;
+
+    static constexpr float LONG_KNOCKBACK_DURATION = 0.6f;
+    static constexpr float SHORT_KNOCKBACK_DURATION = 0.2f;
+    static constexpr float FROZEN_DURATION = 2.f;
+    static constexpr float volticChargedSearchRadius = 2.f;
+    static constexpr const char* PLAYER_TAG = "Player";
+    static constexpr const char* ATT_FROM_PLAYER_LAYER = "AttFromPlayer";
+    static constexpr const char* ENEMY_LAYER = "Enemy";
+    // Animator parameter names.
+    static constexpr const char* MoveSpeedMultiplierParam = "MoveSpeedMultiplier";
+    static constexpr const char* GetHitTrigger = "getHit";
+    static constexpr const char* IsDeadTrigger = "isDead";
+
+    static void DeclareOperations(engine::Operations<BasicEnemy>& ops);
+
+    // ---- engine steps
+    void Awake() override;
+    // The first-frame set-up; overrides run this one first.
+    void Start() override;
+    void FixedUpdate() override;
+
+    // ---- called by the player side, the reaction effects, zones and skills
+    // The only damage entry. `damage` is raw (before this enemy's divisor and factor); `isCrit` only
+    // changes the number; `shouldKnockBack` asks for the walking pause (the push is the attacker's).
+    virtual void TakeDamage(float damage, ElementType damageType, bool isCrit, bool shouldKnockBack);
+    // The enemy pool, on every take-out: stats to the coefficient (scaled by the ratio to the last one,
+    // never compounding), hit points refilled, divisor reset, walk-animation speed sent, taunt dropped.
+    void ApplyBuff(float buffCoefficient);
+    // The decoy: the first decoy keeps the enemy; RemoveTaunt turns it back to the player.
+    void SetTauntedBy(engine::GameObject* newTarget);
+    void RemoveTaunt();
+    bool IsTaunted() const { return isTaunted; }
+    bool IsImmuneTo(ElementType elementType) const;
+    // The body's authored mass (the push distance shrinks with it); 1 without a body.
+    float Mass() const;
+    bool IsDead() const { return !canReceiveAttack; }
+
+    // ---- called by the death animation's relay
+    // Drops the rewards, resets the combat state, returns the enemy to its pool, then AfterDeath.
+    void OnEnemyDie();
+    float CalculateExpDrop() const { return dropExp; }
+    int CalculateOrvelDrop() const { return dropOrvel; }
+
+    // ---- shared with the variants
+    void MoveTowardTarget();
+    void SpriteFlip();
+    void ShowDamagePopup(float damage, ElementType elementType, bool isImmune, bool isCrit);
+    engine::Routine ShortKnockbackRoutine();
+    engine::Routine LongKnockbackRoutine();
+    // The element step of the damage entry: applies newInputElement to the aura and runs the reaction
+    // table (it may set takeDamageMultiplier, freeze the enemy or spawn a reaction effect).
+    void HandleElementReaction();
+    void UpdateSingleElementIcons();
+    // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+    static float RoundHalfToEven(float value);
+    // The pool key of an object name: every "(Clone)" removed.
+    static std::string PoolKeyOf(const std::string& objectName);
+
+    // Runs after the return to the pool. Empty here; the large slime and the shielded enemies prepare
+    // their reuse in it.
+    virtual void AfterDeath() {}
+
+    // Warnings about missing stage services are given once per process, not once per enemy; tests that
+    // check them start afresh here.
+    static void ResetMissingServiceWarnings();
+
+protected:
+    // The killing hit: out of the enemies' layer, kinematic, still, death clip, no more hits.
+    void SetDeadState();
+
+private:
+    engine::Routine LocateTargetRoutine();
+    engine::Routine KnockbackRoutine(float seconds);
+    void SyncMovementAnimationSpeedMultiplier();
+    void TakeComponents();
+
+    engine::RuntimeOnly<int> moveSpeedParam_{-1};
+    engine::RuntimeOnly<bool> firstFrameDone_{false};
+    engine::RuntimeOnly<bool> hitBeforeFirstFrame_{false};
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/enemies/on_enemy_die_event.hpp"
+
+#include "game/enemies/basic_enemy.hpp"
+
+namespace game {
+
+void OnEnemyDieEvent::DeclareOperations(engine::Operations<OnEnemyDieEvent>& ops) {
+    ops.Add<&OnEnemyDieEvent::OnEnemyDie>("OnEnemyDie");
+    ops.Add<&OnEnemyDieEvent::StartExplosion>("StartExplosion");
+}
+
+void OnEnemyDieEvent::OnEnemyDie() {
+    if (BasicEnemy* enemy = targetEnemy.Get()) enemy->OnEnemyDie();
+}
+
+void OnEnemyDieEvent::StartExplosion() {
+    // The large slime's explosion comes with that enemy.
+}
+
+}  // namespace game
