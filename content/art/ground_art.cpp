@@ -72,7 +72,7 @@ void Place(engine::World& w, const std::string& name, const SpriteRef& sprite, e
     sr->sprite = sprite;
     sr->sortingLayer = engine::RenderSystem::SortingLayer(layer);
     sr->sortingOrder = order;
-    sr->additive = additive;
+    sr->material.additive = additive;
 }
 
 // Tiles cover [-halfW, halfW] x [-halfH, halfH] world units, one unit per tile.

@@ -416,18 +416,13 @@ void ShowcaseController::Awake() {
     log_ = false;
     if (engine::Slider* s = bloomSlider.Get()) {
         SetBloom(s->value());
-        sliderToken_ = s->onValueChanged.Subscribe([this](float v) { SetBloom(v); });
+        sliderHook_ = {s->onValueChanged, [this](float v) { SetBloom(v); }};
     }
     if (engine::Dropdown* d = timeOfDay.Get()) {
         SetTimeOfDay(d->value());
-        dropdownToken_ = d->onValueChanged.Subscribe([this](int i) { SetTimeOfDay(i); });
+        dropdownHook_ = {d->onValueChanged, [this](int i) { SetTimeOfDay(i); }};
     }
     log_ = logging;
-}
-
-void ShowcaseController::OnDestroy() {
-    if (engine::Slider* s = bloomSlider.Get()) s->onValueChanged.Unsubscribe(sliderToken_);
-    if (engine::Dropdown* d = timeOfDay.Get()) d->onValueChanged.Unsubscribe(dropdownToken_);
 }
 
 void ShowcaseController::Hop() {
@@ -516,7 +511,7 @@ void BuildShowcaseScene(engine::World& w, bool night) {
     auto* torch = Place(w, "Torch", art.torch, {-4.4f, -1.5f, 0}, def);
     Place(w, "Flame", art.flame[0], {0, 0.9f, 0}, def, 1, torch->gameObject());
     auto* torchGlow = Place(w, "Glow", art.torchGlow, {0, 1.15f, 0}, fx, 0, torch->gameObject());
-    torchGlow->additive = true;
+    torchGlow->material.additive = true;
     torchGlow->transform().SetLocalScale({0.6f, 0.6f, 1});
     auto burn = std::make_shared<engine::AnimationClip>("Burn", 0.36f, true);
     burn->SpriteFrames("Flame", art.flame, 0.12f)
@@ -528,7 +523,7 @@ void BuildShowcaseScene(engine::World& w, bool night) {
 
     // The mage's orb, hovering with its own light.
     auto* orbGlow = Place(w, "Orb Glow", art.orbGlow, {0.75f, 0.9f, 0}, fx, 0, mage);
-    orbGlow->additive = true;
+    orbGlow->material.additive = true;
     orbGlow->color = Color::White().WithAlpha(0.55f);
     orbGlow->transform().SetLocalScale({0.4f, 0.4f, 1});
     Place(w, "Orb", art.orb, {0.75f, 0.9f, 0}, def, 1, mage);
@@ -537,7 +532,7 @@ void BuildShowcaseScene(engine::World& w, bool night) {
     engine::GameObject* gemFloat = w.CreateObject("Gem Float");
     gemFloat->transform().SetPosition({0.7f, 2.2f, 0});  // clear of the character the run manager places at the origin
     auto* gemGlow = Place(w, "Gem Glow", art.gemGlow, {0, 0, 0}, fx, 0, gemFloat);
-    gemGlow->additive = true;
+    gemGlow->material.additive = true;
     gemGlow->color = Color::White().WithAlpha(0.6f);
     gemGlow->transform().SetLocalScale({0.45f, 0.45f, 1});
     auto* gem = Place(w, "Gem", art.gem, {0, 0, 0}, def, 2, gemFloat);
@@ -557,7 +552,7 @@ void BuildShowcaseScene(engine::World& w, bool night) {
     line->material = {art.bolt[0], Color::Hex(0xfff2c0, 0.9f), true};
     line->sortingLayer = fx;
     auto* spark = Place(w, "Spark", art.sparkGlow, {2.0f, -0.6f, 0}, fx);
-    spark->additive = true;
+    spark->material.additive = true;
     spark->color = Color::White().WithAlpha(0.5f);
     spark->transform().SetLocalScale({0.35f, 0.35f, 1});
 
@@ -571,7 +566,7 @@ void BuildShowcaseScene(engine::World& w, bool night) {
     controller->timeOfDay = panel.dropdown;
     // Only this scene's sprites: the lobby's survivors keep their own colours.
     for (auto* r : w.FindObjectsOfType<engine::SpriteRenderer>(true))
-        if (!r->additive && r->gameObject()->scene() == knight->scene()) controller->tinted.emplace_back(r);
+        if (!r->material.additive && r->gameObject()->scene() == knight->scene()) controller->tinted.emplace_back(r);
     if (auto* rs = engine::RenderSystem::Get()) panel.slider->SetValueWithoutNotify(rs->bloomIntensity);
     panel.dropdown->SetValueWithoutNotify(night ? 2 : 0);
     ui::OnClick(panel.button, controller->gameObject(), "Hop");

@@ -41,14 +41,13 @@ public:
     int clicks() const { return clicks_; }
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     int clicks_ = 0;
     float groundY_ = 0.f, shadowY_ = 0.f, shadowScale_ = 1.f;
     bool log_ = false;
-    // Taken in Awake (so every copy has its own) and dropped in OnDestroy while the widget still lives.
-    engine::EventToken sliderToken_ = 0, dropdownToken_ = 0;
+    engine::Subscription<float> sliderHook_;
+    engine::Subscription<int> dropdownHook_;
 };
 
 // night starts the panel's time of day at "Night".

@@ -190,7 +190,7 @@ void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
     entrance->transform().SetLocalPosition({0, 2.5f, 0});
     auto* sr = entrance->AddComponent<engine::SpriteRenderer>();
     sr->sprite = PortalSprite();
-    sr->additive = true;
+    sr->material.additive = true;
     // Walking in plays the entrance's effect, whose last event settles the run as cleared.
     auto* collider = entrance->AddComponent<engine::CircleCollider2D>();
     collider->SetRadius(0.9f);

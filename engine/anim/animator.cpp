@@ -27,21 +27,6 @@ GameObject* FindPath(GameObject* root, const std::string& path) {
 
 }  // namespace
 
-// The copy shares the controller and takes the authored fields; bindings are redirected to the copy's
-// own components by the clone machinery, and the tracks are bound again when the copy wakes.
-Animator::Animator(const Animator& o)
-    : ComponentT<Animator>(o),
-      updateMode(o.updateMode),
-      speed(o.speed),
-      controller_(o.controller_),
-      params_(o.params_),
-      events_(o.events_),
-      exits_(o.exits_),
-      eventOffset_(o.eventOffset_),
-      exitOffset_(o.exitOffset_),
-      exitCallbacks_(o.exitCallbacks_),
-      state_(o.state_) {}
-
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     BindEvents();
@@ -135,7 +120,7 @@ void Animator::EnterState(int state, float normalizedTime, bool runExitHooks) {
     const AnimatorState& s = controller_->states()[state];
     float len = s.clip->length();
     time_ = std::isfinite(normalizedTime) && normalizedTime > 0.f ? normalizedTime * len : 0.f;
-    eventCursor_ = time_ > 0.f ? time_ : -1.f;
+    eventCursor_ = time_ > 0.f ? time_.value : -1.f;
     for (auto& b : s.behaviours) b->OnStateEnter(*this);
 }
 
@@ -244,7 +229,7 @@ float Animator::ClipTime() const {
     float len = clip.length();
     if (len <= 0.f) return 0.f;
     if (clip.loop()) return std::fmod(time_, len);
-    return time_ < len ? time_ : len;
+    return time_ < len ? time_.value : len;
 }
 
 void Animator::Sample() {

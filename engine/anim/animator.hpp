@@ -19,6 +19,7 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/binding.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/runtime_only.hpp"
 
 namespace engine {
 
@@ -30,7 +31,8 @@ enum class AnimatorUpdateMode { Normal, UnscaledTime };
 class Animator : public ComponentT<Animator> {
 public:
     Animator() = default;
-    Animator(const Animator& o);
+    // The copy shares the controller and takes the authored fields; bindings are redirected to the
+    // copy's own components by the clone machinery, and the tracks are bound again when the copy wakes.
 
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     float speed = 1.f;
@@ -104,15 +106,16 @@ private:
     std::vector<float> params_;
     std::vector<OperationBinding> events_, exits_;     // flattened per state
     std::vector<int> eventOffset_, exitOffset_;       // state -> first binding (size states + 1)
-    std::vector<TrackBinding> tracks_;
-    std::vector<int> trackOffset_;
-    bool tracksBound_ = false;
     std::vector<ExitCallback> exitCallbacks_;
     int state_ = -1;
-    float time_ = 0.f;         // seconds in the current state
-    float eventCursor_ = -1.f; // state time up to which events have fired (-1: none yet)
-    uint32_t epoch_ = 0;       // counts state changes, so a pass stops when an event switched state
-    bool resetOnEnable_ = false;
+    // Bound to this object's children when it wakes; a copy binds its own.
+    RuntimeOnly<std::vector<TrackBinding>> tracks_;
+    RuntimeOnly<std::vector<int>> trackOffset_;
+    RuntimeOnly<bool> tracksBound_ = false;
+    RuntimeOnly<float> time_ = 0.f;          // seconds in the current state
+    RuntimeOnly<float> eventCursor_ = -1.f;  // state time up to which events have fired (-1: none yet)
+    RuntimeOnly<uint32_t> epoch_ = 0u;       // counts state changes, so a pass stops when an event switched state
+    RuntimeOnly<bool> resetOnEnable_ = false;
     Slot slot_;
 };
 

@@ -6,15 +6,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& o)
-    : ComponentT<AudioSource>(o),
-      clip(o.clip),
-      volume(o.volume),
-      pitch(o.pitch),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      spatial(o.spatial) {}
-
 AudioSource::~AudioSource() {
     if (system_) system_->Unregister(this);
     if (alSource_) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/runtime_only.hpp"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ class AudioSystem;
 class AudioSource : public ComponentT<AudioSource> {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& o);
+    AudioSource(const AudioSource&) = default;
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip;
@@ -40,12 +41,12 @@ public:
 
 private:
     friend class AudioSystem;
-    AudioSystem* system_ = nullptr;  // while enabled
-    unsigned alSource_ = 0;          // made on the first Play on a device
-    uint64_t alDevice_ = 0;
-    int slot_ = -1;                  // index in the system's list of enabled sources
-    bool playing_ = false;
-    double silentEnd_ = 0;           // without a device: when the clip would end
+    RuntimeOnly<AudioSystem*> system_ = nullptr;  // while enabled
+    RuntimeOnly<unsigned> alSource_ = 0u;         // made on the first Play on a device
+    RuntimeOnly<uint64_t> alDevice_ = uint64_t(0);
+    RuntimeOnly<int> slot_ = -1;                  // index in the system's list of enabled sources
+    RuntimeOnly<bool> playing_ = false;
+    RuntimeOnly<double> silentEnd_ = 0.0;         // without a device: when the clip would end
 };
 
 }  // namespace engine

@@ -347,7 +347,7 @@ void AudioSystem::PlaySource(AudioSource& s) {
     if (!Bind()) return;
     if (!s.alSource_ || s.alDevice_ != deviceId_) {
         s.alSource_ = 0;
-        alGenSources(1, &s.alSource_);
+        alGenSources(1, &s.alSource_.value);
         if (alGetError() != AL_NO_ERROR) {
             s.alSource_ = 0;
             if (!warnedSourceLimit_) log::Warning("audio: OpenAL has no source left; some sounds are not heard");
@@ -413,7 +413,7 @@ void AudioSystem::ApplySourceSettings(AudioSource& s) {
 void AudioSystem::DeleteSource(AudioSource& s) {
     if (s.alSource_ && s.alDevice_ == deviceId_ && Bind()) {
         alSourceStop(s.alSource_);
-        alDeleteSources(1, &s.alSource_);
+        alDeleteSources(1, &s.alSource_.value);
     }
     s.alSource_ = 0;
     s.alDevice_ = 0;

@@ -7,6 +7,7 @@
 //
 //     engine::RuntimeOnly<engine::Ref<engine::Rigidbody2D>> body;   // class types: used as the type
 //     engine::RuntimeOnly<float> lastHitTime;                        // plain values: .value or conversion
+//     engine::RuntimeOnly<int> slot = -1;                            // a copy starts again from -1
 #include <type_traits>
 #include <utility>
 
@@ -21,21 +22,30 @@ public:
     RuntimeOnly() = default;
     RuntimeOnly(const RuntimeOnly&) : T() {}
     RuntimeOnly(RuntimeOnly&&) = default;
-    RuntimeOnly& operator=(const RuntimeOnly&) { return *this; }
+    // Only copying (instantiate) starts afresh; assigning one member from another is an ordinary copy.
+    RuntimeOnly& operator=(const RuntimeOnly& o) {
+        T::operator=(static_cast<const T&>(o));
+        return *this;
+    }
     RuntimeOnly& operator=(RuntimeOnly&&) = default;
     using T::T;
     using T::operator=;
 };
 
+// Plain values: the copy starts from the value the member was declared with (`RuntimeOnly<int> slot = -1;`
+// copies as -1 whatever the original holds by then), not from what the original gathered since.
 template <class T>
 class RuntimeOnly<T, false> {
 public:
     T value{};
 
     RuntimeOnly() = default;
-    RuntimeOnly(T v) : value(v) {}
-    RuntimeOnly(const RuntimeOnly&) {}
-    RuntimeOnly& operator=(const RuntimeOnly&) { return *this; }
+    RuntimeOnly(T v) : value(v), initial_(v) {}
+    RuntimeOnly(const RuntimeOnly& o) : value(o.initial_), initial_(o.initial_) {}
+    RuntimeOnly& operator=(const RuntimeOnly& o) {
+        value = o.value;
+        return *this;
+    }
     RuntimeOnly& operator=(T v) {
         value = v;
         return *this;
@@ -43,6 +53,9 @@ public:
     operator T&() { return value; }
     operator const T&() const { return value; }
     T operator->() const requires std::is_pointer_v<T> { return value; }
+
+private:
+    T initial_{};
 };
 
 }  // namespace engine

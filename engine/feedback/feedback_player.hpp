@@ -17,6 +17,7 @@
 
 #include "engine/core/binding.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/core/math.hpp"
 #include "engine/tween/ease.hpp"
 
@@ -78,10 +79,11 @@ private:
     void Pass();  // brings every effect to the current elapsed time
 
     std::vector<FeedbackEffect> effects_;  // sorted by time
-    FeedbackTargets live_;
-    float elapsed_ = 0.f;
-    bool playing_ = false;
-    uint32_t playCount_ = 0;
+    // A copy of a playing player starts stopped, with its own targets.
+    RuntimeOnly<FeedbackTargets> live_;
+    RuntimeOnly<float> elapsed_ = 0.f;
+    RuntimeOnly<bool> playing_ = false;
+    RuntimeOnly<uint32_t> playCount_ = 0u;
 };
 
 }  // namespace engine

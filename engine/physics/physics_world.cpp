@@ -87,10 +87,7 @@ PhysicsWorld::PhysicsWorld()
     world_->SetContactListener(callbacks_.get());
     world_->SetAllowSleeping(false);
     std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
-    if (World::Exists()) {
-        engineWorld_ = &World::Current();
-        layerToken_ = engineWorld_->layerChanged.Subscribe([this](GameObject& go) { OnLayerChanged(go); });
-    }
+    if (World::Exists()) layerHook_ = {World::Current().layerChanged, [this](GameObject& go) { OnLayerChanged(go); }};
     bodies_.reserve(1024);
     statics_.reserve(512);
     pairs_.reserve(4096);
@@ -100,7 +97,6 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (engineWorld_) engineWorld_->layerChanged.Unsubscribe(layerToken_);
     // Scene objects are gone by now; anything still attached (an object outside every scene) just forgets
     // its Box2D handles, which the b2World frees below.
     for (Rigidbody2D* rb : bodies_) {

@@ -124,8 +124,7 @@ private:
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<b2DynamicTree> tree_;  // fixtures of kinematic and static bodies
-    World* engineWorld_ = nullptr;
-    EventToken layerToken_ = 0;
+    Subscription<GameObject&> layerHook_;
     uint32_t matrix_[kLayerCount];
     float lastDt_ = 0.02f;
 

@@ -6,17 +6,6 @@
 
 namespace engine {
 
-LineRenderer::LineRenderer(const LineRenderer& o)
-    : ComponentT<LineRenderer>(o),
-      material(o.material),
-      color(o.color),
-      width(o.width),
-      widthMultiplier(o.widthMultiplier),
-      useWorldSpace(o.useWorldSpace),
-      sortingLayer(o.sortingLayer),
-      sortingOrder(o.sortingOrder),
-      points_(o.points_) {}
-
 void LineRenderer::SetPosition(int index, Vec3 p) {
     if (index < 0 || index > 1) {
         log::Warning("LineRenderer has two points; index " + std::to_string(index) + " is ignored.");

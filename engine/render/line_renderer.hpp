@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/component.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/render/sprite.hpp"
 
 namespace engine {
@@ -20,8 +21,6 @@ struct LineMaterial {
 
 class LineRenderer : public ComponentT<LineRenderer> {
 public:
-    LineRenderer() = default;
-    LineRenderer(const LineRenderer& o);
 
     LineMaterial material;
     Color color = Color::White();  // tint over the material (alpha fades the whole line)
@@ -45,8 +44,8 @@ public:
 private:
     friend class RenderSystem;
     std::array<Vec3, 2> points_{};
-    int slot_ = -1;
-    RenderSystem* system_ = nullptr;
+    RuntimeOnly<int> slot_ = -1;  // registration with the render system; a copy starts unregistered
+    RuntimeOnly<RenderSystem*> system_ = nullptr;
 };
 
 }  // namespace engine

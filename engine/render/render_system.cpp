@@ -267,7 +267,7 @@ void RenderSystem::DrawFrame() {
 void RenderSystem::DrawWorld(float scale, bool additiveOnly) {
     for (const DrawItem& it : items_) {
         if (it.sprite) {
-            if (!additiveOnly || it.sprite->additive) DrawSprite(*it.sprite, scale, additiveOnly);
+            if (!additiveOnly || it.sprite->material.additive) DrawSprite(*it.sprite, scale, additiveOnly);
         } else if (!additiveOnly || it.line->material.additive) {
             DrawLine(*it.line, scale, additiveOnly);
         }
@@ -277,6 +277,8 @@ void RenderSystem::DrawWorld(float scale, bool additiveOnly) {
 void RenderSystem::DrawSprite(const SpriteRenderer& r, float scale, bool forceAdditive) {
     const Sprite& sp = *r.sprite;
     if (!sp.texture || sp.rect.w <= 0 || sp.rect.h <= 0) return;
+    const SpriteMaterial& mat = r.material;
+    SDL_Texture* tex = mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant);
     Affine m = r.transform().WorldMatrix();
     Placement pl = Decompose(m);
     float ppu = camera_.PixelsPerUnit() * scale;
@@ -296,12 +298,13 @@ void RenderSystem::DrawSprite(const SpriteRenderer& r, float scale, bool forceAd
     SDL_FRect dst{at.x - px * w, at.y - (1.f - py) * h, w, h};
     SDL_FPoint centre{px * w, (1.f - py) * h};
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(sp.texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
-    SDL_SetTextureAlphaMod(sp.texture, ToByte(r.color.a));
-    bool additive = r.additive || forceAdditive;
-    bool solid = sp.opaque && !additive && r.color.a >= 1.f;
-    SDL_SetTextureBlendMode(sp.texture, additive ? SDL_BLENDMODE_ADD : (solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
-    SDL_RenderCopyExF(renderer_, sp.texture, &sp.rect, &dst, -pl.angleDeg, &centre, SDL_RendererFlip(flip));
+    const Color c{r.color.r * mat.tint.r, r.color.g * mat.tint.g, r.color.b * mat.tint.b, r.color.a * mat.tint.a};
+    SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(c.a));
+    bool additive = mat.additive || forceAdditive;
+    bool solid = sp.opaque && !additive && c.a >= 1.f;
+    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : (solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
+    SDL_RenderCopyExF(renderer_, tex, &sp.rect, &dst, -pl.angleDeg, &centre, SDL_RendererFlip(flip));
 }
 
 void RenderSystem::DrawLine(const LineRenderer& l, float scale, bool forceAdditive) {

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite: a rectangle of a texture with a pivot and a pixels-per-unit scale. Sprites are made from
 // our own pixel-art grids or drawn shapes at load (see sprite_art.hpp) and shared by handle.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,12 @@
 #include "engine/core/math.hpp"
 
 namespace engine {
+
+// Looks a sprite can be drawn in besides its own: a white silhouette (alpha kept; a hit flash, tinted
+// by the colour it is drawn with) and greyscale (a greyed-out card). Each is made once per sprite strip
+// from its pixels, the first time it is drawn (SpriteTexture in sprite_art.hpp).
+enum class SpriteVariant : uint8_t { Normal, WhiteSilhouette, Greyscale };
+inline constexpr int kSpriteVariantCount = 3;
 
 struct Sprite {
     std::string name;
@@ -19,6 +26,10 @@ struct Sprite {
     // Every pixel fully opaque (ground tiles): drawn without blending, which the software renderer
     // does several times faster.
     bool opaque = false;
+    // The strip this sprite was cut from by MakeSpriteFrames (-1: made by hand; its variants draw as
+    // the normal look) and the variants' textures once made.
+    int sheet = -1;
+    mutable SDL_Texture* variantTextures[kSpriteVariantCount] = {};
     Vec2 SizeInUnits() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

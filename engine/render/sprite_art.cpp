@@ -14,10 +14,15 @@ struct Entry {
     PixelImage image;
     std::vector<std::shared_ptr<Sprite>> sprites;
     SDL_Texture* texture = nullptr;
+    int index = -1;  // in Store::sheets
+    // The variants' textures, made on first use; a failed one is not tried again until the next rebuild.
+    SDL_Texture* variants[kSpriteVariantCount] = {};
+    bool variantFailed[kSpriteVariantCount] = {};
 };
 
 struct Store {
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> sheets;  // by Sprite::sheet; entries are never removed
     std::unordered_map<std::string, std::shared_ptr<Sprite>> byName;
     SDL_Renderer* renderer = nullptr;
 };
@@ -56,8 +61,22 @@ SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
     return t;
 }
 
-void Rebuild(Entry& e) {
+void DropTextures(Entry& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    for (int i = 0; i < kSpriteVariantCount; ++i) {
+        if (e.variants[i]) SDL_DestroyTexture(e.variants[i]);
+        e.variants[i] = nullptr;
+        e.variantFailed[i] = false;
+    }
+    for (auto& s : e.sprites) {
+        s->texture = nullptr;
+        for (auto& v : s->variantTextures) v = nullptr;
+    }
+}
+
+void Rebuild(Entry& e) {
+    DropTextures(e);
     e.texture = BuildTexture(store().renderer, e.image);
     for (auto& s : e.sprites) s->texture = e.texture;
 }
@@ -210,7 +229,11 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
         return MakeSpriteFrames(name, {PixelImage(1, 1)}, pixelsPerUnit, pivot);
     }
     auto& slot = s.entries[name];
-    if (!slot) slot = std::make_unique<Entry>();
+    if (!slot) {
+        slot = std::make_unique<Entry>();
+        slot->index = static_cast<int>(s.sheets.size());
+        s.sheets.push_back(slot.get());
+    }
     Entry& e = *slot;
     // Frames sit side by side in one strip.
     int w = 0, h = 0;
@@ -228,6 +251,7 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
                                 [](const Color& c) { return c.a >= 1.f; });
         sp.pivot = pivot;
         sp.pixelsPerUnit = pixelsPerUnit;
+        sp.sheet = e.index;
         s.byName[sp.name] = e.sprites[i];
         out.push_back(e.sprites[i]);
         x += frames[i].width;
@@ -235,6 +259,79 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
     if (frames.size() > 1) s.byName[name] = e.sprites[0];
     Rebuild(e);
     return out;
+}
+
+SDL_Texture* SpriteTexture(const Sprite& sprite, SpriteVariant variant) {
+    const int v = static_cast<int>(variant);
+    if (variant == SpriteVariant::Normal || sprite.sheet < 0 || v >= kSpriteVariantCount) return sprite.texture;
+    if (sprite.variantTextures[v]) return sprite.variantTextures[v];
+    Store& s = store();
+    if (static_cast<size_t>(sprite.sheet) >= s.sheets.size() || !s.renderer) return sprite.texture;
+    Entry& e = *s.sheets[static_cast<size_t>(sprite.sheet)];
+    if (!e.texture) return sprite.texture;
+    if (!e.variants[v] && !e.variantFailed[v]) {
+        e.variants[v] = BuildTexture(s.renderer, variant == SpriteVariant::WhiteSilhouette ? WhiteSilhouette(e.image)
+                                                                                         : Greyscale(e.image));
+        e.variantFailed[v] = !e.variants[v];
+        if (e.variants[v])
+            for (auto& sp : e.sprites) sp->variantTextures[v] = e.variants[v];
+    }
+    return e.variants[v] ? e.variants[v] : sprite.texture;
+}
+
+PixelImage WhiteSilhouette(const PixelImage& img) {
+    PixelImage out = img;
+    for (Color& c : out.pixels) c = {1.f, 1.f, 1.f, c.a};
+    return out;
+}
+
+PixelImage Greyscale(const PixelImage& img) {
+    PixelImage out = img;
+    for (Color& c : out.pixels) {
+        float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c = {y, y, y, c.a};
+    }
+    return out;
+}
+
+PixelImage Outlined(const PixelImage& img, Color outline, int thickness) {
+    const int t = std::max(thickness, 0);
+    PixelImage out(img.width + 2 * t, img.height + 2 * t);
+    auto visible = [&](int x, int y) { return img.At(x, y).a > 0.5f; };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int sx = x - t, sy = y - t;
+            if (visible(sx, sy)) continue;
+            bool near = false;
+            for (int dy = -t; dy <= t && !near; ++dy)
+                for (int dx = -t; dx <= t && !near; ++dx)
+                    near = dx * dx + dy * dy <= t * t && visible(sx + dx, sy + dy);
+            if (near) out.Set(x, y, outline);
+        }
+    out.Draw(img, t, t);
+    return out;
+}
+
+PixelImage SpritePixels(const Sprite& sprite) {
+    Store& s = store();
+    if (sprite.sheet < 0 || static_cast<size_t>(sprite.sheet) >= s.sheets.size()) return {};
+    const PixelImage& strip = s.sheets[static_cast<size_t>(sprite.sheet)]->image;
+    PixelImage out(sprite.rect.w, sprite.rect.h);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.Set(x, y, strip.At(sprite.rect.x + x, sprite.rect.y + y));
+    return out;
+}
+
+SpriteRef MakeOutlinedSprite(const std::string& name, const Sprite& source, Color outline, int thickness) {
+    PixelImage pixels = SpritePixels(source);
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        log::Warning("MakeOutlinedSprite: sprite '" + source.name + "' has no pixels to outline; no '" + name + "' is made.");
+        return nullptr;
+    }
+    const int t = std::max(thickness, 0);
+    const float w = float(pixels.width), h = float(pixels.height);
+    Vec2 pivot{(source.pivot.x * w + t) / (w + 2 * t), (source.pivot.y * h + t) / (h + 2 * t)};
+    return MakeSprite(name, Outlined(pixels, outline, t), source.pixelsPerUnit, pivot);
 }
 
 SpriteRef FindSprite(std::string_view name) {
@@ -254,11 +351,7 @@ void CreateSpriteTextures(SDL_Renderer* renderer) {
 void ReleaseSpriteTextures(SDL_Renderer* renderer) {
     Store& s = store();
     if (s.renderer != renderer) return;
-    for (auto& [name, e] : s.entries) {
-        if (e->texture) SDL_DestroyTexture(e->texture);
-        e->texture = nullptr;
-        for (auto& sp : e->sprites) sp->texture = nullptr;
-    }
+    for (auto& [name, e] : s.entries) DropTextures(*e);
     s.renderer = nullptr;
 }
 

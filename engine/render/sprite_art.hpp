@@ -60,6 +60,23 @@ SpriteRef MakeSprite(const std::string& name, const PixelImage& image, float pix
 // An animation: all frames share one texture strip; frame i is named "<name>/<i>".
 std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vector<PixelImage>& frames,
                                         float pixelsPerUnit, Vec2 pivot = {0.5f, 0.5f});
+// The look a sprite is drawn in: the normal texture, or the variant's (made now from the strip's pixels
+// if this is its first use). A hand-made sprite, or a variant that cannot be made, gives the normal one.
+SDL_Texture* SpriteTexture(const Sprite& sprite, SpriteVariant variant);
+
+// The variants' pixels: every pixel white with its alpha kept; luminance greys with alpha kept.
+PixelImage WhiteSilhouette(const PixelImage& img);
+PixelImage Greyscale(const PixelImage& img);
+// The image grown by `thickness` pixels on each side, with a ring of the colour around every visible
+// pixel (alpha above one half) that touches a transparent one, drawn behind the image.
+PixelImage Outlined(const PixelImage& img, Color outline, int thickness = 1);
+// A sprite's own pixels (empty for a hand-made sprite).
+PixelImage SpritePixels(const Sprite& sprite);
+// Makes, once, an outlined copy of a sprite under a new name (what chests and benches swap in while
+// the player stands close): the same size per pixel, the pivot kept on the same pixel of the art.
+// Null, with a warning, for a sprite without pixels.
+SpriteRef MakeOutlinedSprite(const std::string& name, const Sprite& source, Color outline, int thickness = 1);
+
 // A sprite made earlier, or null.
 SpriteRef FindSprite(std::string_view name);
 size_t SpriteCount();

@@ -4,16 +4,6 @@
 
 namespace engine {
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : ComponentT<SpriteRenderer>(o),
-      sprite(o.sprite),
-      color(o.color),
-      flipX(o.flipX),
-      flipY(o.flipY),
-      sortingLayer(o.sortingLayer),
-      sortingOrder(o.sortingOrder),
-      additive(o.additive) {}
-
 void SpriteRenderer::OnEnable() {
     if (RenderSystem* rs = RenderSystem::Get()) rs->Register(this);
 }

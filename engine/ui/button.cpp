@@ -2,17 +2,6 @@
 
 namespace engine {
 
-Button::Button(const Button& o)
-    : ComponentT<Button>(o),
-      IPointerHandler(o),
-      targetGraphic(o.targetGraphic),
-      normalColor(o.normalColor),
-      highlightedColor(o.highlightedColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor),
-      onClickBindings(o.onClickBindings),
-      interactable_(o.interactable_) {}
-
 void Button::SetInteractable(bool on) {
     interactable_ = on;
     if (!on) pressed_ = false;

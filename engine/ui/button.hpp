@@ -16,8 +16,6 @@ namespace engine {
 
 class Button : public ComponentT<Button>, public IPointerHandler {
 public:
-    Button() = default;
-    Button(const Button& o);
 
     Ref<Image> targetGraphic;
     Color normalColor = Color::White();
@@ -47,8 +45,8 @@ public:
 private:
     void ApplyTint();
     bool interactable_ = true;
-    bool pressed_ = false;
-    bool hovered_ = false;
+    RuntimeOnly<bool> pressed_ = false;
+    RuntimeOnly<bool> hovered_ = false;
 };
 
 }  // namespace engine

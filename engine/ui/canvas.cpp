@@ -9,13 +9,6 @@
 
 namespace engine {
 
-Canvas::Canvas(const Canvas& o)
-    : ComponentT<Canvas>(o),
-      mode(o.mode),
-      sortOrder(o.sortOrder),
-      referenceResolution(o.referenceResolution),
-      worldUnitsPerCanvasUnit(o.worldUnitsPerCanvasUnit) {}
-
 float Canvas::ScaleFactor(Vec2 screen, Vec2 reference) {
     if (reference.x <= 0.f || reference.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
     return std::min(screen.x / reference.x, screen.y / reference.y);

@@ -23,8 +23,6 @@ enum class CanvasMode { ScreenSpace, WorldSpace };
 
 class Canvas : public ComponentT<Canvas> {
 public:
-    Canvas() = default;
-    Canvas(const Canvas& o);
 
     CanvasMode mode = CanvasMode::ScreenSpace;
     int sortOrder = 0;
@@ -48,9 +46,9 @@ public:
 
 private:
     friend class UISystem;
-    bool isRoot_ = true;
-    bool registered_ = false;
-    uint64_t serial_ = 0;
+    RuntimeOnly<bool> isRoot_ = true;
+    RuntimeOnly<bool> registered_ = false;
+    RuntimeOnly<uint64_t> serial_ = uint64_t(0);
 };
 
 }  // namespace engine

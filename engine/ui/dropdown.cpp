@@ -11,20 +11,6 @@
 
 namespace engine {
 
-Dropdown::Dropdown(const Dropdown& o)
-    : ComponentT<Dropdown>(o),
-      IPointerHandler(o),
-      captionText(o.captionText),
-      interactable(o.interactable),
-      itemHeight(o.itemHeight),
-      fontSize(o.fontSize),
-      listColor(o.listColor),
-      itemColor(o.itemColor),
-      selectedItemColor(o.selectedItemColor),
-      itemTextColor(o.itemTextColor),
-      options_(o.options_),
-      value_(o.value_) {}
-
 int Dropdown::Clamp(int index) const {
     if (options_.empty()) return 0;
     return std::clamp(index, 0, static_cast<int>(options_.size()) - 1);

@@ -17,8 +17,6 @@ namespace engine {
 
 class Dropdown : public ComponentT<Dropdown>, public IPointerHandler {
 public:
-    Dropdown() = default;
-    Dropdown(const Dropdown& o);
 
     Ref<Label> captionText;
     bool interactable = true;

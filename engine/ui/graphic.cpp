@@ -5,7 +5,6 @@
 
 namespace engine {
 
-Graphic::Graphic(const Graphic& o) : Component(o), raycastTarget(o.raycastTarget), color_(o.color_), tint_(o.tint_) {}
 
 void Graphic::OnEnable() {
     RectTransform* rt = gameObject()->GetComponent<RectTransform>();

@@ -22,8 +22,6 @@ inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b
 
 class Graphic : public Component {
 public:
-    Graphic() = default;
-    Graphic(const Graphic& o);
 
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
@@ -48,7 +46,7 @@ protected:
     Color tint_ = Color::White();
 
 private:
-    Ref<RectTransform> rect_;
+    RuntimeOnly<Ref<RectTransform>> rect_;  // the rect this graphic is registered with while enabled
 };
 
 // Byte colour for SDL (clamped, NaN-safe).

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/sprite_art.hpp"
+
 namespace engine {
 
 UIRect Image::DrawRect(const UIRect& r) const {
@@ -27,7 +29,7 @@ void Image::Draw(const UIDrawContext& ctx) {
 
     float fill = fillMethod == FillMethod::Horizontal ? fill_ : 1.f;
     SDL_FRect d{dst.x, dst.y, dst.width * fill, dst.height};
-    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    SDL_Texture* tex = sprite ? SpriteTexture(*sprite, variant) : nullptr;
     if (tex) {
         SDL_Rect src = sprite->rect;
         src.w = std::max(1, static_cast<int>(std::lround(src.w * fill)));
@@ -80,7 +82,7 @@ void Image::DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c)
         if (a < end) angles[n++] = a;
     angles[n++] = end;
 
-    SDL_Texture* tex = sprite ? sprite->texture : nullptr;
+    SDL_Texture* tex = sprite ? SpriteTexture(*sprite, variant) : nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (tex) {
         int tw = 0, th = 0;

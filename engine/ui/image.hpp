@@ -21,6 +21,8 @@ public:
     // canvas unit) while the middle stretches, so rounded panels keep round corners at any size.
     // 0 stretches the whole sprite.
     int sliceBorder = 0;
+    // The sprite's look (a greyed-out card draws SpriteVariant::Greyscale).
+    SpriteVariant variant = SpriteVariant::Normal;
 
     float fillAmount() const { return fill_; }
     void SetFillAmount(float amount) { fill_ = mathf::Clamp01(amount); }

@@ -12,14 +12,6 @@ namespace engine {
 
 Label::Label() { raycastTarget = false; }
 
-Label::Label(const Label& o)
-    : ComponentT<Label, Graphic>(o),
-      alignment(o.alignment),
-      wordWrap(o.wordWrap),
-      richText(o.richText),
-      text_(o.text_),
-      fontSize_(o.fontSize_) {}
-
 Label::~Label() { Release(); }
 
 void Label::Release() {

@@ -15,7 +15,7 @@ enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLe
 class Label : public ComponentT<Label, Graphic> {
 public:
     Label();
-    Label(const Label& o);  // the copy renders its own texture
+    Label(const Label&) = default;  // the copy renders its own texture
     ~Label() override;
 
     const std::string& text() const { return text_; }
@@ -50,11 +50,11 @@ private:
 
     std::string text_;
     float fontSize_ = 32.f;
-    CacheKey key_;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Renderer* textureOwner_ = nullptr;
-    int texW_ = 0, texH_ = 0;
-    int renders_ = 0;
+    RuntimeOnly<CacheKey> key_;
+    RuntimeOnly<SDL_Texture*> texture_ = nullptr;
+    RuntimeOnly<SDL_Renderer*> textureOwner_ = nullptr;
+    RuntimeOnly<int> texW_ = 0, texH_ = 0;
+    RuntimeOnly<int> renders_ = 0;
 };
 
 }  // namespace engine

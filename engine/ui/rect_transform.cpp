@@ -9,14 +9,6 @@
 
 namespace engine {
 
-RectTransform::RectTransform(const RectTransform& o)
-    : ComponentT<RectTransform>(o),
-      anchorMin(o.anchorMin),
-      anchorMax(o.anchorMax),
-      pivot(o.pivot),
-      sizeDelta(o.sizeDelta),
-      clipChildren(o.clipChildren) {}
-
 Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {

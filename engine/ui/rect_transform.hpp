@@ -16,6 +16,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/runtime_only.hpp"
 
 namespace engine {
 
@@ -56,9 +57,6 @@ struct CanvasMapping {
 
 class RectTransform : public ComponentT<RectTransform> {
 public:
-    RectTransform() = default;
-    // The copy registers its own graphics when it is enabled.
-    RectTransform(const RectTransform& o);
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -95,7 +93,7 @@ public:
     static RectTransform* CreateObject(std::string name, GameObject* parent);
 
 private:
-    std::vector<Graphic*> graphics_;
+    RuntimeOnly<std::vector<Graphic*>> graphics_;  // a copy registers its own graphics when enabled
 };
 
 }  // namespace engine

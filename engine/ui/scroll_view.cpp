@@ -4,9 +4,6 @@
 
 namespace engine {
 
-ScrollView::ScrollView(const ScrollView& o)
-    : ComponentT<ScrollView>(o), IPointerHandler(o), viewport(o.viewport), content(o.content), scrollSensitivity(o.scrollSensitivity) {}
-
 void ScrollView::Awake() { Prepare(); }
 
 void ScrollView::Prepare() {

@@ -11,8 +11,6 @@ namespace engine {
 
 class ScrollView : public ComponentT<ScrollView>, public IPointerHandler {
 public:
-    ScrollView() = default;
-    ScrollView(const ScrollView& o);
 
     Ref<RectTransform> viewport;
     Ref<RectTransform> content;
@@ -35,8 +33,8 @@ public:
 
 private:
     void Prepare();
-    Vec2 dragStart_{};
-    float offsetAtDragStart_ = 0.f;
+    RuntimeOnly<Vec2> dragStart_;
+    RuntimeOnly<float> offsetAtDragStart_ = 0.f;
 };
 
 }  // namespace engine

@@ -11,10 +11,6 @@
 
 namespace game {
 
-// A copy never owns the original's scene-loaded hook.
-MusicPlayer::MusicPlayer(const MusicPlayer& o)
-    : ComponentT(o), audioSource(o.audioSource), sceneMusicClips(o.sceneMusicClips), PBS(o.PBS), musicClips(o.musicClips) {}
-
 void MusicPlayer::Awake() {
     if (!engine::ClaimKeepFirst(instance, this, true)) return;
     audioSource = gameObject()->GetComponent<engine::AudioSource>();
@@ -22,13 +18,8 @@ void MusicPlayer::Awake() {
     else engine::log::Warning("MusicPlayer: no AudioSource on its object; the music stays silent.");
     // A later row for the same scene replaces an earlier one.
     for (const SceneMusicClip& row : sceneMusicClips) musicClips[row.sceneName] = row.clip;
-    sceneLoadedToken_ = engine::world().sceneLoaded.Subscribe(
-        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-}
-
-void MusicPlayer::OnDestroy() {
-    if (sceneLoadedToken_ != 0 && engine::World::Exists()) engine::world().sceneLoaded.Unsubscribe(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
+    sceneLoadedHook_ = {engine::world().sceneLoaded,
+                        [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); }};
 }
 
 void MusicPlayer::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode) { PlayMusic(scene.name()); }

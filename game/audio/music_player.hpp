@@ -11,6 +11,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
 #include "game/audio/scene_music_clip.hpp"
@@ -26,15 +27,11 @@ public:
     engine::Ref<engine::AudioSource> audioSource;  // taken from its own object when created
     std::vector<SceneMusicClip> sceneMusicClips;
     PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
-    std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>> musicClips;
+    engine::RuntimeOnly<std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>>> musicClips;  // from the table, when created
 
     static constexpr float kFadeDuration = 1.5f;
 
-    MusicPlayer() = default;
-    MusicPlayer(const MusicPlayer& o);
-
     void Awake() override;
-    void OnDestroy() override;
 
     // Fades to the scene's clip, if the table has one.
     void PlayMusic(const std::string& sceneName);
@@ -48,7 +45,7 @@ private:
     float MusicVolume() const;
     PlayerBaseStats& Stats() const;
 
-    engine::EventToken sceneLoadedToken_ = 0;
+    engine::Subscription<engine::Scene&, engine::LoadSceneMode> sceneLoadedHook_;
 };
 
 }  // namespace game

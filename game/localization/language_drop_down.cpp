@@ -17,13 +17,7 @@ void LanguageDropDown::Start() {
     d->SetValueWithoutNotify(m && m->currentLanguage != LocalizationManager::kEnglish ? 1 : 0);
     d->RefreshShownValue();
     // Listening only now keeps the initial selection from switching any language.
-    listened_ = d;
-    token_ = d->onValueChanged.Subscribe([this](int index) { ChangeLanguage(index); });
-}
-
-void LanguageDropDown::OnDestroy() {
-    if (auto* d = listened_.Get()) d->onValueChanged.Unsubscribe(token_);
-    token_ = 0;
+    valueHook_ = {d->onValueChanged, [this](int index) { ChangeLanguage(index); }};
 }
 
 void LanguageDropDown::ChangeLanguage(int index) {

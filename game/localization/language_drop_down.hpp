@@ -12,19 +12,13 @@ class LanguageDropDown : public engine::ComponentT<LanguageDropDown> {
 public:
     engine::Ref<engine::Dropdown> languageDropdown;
 
-    LanguageDropDown() = default;
-    // A copy starts without the original's listener.
-    LanguageDropDown(const LanguageDropDown& o) : ComponentT(o), languageDropdown(o.languageDropdown) {}
-
     void Start() override;
-    void OnDestroy() override;
 
     // Index 0 makes "English" current, any other index "简体中文"; the choice is saved.
     void ChangeLanguage(int index);
 
 private:
-    engine::Ref<engine::Dropdown> listened_;
-    engine::EventToken token_ = 0;
+    engine::Subscription<int> valueHook_;
 };
 
 }  // namespace game

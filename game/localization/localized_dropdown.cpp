@@ -8,13 +8,8 @@ namespace game {
 
 void LocalizedDropdown::Start() {
     manager_ = LocalizationManager::Instance;
-    if (manager_) token_ = manager_->OnLanguageChanged.Subscribe([this] { UpdateDropdownOptions(); });
+    if (manager_) languageHook_ = {manager_->OnLanguageChanged, [this] { UpdateDropdownOptions(); }};
     UpdateDropdownOptions();
-}
-
-void LocalizedDropdown::OnDestroy() {
-    if (auto* m = manager_.Get()) m->OnLanguageChanged.Unsubscribe(token_);
-    token_ = 0;
 }
 
 void LocalizedDropdown::UpdateDropdownOptions() {

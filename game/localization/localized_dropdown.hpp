@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/ui/dropdown.hpp"
 
 namespace game {
@@ -18,19 +19,14 @@ public:
     engine::Ref<engine::Dropdown> dropdown;
     std::vector<std::string> localizationKeys;
 
-    LocalizedDropdown() = default;
-    // A copy starts unsubscribed: the original's handler is the original's.
-    LocalizedDropdown(const LocalizedDropdown& o) : ComponentT(o), dropdown(o.dropdown), localizationKeys(o.localizationKeys) {}
-
     void Start() override;
-    void OnDestroy() override;
 
     void UpdateDropdownOptions();
 
 private:
-    engine::Ref<LocalizationManager> manager_;
-    engine::EventToken token_ = 0;
-    std::vector<std::string> texts_;  // reused between rebuilds
+    engine::RuntimeOnly<engine::Ref<LocalizationManager>> manager_;
+    engine::Subscription<> languageHook_;
+    engine::RuntimeOnly<std::vector<std::string>> texts_;  // reused between rebuilds
 };
 
 }  // namespace game

@@ -15,13 +15,7 @@ void LocalizedText::Start() {
         return;
     }
     UpdateText();
-    token_ = manager_->OnLanguageChanged.Subscribe([this] { UpdateText(); });
-}
-
-void LocalizedText::OnDestroy() {
-    // A manager destroyed first took its subscriber list with it.
-    if (auto* m = manager_.Get()) m->OnLanguageChanged.Unsubscribe(token_);
-    token_ = 0;
+    languageHook_ = {manager_->OnLanguageChanged, [this] { UpdateText(); }};
 }
 
 void LocalizedText::UpdateText() {

@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/ui/label.hpp"
 
 namespace game {
@@ -16,20 +17,15 @@ class LocalizedText : public engine::ComponentT<LocalizedText> {
 public:
     std::string key;
 
-    LocalizedText() = default;
-    // A copy starts unsubscribed: the original's handler is the original's.
-    LocalizedText(const LocalizedText& o) : ComponentT(o), key(o.key) {}
-
     void Start() override;
-    void OnDestroy() override;
 
     // Sets the label from the key in the current language.
     void UpdateText();
 
 private:
-    engine::Ref<engine::Label> label_;
-    engine::Ref<LocalizationManager> manager_;
-    engine::EventToken token_ = 0;
+    engine::RuntimeOnly<engine::Ref<engine::Label>> label_;
+    engine::RuntimeOnly<engine::Ref<LocalizationManager>> manager_;
+    engine::Subscription<> languageHook_;
 };
 
 }  // namespace game

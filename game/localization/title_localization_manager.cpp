@@ -12,13 +12,8 @@ void TitleLocalizationManager::Start() {
         engine::log::Warning("TitleLocalizationManager: no LocalizationManager; the title keeps its picture.");
         return;
     }
-    token_ = manager_->OnLanguageChanged.Subscribe([this] { UpdateTitleImage(); });
+    languageHook_ = {manager_->OnLanguageChanged, [this] { UpdateTitleImage(); }};
     UpdateTitleImage();
-}
-
-void TitleLocalizationManager::OnDestroy() {
-    if (auto* m = manager_.Get()) m->OnLanguageChanged.Unsubscribe(token_);
-    token_ = 0;
 }
 
 void TitleLocalizationManager::UpdateTitleImage() {

@@ -4,6 +4,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
 
@@ -17,22 +18,13 @@ public:
     engine::SpriteRef simplifiedChineseTitleSprite;
     engine::Ref<engine::Image> titleImage;
 
-    TitleLocalizationManager() = default;
-    // A copy starts unsubscribed: the original's handler is the original's.
-    TitleLocalizationManager(const TitleLocalizationManager& o)
-        : ComponentT(o),
-          englishTitleSprite(o.englishTitleSprite),
-          simplifiedChineseTitleSprite(o.simplifiedChineseTitleSprite),
-          titleImage(o.titleImage) {}
-
     void Start() override;
-    void OnDestroy() override;
 
     void UpdateTitleImage();
 
 private:
-    engine::Ref<LocalizationManager> manager_;
-    engine::EventToken token_ = 0;
+    engine::RuntimeOnly<engine::Ref<LocalizationManager>> manager_;
+    engine::Subscription<> languageHook_;
 };
 
 }  // namespace game

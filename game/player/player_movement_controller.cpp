@@ -68,8 +68,7 @@ void PlayerMovementController::Start() {
     FindSceneControls();
     if (auto* canvas = virtualJoystickCanvas.Get()) canvas->SetActive(true);
     if (auto* button = dashButton.Get()) {
-        dashToken_ = button->onClick.Subscribe([this] { OnDashButtonClicked(); });
-        subscribedButton_ = button;
+        dashHook_ = {button->onClick, [this] { OnDashButtonClicked(); }};
     }
     LogPosition("spawned");
 }
@@ -90,11 +89,6 @@ void PlayerMovementController::FindSceneControls() {
 }
 
 void PlayerMovementController::OnDestroy() {
-    // The button belongs to the scene and may outlive this character (a character swapped in the lobby):
-    // its click must not reach a destroyed controller.
-    if (auto* button = subscribedButton_.Get()) button->onClick.Unsubscribe(dashToken_);
-    dashToken_ = 0;
-    subscribedButton_ = nullptr;
     LogPosition("removed");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/button.hpp"
@@ -30,15 +31,15 @@ public:
     engine::Ref<engine::GameObject> playerSpriteObject;
     engine::Ref<engine::SpriteRenderer> playerSpriteRenderer;
     engine::Ref<engine::Animator> anim;
-    float moveH = 0, moveV = 0;  // last raw stick input
+    engine::RuntimeOnly<float> moveH = 0.f, moveV = 0.f;  // last raw stick input
     bool canMove = true;
     float currentMoveSpeed = 0;  // base of the dash speed
     float initialMoveSpeed = 5;  // walking speed before multipliers, world units per second
-    float currentMoveSpeedMultiplier = 0;
+    engine::RuntimeOnly<float> currentMoveSpeedMultiplier = 0.f;
     float dashDuration = 0.4f;
     float dashSpeedMultiplier = 3;
-    bool isDashing = false;
-    engine::Vec2 dashDirection{};
+    engine::RuntimeOnly<bool> isDashing = false;
+    engine::RuntimeOnly<engine::Vec2> dashDirection;
     std::shared_ptr<engine::AudioClip> dashSound;
     engine::Ref<VirtualMovementJoystick> virtualMovementJoystick;
     engine::Ref<engine::GameObject> virtualJoystickCanvas;
@@ -63,7 +64,7 @@ public:
 
     // The dash button's click: dashes when a charge is left.
     void OnDashButtonClicked();
-    bool hasDashButtonHandler() const { return dashToken_ != 0; }
+    bool hasDashButtonHandler() const { return dashHook_.Active(); }
 
 private:
     PlayerBaseStats& Stats() const;
@@ -74,13 +75,14 @@ private:
     void SetLayers(int layer);
     void LogPosition(const char* what) const;
 
-    engine::EventToken dashToken_ = 0;
-    engine::Ref<engine::Button> subscribedButton_;
-    int playerLayer_ = 0, invinciblePlayerLayer_ = 0;
-    int isMovingParam_ = -1, speedParam_ = -1, deadState_ = -1, dashState_ = -1;
-    bool warnedNoStick_ = false;
-    bool warnedNoPool_ = false;
-    bool logPosition_ = false;  // AURAFALL_LOG_PLAYER=1
+    // The button belongs to the scene and may outlive this character (a character swapped in the
+    // lobby): the hook goes with the controller, and a copy starts without it.
+    engine::Subscription<> dashHook_;
+    engine::RuntimeOnly<int> playerLayer_ = 0, invinciblePlayerLayer_ = 0;
+    engine::RuntimeOnly<int> isMovingParam_ = -1, speedParam_ = -1, deadState_ = -1, dashState_ = -1;
+    engine::RuntimeOnly<bool> warnedNoStick_ = false;
+    engine::RuntimeOnly<bool> warnedNoPool_ = false;
+    engine::RuntimeOnly<bool> logPosition_ = false;  // AURAFALL_LOG_PLAYER=1
 };
 
 }  // namespace game

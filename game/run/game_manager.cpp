@@ -60,19 +60,14 @@ void GameManager::Awake() {
     if (!instance || instance.Get() == this) {
         instance = this;
         engine::world().DontDestroyOnLoad(gameObject());
-        sceneLoadedToken_ = engine::world().sceneLoaded.Subscribe(
-            [this](engine::Scene& s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); });
+        sceneLoadedHook_ = {engine::world().sceneLoaded,
+                            [this](engine::Scene& s, engine::LoadSceneMode m) { OnSceneLoaded(s, m); }};
         Time::SetTargetFrameRate(120);
     } else {
         engine::world().Destroy(gameObject());
     }
     // A duplicate made by a later lobby load reloads the save too, before that scene's handling.
     Stats().LoadStats();
-}
-
-void GameManager::OnDestroy() {
-    if (sceneLoadedToken_) engine::world().sceneLoaded.Unsubscribe(sceneLoadedToken_);
-    sceneLoadedToken_ = 0;
 }
 
 void GameManager::Start() {

@@ -100,7 +100,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
 
     // The run.
@@ -169,7 +168,7 @@ private:
     engine::Routine DashRecoveryRoutine();
     engine::Routine LoadSceneCoroutine(int sceneIndex);
 
-    engine::EventToken sceneLoadedToken_ = 0;
+    engine::Subscription<engine::Scene&, engine::LoadSceneMode> sceneLoadedHook_;
     engine::RoutineHandle loadingRoutine_;
     bool settledThisRun_ = false;
 };

@@ -105,7 +105,7 @@ TEST(Bloom, IntensityBrightensAroundAdditiveSprites) {
     engine::PixelImage img(40, 40);
     engine::PaintSoftGlow(img, {20, 20}, 20, Color::Hex(0x4080ff));
     auto* glow = s.Add("Glow", engine::MakeSprite("bloom/glow", img, 10.f), {0, 0, 0});
-    glow->additive = true;
+    glow->material.additive = true;
     s.Add("Grey", RenderScene::Solid("bloom/grey", Color::Hex(0x404040), 10), {-5, 0, 0});
     s.Frame();
     float centreOff = Brightness(s, {0, 0}), haloOff = Brightness(s, {2.3f, 0}), greyOff = Brightness(s, {-5, 0});

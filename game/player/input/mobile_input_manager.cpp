@@ -20,14 +20,8 @@ void MobileInputManager::DeclareOperations(engine::Operations<MobileInputManager
 }
 
 void MobileInputManager::Start() {
-    if (auto* f = interactButtonF.Get()) fToken_ = f->onClick.Subscribe([this] { OnInteractButtonFClicked(); });
-    if (auto* q = interactButtonQ.Get()) qToken_ = q->onClick.Subscribe([this] { OnInteractButtonQCliked(); });
-}
-
-void MobileInputManager::OnDestroy() {
-    if (auto* f = interactButtonF.Get()) f->onClick.Unsubscribe(fToken_);
-    if (auto* q = interactButtonQ.Get()) q->onClick.Unsubscribe(qToken_);
-    fToken_ = qToken_ = 0;
+    if (auto* f = interactButtonF.Get()) fHook_ = {f->onClick, [this] { OnInteractButtonFClicked(); }};
+    if (auto* q = interactButtonQ.Get()) qHook_ = {q->onClick, [this] { OnInteractButtonQCliked(); }};
 }
 
 void MobileInputManager::OnInteractButtonFClicked() {

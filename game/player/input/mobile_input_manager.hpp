@@ -1,7 +1,7 @@
 #pragma once
 // Connects the scene's on-screen F and Q buttons to the persistent MobileButtonManager. The buttons
 // belong to the scene and the manager outlives it, so the click handlers are added on the first frame
-// and removed again when this component goes away.
+// and go with this component.
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
@@ -16,13 +16,12 @@ public:
 
     static void DeclareOperations(engine::Operations<MobileInputManager>& ops);
     void Start() override;
-    void OnDestroy() override;
 
     void OnInteractButtonFClicked();
     void OnInteractButtonQCliked();
 
 private:
-    engine::EventToken fToken_ = 0, qToken_ = 0;
+    engine::Subscription<> fHook_, qHook_;
 };
 
 }  // namespace game

@@ -203,6 +203,30 @@ TEST_F(Movement, AReplacedCharacterLeavesNoHandlerOnTheDashButton) {
     EXPECT_EQ(gm().currentDashCount, charges - 1) << "only the new character dashed";
 }
 
+// A copy of a live character starts without the original's dash hook and runtime state; removing the
+// copy leaves the original's hook in place.
+TEST_F(Movement, ACopiedCharacterDoesNotShareItsOriginalsDashHandler) {
+    game::PlayerMovementController& original = player();
+    FaceLeft();
+    ASSERT_TRUE(original.hasDashButtonHandler());
+    original.isDashing = true;  // mid-dash, as far as the copy could tell
+    engine::GameObject* copy = engine::Instantiate(original.gameObject());
+    copy->SetActive(false);  // its first frame would find the scene's button and hook it on its own
+    auto* twin = copy->GetComponent<game::PlayerMovementController>();
+    EXPECT_FALSE(twin->hasDashButtonHandler());
+    EXPECT_FALSE(twin->isDashing);
+    EXPECT_EQ(twin->moveH, 0.f) << "the stick input is the original's";
+    EXPECT_EQ(dashButton().onClick.HandlerCount(), 1u);
+    original.isDashing = false;
+    h->world().Destroy(copy);
+    h->Step();
+    EXPECT_EQ(dashButton().onClick.HandlerCount(), 1u) << "the copy's end leaves the original hooked";
+    const int charges = gm().currentDashCount;
+    h->Click(DashButtonPixel());
+    EXPECT_TRUE(player().isDashing);
+    EXPECT_EQ(gm().currentDashCount, charges - 1);
+}
+
 TEST_F(Movement, FAndQReachTheFirstManagersSubscribersAfterTheLobbyIsBuiltAgain) {
     game::MobileButtonManager* first = game::MobileButtonManager::instance.Get();
     ASSERT_NE(first, nullptr);
