@@ -38,7 +38,6 @@ public:
     engine::GameObject* AddObjectToPool(std::string_view tag);
     void InitializePools();
 
-    bool HasPool(std::string_view tag) const { return Find(tag) != nullptr; }
     // Idle objects of a pool (0 for an unknown tag); for tests and diagnostics.
     size_t IdleCount(std::string_view tag) const;
     // Whether a pool of the tag exists (callers that skip an effect quietly check first).
