@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/ui/localize.hpp"
+#include "content/ui/skill_panels.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_bank.hpp"
@@ -72,10 +73,16 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     GameObject* hud = ui::Canvas(engine::world(), "HUD", 10, root);
     gm.HUDGameObject = hud;
 
+    // Texts sit on dark plates so they read on any ground (the meadow, the run-end entrance's glow).
+    auto plate = [&](const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+        ui::Panel(hud, name, anchor, position, size, pal::kHudPlate, ui::RoundedSprite())->raycastTarget = false;
+    };
+
     // Hit points: the trailing bar under the main bar, the numbers beside it.
     engine::Image* hpBack = ui::Panel(hud, "HpBar", ui::kTopLeft, {40, -40}, {520, 38}, pal::kBarBack, ui::BarSprite());
     gm.bufferHpFill = ui::Bar(hpBack->gameObject(), "BufferHpFill", pal::kHealthTrail, ui::BarSprite());
     gm.hpFill = ui::Bar(hpBack->gameObject(), "HpFill", pal::kHealth, ui::BarSprite());
+    plate("HpPlate", ui::kTopLeft, {40, -82}, {290, 46});
     gm.currentHPCount = ui::Text(hud, "CurrentHP", ui::kTopLeft, {40, -84}, {120, 40}, "100", 30,
                                  engine::TextAlignment::Right);
     ui::Text(hud, "HpSlash", ui::kTopLeft, {160, -84}, {30, 40}, "/", 30, engine::TextAlignment::Center, pal::kSubtle);
@@ -85,10 +92,14 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     // Experience across the top with the level beside it.
     engine::Image* expBack = ui::Panel(hud, "ExpBar", ui::kTop, {0, -14}, {1100, 18}, pal::kBarBack, ui::BarSprite());
     gm.expFillImage = ui::Bar(expBack->gameObject(), "ExpFill", pal::kExp, ui::BarSprite());
-    gm.levelText = ui::Text(hud, "Level", ui::kTop, {660, -4}, {160, 40}, "Lv.1", 30, engine::TextAlignment::Left, pal::kExp);
+    plate("LevelPlate", ui::kTop, {640, -2}, {150, 48});
+    gm.levelText = ui::Text(hud, "Level", ui::kTop, {640, -4}, {150, 44}, "Lv.1", 34, engine::TextAlignment::Center,
+                            pal::kText);
+    plate("TimerPlate", ui::kTop, {0, -42}, {220, 74});
     gm.timeText = ui::Text(hud, "Timer", ui::kTop, {0, -44}, {300, 70}, "00:00", 56);
 
     // Currency held in this run.
+    plate("OrvelPlate", ui::kTopLeft, {36, -130}, {230, 48});
     ui::Panel(hud, "OrvelIcon", ui::kTopLeft, {44, -134}, {40, 40}, Color::White(), CoinIcon())->raycastTarget = false;
     gm.orvelCount = ui::Text(hud, "OrvelCount", ui::kTopLeft, {96, -134}, {240, 40}, "0", 34,
                              engine::TextAlignment::Left, pal::kGold);
@@ -125,8 +136,10 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
 void BuildPausePanel(game::GameManager& gm, GameObject* root) {
     GameObject* canvas = ui::Canvas(engine::world(), "PausePanel", 20, root);
     ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
-    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, {760, 560}, pal::kPanel, ui::RoundedSprite());
+    // The pause menu on the left, the equipped-skill page beside it.
+    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {-540, 0}, {760, 560}, pal::kPanel, ui::RoundedSprite());
     Localize(ui::Text(box->gameObject(), "Title", ui::kTop, {0, -50}, {700, 90}, "", 64), "Pause-Title");
+    BuildEquippedSkillsPage(canvas);
     engine::Button* resume = ui::TextButton(box->gameObject(), "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
     Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
     ui::OnClick(resume, root, "TriggerPausePanel");
@@ -224,6 +237,7 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     gm->skillPanelPopUpSound = sounds.Get("skillPanelPopUpSound");
     gm->playerGetHit = sounds.Get("playerGetHit");
     BuildHud(*gm, root);
+    BuildSkillChoicePanels(*gm, root);
     BuildPausePanel(*gm, root);
     BuildSettlementPanel(*gm, root);
     BuildLoadingScreen(*gm, root);

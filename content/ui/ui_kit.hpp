@@ -30,6 +30,7 @@ inline constexpr engine::Color kHealth{0.86f, 0.22f, 0.30f, 1};
 inline constexpr engine::Color kHealthTrail{1.0f, 0.78f, 0.62f, 1};
 inline constexpr engine::Color kExp{0.35f, 0.82f, 0.98f, 1};
 inline constexpr engine::Color kBarBack{0.05f, 0.05f, 0.09f, 0.85f};
+inline constexpr engine::Color kHudPlate{0.03f, 0.04f, 0.08f, 0.62f};  // behind heads-up texts
 }  // namespace palette
 
 engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortOrder, engine::GameObject* parent = nullptr);

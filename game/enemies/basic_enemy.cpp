@@ -1,3 +1,6 @@
+#include "game/pickups/drop_pool_manager.hpp"
+#include "game/pickups/exp_gem.hpp"
+#include "game/pickups/orvel_collectable.hpp"
 #include "game/enemies/basic_enemy.hpp"
 
 #include <cmath>
@@ -286,9 +289,28 @@ std::string BasicEnemy::PoolKeyOf(const std::string& objectName) {
     return key;
 }
 
+// A gem and a coin, each within half a unit of the enemy, and now and then a super magnet.
+void BasicEnemy::DropRewards() {
+    DropPoolManager* drops = DropPoolManager::instance.Get();
+    if (!drops) {
+        WarnOnce(warnedNoDrops, "No drop pool manager in the stage; slain enemies drop nothing.");
+        return;
+    }
+    const engine::Vec3 at = transform().position();
+    auto jittered = [&] {
+        const float jx = engine::Random::Range(-kDropJitter, kDropJitter);
+        const float jy = engine::Random::Range(-kDropJitter, kDropJitter);
+        return engine::Vec3{at.x + jx, at.y + jy, at.z};
+    };
+    if (engine::GameObject* gem = drops->GetFromPoolOrCreate("ExpGem", jittered()))
+        if (auto* g = gem->GetComponent<ExpGem>()) g->SetExpAndColor(CalculateExpDrop());
+    if (engine::GameObject* coin = drops->GetFromPoolOrCreate("OrvelCollectable", jittered()))
+        if (auto* c = coin->GetComponent<OrvelCollectable>()) c->orvelToAdd = CalculateOrvelDrop();
+    if (engine::Random::Value() < sMagnetDropProbability) drops->GetFromPoolOrCreate("SMagnetCollectable", jittered());
+}
+
 void BasicEnemy::OnEnemyDie() {
-    // Drops come from the drop pools; the stage wires them when it has them.
-    WarnOnce(warnedNoDrops, "No drop pool manager in the stage; slain enemies drop nothing.");
+    DropRewards();
 
     engine::GameObject* go = gameObject();
     go->SetLayer(engine::world().NameToLayer(ENEMY_LAYER));

@@ -143,6 +143,8 @@ protected:
     void SetDeadState();
 
 private:
+    // The gem, the coin and sometimes the super magnet of a death, from the drop pools.
+    void DropRewards();
     engine::Routine LocateTargetRoutine();
     engine::Routine KnockbackRoutine(float seconds);
     void SyncMovementAnimationSpeedMultiplier();

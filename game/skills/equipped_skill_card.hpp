@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/skills/i_skill.hpp"
 
 namespace game {
 

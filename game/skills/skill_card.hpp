@@ -15,6 +15,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/pointer_handler.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/skills/i_skill.hpp"
 #include "game/elements/element_type.hpp"
 
 namespace game {

@@ -1,0 +1,140 @@
+#include "content/templates/pickups.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_bank.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/pickups/exp_gem.hpp"
+#include "game/pickups/orvel_collectable.hpp"
+#include "game/pickups/s_magnet_collectable.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+using Json = nlohmann::json;
+
+struct PickupNumbers {
+    Color lv1{0.45f, 0.95f, 0.55f, 1}, lv2{0.35f, 0.75f, 1, 1}, lv3{1, 0.45f, 0.85f, 1};
+    float gemRadius = 0.22f, orvelRadius = 0.22f, magnetRadius = 0.3f;
+    int gemPool = 300, orvelPool = 300, magnetPool = 4;
+};
+
+// Any value that is missing or unusable keeps the built-in one, with a line in the log.
+PickupNumbers ReadNumbers() {
+    PickupNumbers n;
+    const auto path = engine::platform::AssetsDir() / "pickups.json";
+    Json root;
+    if (auto text = engine::platform::ReadFile(path)) root = Json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::log::Error("Cannot read " + path.string() + "; the pickups use their built-in numbers.");
+        return n;
+    }
+    auto color = [&](const char* key, Color& out) {
+        const Json* c = root.contains("gemColors") && root["gemColors"].contains(key) ? &root["gemColors"][key] : nullptr;
+        if (!c || !c->is_array() || c->size() != 4) {
+            engine::log::Warning(path.string() + ": gem colour " + key + " is missing; the built-in one is used.");
+            return;
+        }
+        float v[4];
+        for (size_t i = 0; i < 4; ++i) {
+            if (!(*c)[i].is_number() || !std::isfinite((*c)[i].get<float>())) return;
+            v[i] = (*c)[i].get<float>();
+        }
+        out = {v[0], v[1], v[2], v[3]};
+    };
+    auto number = [&](const char* section, const char* key, auto& out, auto least) {
+        if (!root.contains(section) || !root[section].contains(key) || !root[section][key].is_number()) {
+            engine::log::Warning(path.string() + ": " + section + "." + key + " is missing; the built-in value is used.");
+            return;
+        }
+        auto v = root[section][key].get<std::decay_t<decltype(out)>>();
+        if (!(v >= least)) {
+            engine::log::Warning(path.string() + ": " + section + "." + key + " is out of range; the built-in value is used.");
+            return;
+        }
+        out = v;
+    };
+    color("lv1Color", n.lv1);
+    color("lv2Color", n.lv2);
+    color("lv3Color", n.lv3);
+    number("colliderRadius", "ExpGem", n.gemRadius, 0.01f);
+    number("colliderRadius", "OrvelCollectable", n.orvelRadius, 0.01f);
+    number("colliderRadius", "SMagnetCollectable", n.magnetRadius, 0.01f);
+    number("initialSize", "ExpGem", n.gemPool, 0);
+    number("initialSize", "OrvelCollectable", n.orvelPool, 0);
+    number("initialSize", "SMagnetCollectable", n.magnetPool, 0);
+    return n;
+}
+
+// A faceted gem drawn in light greys so that the tint gives it its colour.
+engine::SpriteRef GemSprite() {
+    engine::PixelImage art = engine::PixelArt(
+        {"...oo...", "..owwo..", ".owwlso.", "owwllsso", "olllssdo", ".olssdo.", "..osdo..", "...oo..."},
+        {{'o', Color::Hex(0x1a1c2c)}, {'w', Color::Hex(0xffffff)}, {'l', Color::Hex(0xe4e8f0)},
+         {'s', Color::Hex(0xb8c0cc)}, {'d', Color::Hex(0x8a94a6)}});
+    return engine::MakeSprite("pickup/exp_gem", engine::Upscale(art, 2), 32.f);
+}
+
+engine::SpriteRef CoinSprite() {
+    engine::PixelImage art = engine::PixelArt(
+        {"..oooo..", ".oggggo.", "ogwyyggo", "ogyoogdo", "ogyoogdo", "oggggddo", ".odddddo", "..oooo.."},
+        {{'o', Color::Hex(0x5a3a10)}, {'g', Color::Hex(0xffcd55)}, {'w', Color::Hex(0xfff6c8)},
+         {'y', Color::Hex(0xffe08a)}, {'d', Color::Hex(0xc8902b)}});
+    return engine::MakeSprite("pickup/orvel", engine::Upscale(art, 2), 32.f);
+}
+
+engine::SpriteRef MagnetSprite() {
+    engine::PixelImage art = engine::PixelArt(
+        {"oooo..oooo", "orro..obbo", "orro..obbo", "orro..obbo", "orroooobbo", "orrrrrbbbo",
+         ".orrrrbbo.", "..oooooo..", "..........", ".........."},
+        {{'o', Color::Hex(0x1a1c2c)}, {'r', Color::Hex(0xe43b44)}, {'b', Color::Hex(0x41a6f6)}});
+    engine::PixelImage glow(28, 28);
+    engine::PaintSoftGlow(glow, {14, 14}, 13.f, Color{1, 0.95f, 0.6f, 0.55f});
+    glow.Draw(engine::Upscale(art, 2), 4, 6);
+    return engine::MakeSprite("pickup/super_magnet", glow, 40.f);
+}
+
+engine::GameObject* Pickup(engine::World& w, const char* name, const engine::SpriteRef& sprite, float radius) {
+    engine::GameObject* root = w.CreateTemplate(name);
+    if (int layer = w.NameToLayer("Pickup"); layer >= 0) root->SetLayer(layer);
+    auto* sr = root->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
+    auto* circle = root->AddComponent<engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    circle->SetRadius(radius);
+    return root;
+}
+}  // namespace
+
+const PickupTemplates& BuildPickupTemplates(engine::World& w) {
+    static PickupTemplates t;
+    if (t.expGem) return t;  // templates live as long as their world
+    const PickupNumbers n = ReadNumbers();
+    engine::AudioBank& sounds = engine::AudioBank::Default();
+
+    engine::GameObject* gem = Pickup(w, "ExpGem", GemSprite(), n.gemRadius);
+    auto* g = gem->AddComponent<game::ExpGem>();
+    g->lv1Color = n.lv1;
+    g->lv2Color = n.lv2;
+    g->lv3Color = n.lv3;
+    g->expGainSound = sounds.Get("expGainSound");
+
+    engine::GameObject* coin = Pickup(w, "OrvelCollectable", CoinSprite(), n.orvelRadius);
+    coin->AddComponent<game::OrvelCollectable>()->orvelGainSound = sounds.Get("orvelGainSound");
+
+    engine::GameObject* magnet = Pickup(w, "SMagnetCollectable", MagnetSprite(), n.magnetRadius);
+    magnet->AddComponent<game::SMagnetCollectable>()->magnetGainSound = sounds.Get("magnetGainSound");
+
+    t = {gem, coin, magnet, n.gemPool, n.orvelPool, n.magnetPool};
+    return t;
+}
+
+}  // namespace content
