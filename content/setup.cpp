@@ -3,6 +3,7 @@
 #include "content/layers.hpp"
 #include "content/scenes/scenes.hpp"
 #include "content/scenes/showcase_scene.hpp"
+#include "content/templates/physics_layers.hpp"
 #include "engine/anim/animation_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
@@ -18,7 +19,9 @@ void InstallModules(engine::World& world, bool headless) {
     RegisterLayers(world);
     world.AddModule(std::make_unique<engine::Input>());
     world.AddModule(std::make_unique<engine::UISystem>());
-    world.AddModule(std::make_unique<engine::PhysicsWorld>());
+    auto physics = std::make_unique<engine::PhysicsWorld>();
+    AuthorCollisionMatrix(world, *physics);
+    world.AddModule(std::move(physics));
     world.AddModule(std::make_unique<engine::TweenSystem>());
     world.AddModule(std::make_unique<engine::AnimationSystem>());
     world.AddModule(std::make_unique<engine::AudioSystem>());

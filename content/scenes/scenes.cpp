@@ -15,7 +15,6 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/camera/transparency_sort_setup.hpp"
-#include "game/player/attack/auto_targeting_system.hpp"
 
 namespace content {
 namespace {
@@ -71,7 +70,6 @@ void BuildStageScene(engine::World& w) {
     Camera(w, kCameraSize, true);
     EffectPools(w, t);
     BuildStageGround(w);
-    w.CreateObject("AutoTargetingSystem")->AddComponent<game::AutoTargetingSystem>();
     BuildStageDrops(w);
     BuildTouchControls(w);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/templates/character_attacks.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -268,7 +269,10 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) 
 
 std::vector<engine::GameObject*> BuildCharacterTemplates(engine::World& w) {
     std::vector<engine::GameObject*> out;
-    for (const CharacterLook& look : Looks()) out.push_back(BuildCharacter(w, look));
+    for (const CharacterLook& look : Looks()) {
+        out.push_back(BuildCharacter(w, look));
+        BuildCharacterCombat(w, out.back(), static_cast<int>(out.size()) - 1);
+    }
     return out;
 }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/input/virtual_normal_attack_joystick.hpp"
@@ -60,9 +64,22 @@ void PlayerBaseAtt::TurnTo(engine::Vec2 aim) {
         if (GeneralAttackAttachmentSkill* s = skill.Get()) s->transform().SetRotation(r);
 }
 
+bool PlayerBaseAtt::LogAttacks() {
+    static const bool on = [] {
+        const char* flag = std::getenv("AURAFALL_LOG_ATTACKS");
+        return flag && std::strcmp(flag, "1") == 0;
+    }();
+    return on;
+}
+
 void PlayerBaseAtt::OnPlayerAttack() {
     canDoNextAttack = false;
     ++attackCount_.value;
+    if (LogAttacks()) {
+        engine::Vec2 r = transform().right();
+        engine::log::Info("Attack " + std::to_string(attackCount_.value) + " toward (" + std::to_string(r.x) + ", " +
+                          std::to_string(r.y) + ")");
+    }
     StopRoutine(interval_);
     interval_ = StartRoutine(AttackInterval());
     for (const auto& skill : activeAttackAttachments)

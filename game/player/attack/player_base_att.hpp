@@ -43,6 +43,8 @@ public:
 
     // Attacks made since the character was created (for logs and tests).
     int attackCount() const { return attackCount_.value; }
+    // AURAFALL_LOG_ATTACKS=1: every attack, hit and projectile is logged (the end-to-end checks read it).
+    static bool LogAttacks();
 
 protected:
     // The aim of this attack: the stick (stored normalised as the last direction) or the last direction.

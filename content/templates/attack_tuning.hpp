@@ -1,0 +1,56 @@
+#pragma once
+// The tuned numbers of the characters' normal attacks, the automatic targeting, the contact push and
+// the magnet area, read from assets/attacks.json once per process. A missing or broken file (or a bad
+// value in it) is logged and the built-in numbers stand in, so the game always has a fight.
+#include <string>
+#include <vector>
+
+#include "game/elements/element_type.hpp"
+#include "game/player/attack/general_attack_from_player.hpp"
+
+namespace content {
+
+struct NormalAttackTuning {
+    std::string name;  // the character
+    bool ranged = false;
+    game::DamageMultiplierType stat = game::DamageMultiplierType::Attack;
+    game::ElementType element = game::ElementType::Physical;
+    float damageMultiplier = 1;
+    float interval = 1;
+    // Melee: the slash.
+    float reach = 2;          // world units from the character to the slash's outer edge
+    float spanDegrees = 70;   // half the sweep's opening; 0 for a thrust
+    float width = 0;          // a thrust's width (spears); 0 for a sweep
+    float knockBackDistance = 1;
+    float knockBackDuration = 0.2f;
+    bool shouldKnockBack = false;
+    float slashSeconds = 0.22f;  // the slash clip; stays below every interval a strengthen level may set
+    // Ranged: the projectiles.
+    float projectileSpeed = 5;
+    float attackSize = 1;
+    int enemyPassLimit = 1;
+    float lifeTime = 5;
+    int specialEvery = 3;
+};
+
+struct AttackTuning {
+    float searchRadius = 10;
+    float knockbackRadius = 3, knockbackDistance = 2, knockbackDuration = 0.5f;
+    float magnetRadius = 1.5f;
+    std::vector<NormalAttackTuning> characters;  // roster order: Isvel, Kasrin, Dorran, Mirel, Tavia
+
+    // The record of a character, or the built-in one of its roster slot.
+    const NormalAttackTuning& For(const std::string& name) const;
+};
+
+// The longest slash clip allowed: below the shortest interval a melee strengthen level may set.
+constexpr float kLongestSlashSeconds = 0.3f;
+
+// Built-in numbers, the same as the shipped file.
+AttackTuning DefaultAttackTuning();
+// Parses a file's text over the defaults; each problem is logged with `source` and skipped.
+AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);
+// assets/attacks.json, read once.
+const AttackTuning& LoadedAttackTuning();
+
+}  // namespace content

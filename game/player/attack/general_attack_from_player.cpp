@@ -1,0 +1,204 @@
+#include "game/player/attack/general_attack_from_player.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/enemies/basic_enemy.hpp"
+#include "game/player/player_movement_controller.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+
+namespace game {
+
+void GeneralAttackFromPlayer::DeclareOperations(engine::Operations<GeneralAttackFromPlayer>& ops) {
+    ops.Add<&GeneralAttackFromPlayer::DeactivateSelf>("DeactivateSelf");
+}
+
+PlayerBaseStats& GeneralAttackFromPlayer::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+
+void GeneralAttackFromPlayer::Awake() {
+    audioPlayer = gameObject()->GetComponent<engine::AudioSource>();
+    // Room for a crowd, so the tables do not grow while a fight goes on.
+    lastDamageTime.reserve(64);
+    activeDamageCoroutines.reserve(16);
+}
+
+void GeneralAttackFromPlayer::Start() {
+    playerMovement = engine::world().FindObjectOfType<PlayerMovementController>();
+}
+
+void GeneralAttackFromPlayer::OnEnable() {
+    PlayReleaseSound();
+    ApplyTravellerElement();
+}
+
+void GeneralAttackFromPlayer::OnDisable() {
+    // The engine stops the routines of a switched-off object; their entries go with them, so a hitbox
+    // shown again starts ticking on the enemies that are inside it then.
+    activeDamageCoroutines.clear();
+}
+
+void GeneralAttackFromPlayer::PlayReleaseSound() {
+    if (!shouldPlayReleaseSound || !attackSound) return;
+    if (engine::AudioSource* source = audioPlayer.Get()) source->PlayOneShot(*attackSound, Stats().sfxVolume);
+}
+
+void GeneralAttackFromPlayer::ApplyTravellerElement() {
+    if (!isTravellerNormalAtt) return;
+    attackElement = Stats().travellerCurrentElement;
+    if (auto* sprite = gameObject()->GetComponent<engine::SpriteRenderer>())
+        sprite->color = Stats().travellerCurrentAttElementColor;
+}
+
+BasicEnemy* GeneralAttackFromPlayer::EnemyOf(engine::Collider2D* other) {
+    if (!other) return nullptr;
+    engine::GameObject* go = other->gameObject();
+    if (!go || !go->CompareTag("Enemy") || !go->activeInHierarchy()) return nullptr;
+    return go->GetComponent<BasicEnemy>();
+}
+
+void GeneralAttackFromPlayer::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other || !other->gameObject()->CompareTag("Enemy") || !other->gameObject()->activeInHierarchy()) return;
+    engine::GameObject* enemy = other->gameObject();
+    if (canDoContinuousDMG && !HasContinuousEntry(enemy)) {
+        // The routine's first step hits at once; the call below then falls inside the cooldown.
+        activeDamageCoroutines.push_back({enemy->Id(), {}});
+        engine::RoutineHandle h = StartRoutine(ApplyContinuousDamage(other));
+        for (ContinuousEntry& e : activeDamageCoroutines)
+            if (e.enemy == enemy->Id()) e.routine = h;
+    }
+    ApplyDamage(other);
+}
+
+void GeneralAttackFromPlayer::OnTriggerExit2D(engine::Collider2D* other) {
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    RemoveContinuous(other->gameObject()->Id(), true);
+}
+
+bool GeneralAttackFromPlayer::HasContinuousEntry(const engine::GameObject* enemy) const {
+    if (!enemy) return false;
+    for (const ContinuousEntry& e : activeDamageCoroutines)
+        if (e.enemy == enemy->Id()) return true;
+    return false;
+}
+
+void GeneralAttackFromPlayer::RemoveContinuous(engine::ObjectId enemy, bool stop) {
+    std::vector<ContinuousEntry>& list = activeDamageCoroutines;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!(list[i].enemy == enemy)) continue;
+        engine::RoutineHandle h = list[i].routine;
+        list[i] = list.back();
+        list.pop_back();
+        if (stop) StopRoutine(h);
+        return;
+    }
+}
+
+GeneralAttackFromPlayer::HitStamp* GeneralAttackFromPlayer::FindStamp(engine::ObjectId enemy) {
+    for (HitStamp& s : lastDamageTime)
+        if (s.enemy == enemy) return &s;
+    return nullptr;
+}
+
+bool GeneralAttackFromPlayer::WasHitWithin(const engine::GameObject* enemy, float seconds) const {
+    if (!enemy) return false;
+    for (const HitStamp& s : lastDamageTime)
+        if (s.enemy == enemy->Id()) return engine::Time::time() - s.time < seconds;
+    return false;
+}
+
+void GeneralAttackFromPlayer::ApplyDamage(engine::Collider2D* other) {
+    if (!other || !other->gameObject()) return;
+    engine::GameObject* go = other->gameObject();
+    const float now = engine::Time::time();
+    HitStamp* stamp = FindStamp(go->Id());
+    if (stamp && now - stamp->time < kHitCooldown) return;
+
+    BasicEnemy* enemy = go->GetComponent<BasicEnemy>();
+    engine::Rigidbody2D* body = other->attachedRigidbody();
+    if (!enemy || !body || enemy->isInterruptionResisted || !go->activeInHierarchy()) return;
+
+    float damage = CalculateDamage();
+    const bool isCrit = DetermineCrit();
+    damage = ApplyCritFactor(Stats(), damage, isCrit);
+    enemy->TakeDamage(damage, attackElement, isCrit, shouldKnockBack);
+    if (shouldKnockBack) ApplyKnockBack(other, body);
+
+    // The enemy's death may have recycled things; look the stamp up again.
+    if ((stamp = FindStamp(go->Id()))) stamp->time = now;
+    else lastDamageTime.push_back({go->Id(), now});
+}
+
+engine::Routine GeneralAttackFromPlayer::ApplyContinuousDamage(engine::Collider2D* other) {
+    engine::Ref<engine::GameObject> enemy = other->gameObject();
+    engine::Ref<engine::Collider2D> collider = other;
+    const engine::ObjectId id = other->gameObject()->Id();
+    while (enemy && enemy->activeInHierarchy() && collider) {
+        ApplyDamage(collider.Get());
+        co_await engine::WaitSeconds(kContinuousInterval);
+    }
+    RemoveContinuous(id, false);
+}
+
+float GeneralAttackFromPlayer::StatDamage(const PlayerBaseStats& stats, DamageMultiplierType type, float multiplier) {
+    const GameManager* gm = GameManager::instance.Get();
+    switch (type) {
+        case DamageMultiplierType::HP: return (stats.maxHealth + (gm ? gm->extraHP : 0.f)) * multiplier;
+        case DamageMultiplierType::Resistance:
+            return (stats.damageResistanceRate + (gm ? gm->extraResistance : 0.f)) * multiplier;
+        case DamageMultiplierType::Attack:
+        default: return (stats.baseAttack + (gm ? gm->extraAtt : 0.f)) * multiplier;
+    }
+}
+
+bool GeneralAttackFromPlayer::RollCrit(const PlayerBaseStats& stats) {
+    const GameManager* gm = GameManager::instance.Get();
+    return engine::Random::Range(0.f, 1.f) < stats.critRate + (gm ? gm->extraCritRate : 0.f);
+}
+
+float GeneralAttackFromPlayer::ApplyCritFactor(const PlayerBaseStats& stats, float damage, bool isCrit) {
+    if (isCrit) {
+        const GameManager* gm = GameManager::instance.Get();
+        damage *= stats.critDamage + (gm ? gm->extraCritDMG : 0.f);
+    }
+    // Stats from an edited save may be negative or not numbers: a hit never heals an enemy.
+    if (!std::isfinite(damage) || damage < 0.f) return 0.f;
+    return damage;
+}
+
+float GeneralAttackFromPlayer::CalculateDamage() { return StatDamage(Stats(), damageMultiplierType, damageMultiplier); }
+
+bool GeneralAttackFromPlayer::DetermineCrit() { return RollCrit(Stats()); }
+
+float GeneralAttackFromPlayer::MassFactor(float mass) {
+    if (std::isnan(mass)) mass = 1.f;
+    return std::clamp((10.f - std::clamp(mass, 1.f, 9.f)) / 9.f, 0.1f, 1.f);
+}
+
+void GeneralAttackFromPlayer::PushAway(engine::Transform& enemy, engine::Vec2 origin, float distance, float duration) {
+    engine::Vec3 from = enemy.position();
+    engine::Vec2 direction = (from.xy() - origin).Normalized();
+    engine::Vec2 to = from.xy() + direction * distance;
+    engine::Tweens::Move(enemy, {to.x, to.y, 0.f}, duration).SetEase(engine::Ease::OutQuad);
+}
+
+void GeneralAttackFromPlayer::ApplyKnockBack(engine::Collider2D* other, engine::Rigidbody2D* enemyBody) {
+    // Without a player there is nothing to push away from.
+    PlayerMovementController* player = playerMovement.Get();
+    if (!player) player = (playerMovement = engine::world().FindObjectOfType<PlayerMovementController>()).Get();
+    if (!player || !other || !enemyBody) return;
+    PushAway(other->gameObject()->transform(), player->transform().position().xy(),
+             CalculateKnockBackDistance(enemyBody->mass()), knockBackDuration);
+}
+
+void GeneralAttackFromPlayer::DeactivateSelf() { gameObject()->SetActive(false); }
+
+}  // namespace game
