@@ -169,7 +169,7 @@ GameObject* ProjectileTemplate(engine::World& w, const std::string& name, const 
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = frames.front();
     sr->sortingLayer = engine::RenderSystem::SortingLayer("Effects");
-    sr->additive = special;
+    sr->material.additive = special;
 
     auto fly = std::make_shared<engine::AnimationClip>(name + "_Fly", 0.16f, true);
     fly->SpriteFrames("", frames, 0.08f);
@@ -232,8 +232,8 @@ void SetUpDamageReceiver(GameObject* root, const AttackTuning& tuning) {
     take->knockbackRadius = tuning.knockbackRadius;
     take->knockbackDistance = tuning.knockbackDistance;
     take->knockbackDuration = tuning.knockbackDuration;
-    take->invincibleSpriteMaterial = game::PlayerTakeDamage::SpriteMaterial{Color{0.75f, 0.95f, 1.f, 0.65f}, false};
-    take->defaultSpriteMaterial = game::PlayerTakeDamage::SpriteMaterial{Color::White(), false};
+    take->invincibleSpriteMaterial = engine::SpriteMaterial{Color{0.75f, 0.95f, 1.f, 0.7f}, false};
+    take->defaultSpriteMaterial = engine::SpriteMaterial{};
     auto* feedback = sprite->AddComponent<engine::FeedbackPlayer>();
     feedback->AddShake(0.f, 0.12f, 0.18f).AddFlash(0.f, Color{0.9f, 0.1f, 0.1f, 0.22f}, 0.15f);
     take->playerGetHitFeedback = feedback;

@@ -86,11 +86,8 @@ void PlayerTakeDamage::SetLayer(int layer) {
     if (auto* other = playerObject.Get()) other->SetLayer(layer);
 }
 
-void PlayerTakeDamage::ApplyMaterial(const SpriteMaterial& m) {
-    if (engine::SpriteRenderer* sr = playerSprite.Get()) {
-        sr->color = m.tint;
-        sr->additive = m.additive;
-    }
+void PlayerTakeDamage::ApplyMaterial(const engine::SpriteMaterial& m) {
+    if (engine::SpriteRenderer* sr = playerSprite.Get()) sr->material = m;
 }
 
 engine::Routine PlayerTakeDamage::InvincibleRoutine() {

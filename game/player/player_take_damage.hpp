@@ -27,11 +27,6 @@ public:
     static constexpr float kInvincibleSeconds = 0.6f;
     static constexpr float kContactInterval = 1.f;
 
-    // How the character's sprite is drawn: a tint over its frames and whether it glows.
-    struct SpriteMaterial {
-        engine::Color tint = engine::Color::White();
-        bool additive = false;
-    };
     struct ContactEntry {
         engine::ObjectId collider;
         engine::RoutineHandle routine;
@@ -42,8 +37,8 @@ public:
     float knockbackDistance = 2;
     float knockbackDuration = 0.5f;
     engine::RuntimeOnly<engine::Ref<engine::SpriteRenderer>> playerSprite;  // this object's, taken on the first frame
-    std::optional<SpriteMaterial> invincibleSpriteMaterial;
-    std::optional<SpriteMaterial> defaultSpriteMaterial;
+    std::optional<engine::SpriteMaterial> invincibleSpriteMaterial;  // the look while invincible
+    std::optional<engine::SpriteMaterial> defaultSpriteMaterial;  // restored afterwards
     engine::Ref<engine::GameObject> playerObject;  // the second object whose layer is switched
     engine::Ref<engine::FeedbackPlayer> playerGetHitFeedback;
     engine::RuntimeOnly<std::vector<ContactEntry>> damageCoroutines;  // one per touching enemy collider
@@ -62,7 +57,7 @@ public:
 
 private:
     void SetLayer(int layer);
-    void ApplyMaterial(const SpriteMaterial& m);
+    void ApplyMaterial(const engine::SpriteMaterial& m);
     ContactEntry* FindContact(engine::ObjectId collider);
     engine::RuntimeOnly<engine::RoutineHandle> invincible_;
     engine::RuntimeOnly<std::vector<engine::Collider2D*>> nearby_;
