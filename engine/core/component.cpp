@@ -15,7 +15,9 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
+    if (!owner_) return;
+    owner_->world_.MarkActivityChanged();
+    if (!owner_->activeInHierarchy() || !awoken_) return;
     World& w = owner_->world_;
     if (on) w.EnableComponent(this);
     else w.DisableComponent(this);

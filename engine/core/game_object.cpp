@@ -25,6 +25,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    world_.MarkHierarchyChanged();
     components_.push_back(std::move(c));
     if (activeInHierarchy_ && world_.IsLive(this)) world_.WakeComponent(raw);
 }
@@ -32,6 +33,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    world_.MarkActivityChanged();
     bool parentActive = transform_.parent_ ? transform_.parent_->activeInHierarchy_ : true;
     RefreshActive(parentActive);
 }
@@ -66,6 +68,7 @@ void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     Vec3 worldPos = transform_.position();
     Rotation worldRot = transform_.rotation();
     Vec3 worldScale = transform_.lossyScale();
+    world_.MarkHierarchyChanged();
     if (transform_.parent_) std::erase(transform_.parent_->transform_.children_, this);
     else if (scene_) std::erase(scene_->roots_, this);
     transform_.parent_ = parent;

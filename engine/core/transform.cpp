@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 
@@ -133,6 +134,7 @@ void Transform::SetAsLastSibling() {
     auto& sib = parent_->transform().children_;
     std::erase(sib, owner_);
     sib.push_back(owner_);
+    owner_->world_.MarkHierarchyChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

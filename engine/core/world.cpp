@@ -68,6 +68,7 @@ GameObject* World::NewObject(std::string name, Scene* scene) {
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    MarkHierarchyChanged();
     GameObject* go = NewObject(std::move(name), parent ? parent->scene_ : active_.get());
     if (parent) {
         go->transform_.parent_ = parent;
@@ -117,6 +118,7 @@ GameObject* World::CopyIntoScene(const GameObject* original, GameObject* parent)
         copy = CloneTree(original, ctx);
         ctx.Fixup();
     }
+    MarkHierarchyChanged();
     copy->name_ = original->name_ + "(Clone)";
     Scene* scene = parent ? parent->scene_ : active_.get();
     SetSceneRecursive(copy, scene);
@@ -191,6 +193,7 @@ void World::Destroy(Object* target, float delaySeconds) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    MarkHierarchyChanged();
     GameObject* go = c->owner_;
     if (go->activeInHierarchy_ && IsLive(go)) DisableComponent(c);
     StopAllRoutines(c);
@@ -206,6 +209,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
+    MarkHierarchyChanged();
     if (go->activeInHierarchy_ && IsLive(go)) go->RefreshActive(false);
     // Destruction steps, parent first.
     std::function<void(GameObject*)> destroySteps = [&](GameObject* g) {

@@ -76,6 +76,13 @@ public:
     size_t objectCount() const { return objects_.size(); }
     // Raised when an object's layer changes (physics refilters its colliders).
     Event<GameObject&> layerChanged;
+    // Moves on whenever an object gains or loses a parent, a child or a component (creation, copies,
+    // reparenting, sibling order, destruction), so a module may cache what it found in a hierarchy.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void MarkHierarchyChanged() { ++hierarchyVersion_; }
+    // Moves on whenever an object is switched on or off, or a component enabled or disabled.
+    uint64_t activityVersion() const { return activityVersion_; }
+    void MarkActivityChanged() { ++activityVersion_; }
     // Objects in a loaded scene run their steps; templates and scenes under construction do not.
     bool IsLive(const GameObject* go) const;
 
@@ -186,6 +193,8 @@ private:
     bool inFrame_ = false;
     bool building_ = false;
     std::vector<std::string> layers_;
+    uint64_t hierarchyVersion_ = 1;
+    uint64_t activityVersion_ = 1;
 
     std::vector<Component*> startQueue_;
     std::vector<Component*> updates_, fixedUpdates_;

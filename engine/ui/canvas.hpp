@@ -11,6 +11,7 @@
 // in the order they were enabled). The pointer hits the reverse order. Within a canvas, draw order is
 // hierarchy order, children after their parent. A Canvas under another Canvas draws as part of it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -46,6 +47,16 @@ public:
 
 private:
     friend class UISystem;
+    // The hierarchy under this canvas, depth first, with each object's RectTransform: rebuilt only when
+    // the world's hierarchy changes, so drawing and hit tests do no component lookups.
+    struct UINode {
+        GameObject* object;
+        RectTransform* rect;  // null only for the canvas's own object
+        int parent;           // index in the list; -1 for the canvas's object
+        int end;              // one past the last node of this one's subtree
+    };
+    RuntimeOnly<std::vector<UINode>> nodes_;
+    RuntimeOnly<uint64_t> nodesVersion_ = uint64_t(0);
     RuntimeOnly<bool> isRoot_ = true;
     RuntimeOnly<bool> registered_ = false;
     RuntimeOnly<uint64_t> serial_ = uint64_t(0);

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
@@ -111,50 +112,86 @@ void UISystem::SortCanvases() {
     if (!std::is_sorted(order_.begin(), order_.end(), before)) std::sort(order_.begin(), order_.end(), before);
 }
 
-void UISystem::Visit(GameObject* go, const RectFrame& parent, const VisitState& vs, bool isCanvasRoot) {
-    if (!go->activeInHierarchy() || !go->Alive()) return;
+void UISystem::CollectNodes(std::vector<Canvas::UINode>& out, GameObject* go, int parent) {
     RectTransform* rt = go->GetComponent<RectTransform>();
-    if (!rt && !isCanvasRoot) return;  // not a UI object: neither it nor its subtree is laid out
-    RectFrame frame = isCanvasRoot || !rt ? parent : RectTransform::Layout(parent, *rt);
-    UIRect pixels = vs.mapping.ToPixels(frame.rect);
-    if (rt) {
-        bool hit = false;
-        for (Graphic* g : rt->graphics()) {
-            if (!g->isActiveAndEnabled()) continue;
-            if (vs.renderer) {
-                UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels};
-                g->Draw(ctx);
-            }
-            hit = hit || g->raycastTarget;
-        }
-        if (hit && !vs.renderer) hits_.push_back({Ref<GameObject>(go), pixels, vs.clip, vs.clipped});
-    }
-    const VisitState* inner = &vs;
-    VisitState clipped;
-    if (rt && rt->clipChildren) {
-        clipped = vs;
-        SDL_Rect mine = ToClip(pixels);
-        clipped.clip = vs.clipped ? Intersect(vs.clip, mine) : mine;
-        clipped.clipped = true;
-        if (vs.renderer) SDL_RenderSetClipRect(vs.renderer, &clipped.clip);
-        inner = &clipped;
-    }
+    if (!rt && parent >= 0) return;  // not a UI object: neither it nor its subtree is laid out
+    const int index = static_cast<int>(out.size());
+    out.push_back({go, rt, parent, 0});
     const auto& children = go->transform().children();
-    for (size_t i = 0; i < children.size(); ++i) Visit(children[i], frame, *inner, false);
-    if (inner != &vs && vs.renderer) SDL_RenderSetClipRect(vs.renderer, vs.clipped ? &vs.clip : nullptr);
+    for (size_t i = 0; i < children.size(); ++i) CollectNodes(out, children[i], index);
+    out[static_cast<size_t>(index)].end = static_cast<int>(out.size());
+}
+
+void UISystem::Walk(Canvas& canvas, const RectFrame& root, const VisitState& vs) {
+    const uint64_t version = World::Current().hierarchyVersion();
+    if (canvas.nodesVersion_ != version) {
+        canvas.nodes_.clear();
+        CollectNodes(canvas.nodes_, canvas.gameObject(), -1);
+        canvas.nodesVersion_ = version;
+    }
+    const auto& nodes = canvas.nodes_;
+    if (frames_.size() < nodes.size()) frames_.resize(nodes.size()), clips_.resize(nodes.size());
+    ClipState current{vs.clip, vs.clipped};  // what the renderer clips to now
+    for (size_t i = 0; i < nodes.size();) {
+        const Canvas::UINode& n = nodes[i];
+        GameObject* go = n.object;
+        if (!go->activeInHierarchy() || !go->Alive()) {
+            i = static_cast<size_t>(n.end);
+            continue;
+        }
+        const bool isRoot = n.parent < 0;
+        const ClipState own = isRoot ? ClipState{vs.clip, vs.clipped} : clips_[static_cast<size_t>(n.parent)];
+        const RectFrame& parentFrame = isRoot ? root : frames_[static_cast<size_t>(n.parent)];
+        const RectFrame frame = isRoot || !n.rect ? parentFrame : RectTransform::Layout(parentFrame, *n.rect);
+        frames_[i] = frame;
+        const UIRect pixels = vs.mapping.ToPixels(frame.rect);
+        if (RectTransform* rt = n.rect) {
+            bool hit = false;
+            for (Graphic* g : rt->graphics()) {
+                if (!g->isActiveAndEnabled()) continue;
+                if (vs.renderer) {
+                    if (own.clipped != current.clipped ||
+                        (own.clipped && std::memcmp(&own.clip, &current.clip, sizeof(SDL_Rect)) != 0)) {
+                        SDL_RenderSetClipRect(vs.renderer, own.clipped ? &own.clip : nullptr);
+                        current = own;
+                    }
+                    UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels};
+                    g->Draw(ctx);
+                }
+                hit = hit || g->raycastTarget;
+            }
+            if (hit) hits_.push_back({Ref<GameObject>(go), pixels, own.clip, own.clipped});
+        }
+        ClipState inner = own;
+        if (n.rect && n.rect->clipChildren) {
+            SDL_Rect mine = ToClip(pixels);
+            inner.clip = own.clipped ? Intersect(own.clip, mine) : mine;
+            inner.clipped = true;
+        }
+        clips_[i] = inner;
+        ++i;
+    }
 }
 
 void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
     if (!r) return;
     SortCanvases();
     Vec2 screen = ScreenSize();
+    // The world pass comes first each frame: it starts the hit list the screen pass completes.
+    if (mode == CanvasMode::WorldSpace || !hitsFromDraw_) {
+        hits_.clear();
+        hitsFromDraw_ = true;
+        hitsScreen_ = screen;
+    }
     for (size_t i = 0; i < order_.size(); ++i) {
         Canvas* c = order_[i];
         if (c->mode != mode || !c->isActiveAndEnabled()) continue;
         VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false};
-        Visit(c->gameObject(), c->RootFrame(screen), vs, true);
+        Walk(*c, c->RootFrame(screen), vs);
     }
     SDL_RenderSetClipRect(r, nullptr);
+    hitsHierarchy_ = World::Current().hierarchyVersion();
+    hitsActivity_ = World::Current().activityVersion();
 }
 
 void UISystem::BuildHits() {
@@ -165,9 +202,10 @@ void UISystem::BuildHits() {
         Canvas* c = order_[i];
         if (!c->isActiveAndEnabled()) continue;
         VisitState vs{nullptr, MappingOf(*c), {0, 0, 0, 0}, false};
-        Visit(c->gameObject(), c->RootFrame(screen), vs, true);
+        Walk(*c, c->RootFrame(screen), vs);
     }
     hitsDirty_ = false;
+    hitsFromDraw_ = false;
 }
 
 GameObject* UISystem::Raycast(Vec2 p) {
@@ -324,7 +362,12 @@ void UISystem::ReleaseAll() {
 
 void UISystem::PlatformEvents() {
     if (!hooked_) HookRenderer();
-    hitsDirty_ = true;  // anything may have moved since the last frame
+    // The list the last frame drew still holds unless something changed after the drawing; without
+    // drawing (headless without a renderer) it is built again when a pointer needs it.
+    const World& w = World::Current();
+    hitsDirty_ = !(hitsFromDraw_ && hitsHierarchy_ == w.hierarchyVersion() && hitsActivity_ == w.activityVersion() &&
+                   hitsScreen_ == ScreenSize());
+    hitsFromDraw_ = false;
     bool focusLost = injectedFocusLost_;
     if (auto* input = World::Current().Module<Input>()) {
         for (const PointerEvent& e : input->PointerEvents()) Dispatch(e);

@@ -89,11 +89,17 @@ private:
         SDL_Rect clip;
         bool clipped;
     };
+    struct ClipState {
+        SDL_Rect clip;
+        bool clipped;
+    };
 
     void HookRenderer();
     void SortCanvases();
     void BuildHits();
-    void Visit(GameObject* go, const RectFrame& parent, const VisitState& vs, bool isCanvasRoot);
+    // Lays out, draws (with a renderer) and collects the hit targets of one canvas's hierarchy.
+    void Walk(Canvas& canvas, const RectFrame& root, const VisitState& vs);
+    static void CollectNodes(std::vector<Canvas::UINode>& out, GameObject* go, int parent);
     void Dispatch(const PointerEvent& e);
     void ReleaseAll();
     void Release(PointerState& s, bool cancelled, GameObject* hit);
@@ -111,6 +117,13 @@ private:
     uint64_t nextSerial_ = 1;
     std::vector<HitEntry> hits_;  // draw order; hit tests walk it backwards
     bool hitsDirty_ = true;
+    // The draw passes collect the hit list as they go; it serves the next frame's pointer events unless
+    // the hierarchy, what is switched on, or the window size changed after the drawing.
+    bool hitsFromDraw_ = false;
+    uint64_t hitsHierarchy_ = 0, hitsActivity_ = 0;
+    Vec2 hitsScreen_{};
+    std::vector<RectFrame> frames_;  // per node of the canvas being walked (reused)
+    std::vector<ClipState> clips_;   // the clip each node's children are drawn and hit in (reused)
     std::vector<PointerState> pointers_;
     std::vector<PointerEvent> injected_;
     bool injectedFocusLost_ = false;
