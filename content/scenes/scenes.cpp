@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.hpp"
 
 #include "content/scenes/stage_drops.hpp"
+#include "content/scenes/stage_enemies.hpp"
 #include "content/templates/audio_services.hpp"
 #include "content/templates/game_templates.hpp"
 #include "content/ui/localize.hpp"
@@ -71,6 +72,7 @@ void BuildStageScene(engine::World& w) {
     EffectPools(w, t);
     BuildStageGround(w);
     BuildStageDrops(w);
+    BuildStageEnemies(w);
     BuildTouchControls(w);
 }
 

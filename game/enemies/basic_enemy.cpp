@@ -1,6 +1,3 @@
-#include "game/pickups/drop_pool_manager.hpp"
-#include "game/pickups/exp_gem.hpp"
-#include "game/pickups/orvel_collectable.hpp"
 #include "game/enemies/basic_enemy.hpp"
 
 #include <cmath>
@@ -15,6 +12,9 @@
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
+#include "game/pickups/drop_pool_manager.hpp"
+#include "game/pickups/exp_gem.hpp"
+#include "game/pickups/orvel_collectable.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/popups/damage_pop_up.hpp"
 #include "game/run/game_manager.hpp"
@@ -32,6 +32,9 @@ constexpr int kNotLookedUp = -2;
 // one line per hit or per death.
 bool warnedNoDamageText = false;
 bool warnedNoDrops = false;
+// The drop kinds a manager could not hand out: asked once, warned once, skipped from then on.
+engine::ObjectId dropManagerSeen{};
+bool dropKindMissing[3] = {false, false, false};
 bool warnedNoEnemyPool = false;
 
 void WarnOnce(bool& flag, const std::string& message) {
@@ -44,6 +47,8 @@ void WarnOnce(bool& flag, const std::string& message) {
 
 void BasicEnemy::ResetMissingServiceWarnings() {
     warnedNoDamageText = warnedNoDrops = warnedNoEnemyPool = false;
+    dropManagerSeen = {};
+    dropKindMissing[0] = dropKindMissing[1] = dropKindMissing[2] = false;
 }
 
 void BasicEnemy::DeclareOperations(engine::Operations<BasicEnemy>& ops) {
@@ -289,24 +294,32 @@ std::string BasicEnemy::PoolKeyOf(const std::string& objectName) {
     return key;
 }
 
-// A gem and a coin, each within half a unit of the enemy, and now and then a super magnet.
-void BasicEnemy::DropRewards() {
+engine::GameObject* BasicEnemy::TakeDrop(int kind, const char* type) {
     DropPoolManager* drops = DropPoolManager::instance.Get();
     if (!drops) {
         WarnOnce(warnedNoDrops, "No drop pool manager in the stage; slain enemies drop nothing.");
-        return;
+        return nullptr;
     }
+    if (!(drops->Id() == dropManagerSeen)) {
+        dropManagerSeen = drops->Id();
+        dropKindMissing[0] = dropKindMissing[1] = dropKindMissing[2] = false;
+    }
+    if (dropKindMissing[kind]) return nullptr;
     const engine::Vec3 at = transform().position();
-    auto jittered = [&] {
-        const float jx = engine::Random::Range(-kDropJitter, kDropJitter);
-        const float jy = engine::Random::Range(-kDropJitter, kDropJitter);
-        return engine::Vec3{at.x + jx, at.y + jy, at.z};
-    };
-    if (engine::GameObject* gem = drops->GetFromPoolOrCreate("ExpGem", jittered()))
-        if (auto* g = gem->GetComponent<ExpGem>()) g->SetExpAndColor(CalculateExpDrop());
-    if (engine::GameObject* coin = drops->GetFromPoolOrCreate("OrvelCollectable", jittered()))
-        if (auto* c = coin->GetComponent<OrvelCollectable>()) c->orvelToAdd = CalculateOrvelDrop();
-    if (engine::Random::Value() < sMagnetDropProbability) drops->GetFromPoolOrCreate("SMagnetCollectable", jittered());
+    const float jx = engine::Random::Range(-kDropJitter, kDropJitter);
+    const float jy = engine::Random::Range(-kDropJitter, kDropJitter);
+    engine::GameObject* drop = drops->GetFromPoolOrCreate(type, {at.x + jx, at.y + jy, at.z}, engine::Rotation{});
+    // The manager has warned about the unknown drop; later deaths skip it quietly.
+    if (!drop) dropKindMissing[kind] = true;
+    return drop;
+}
+
+void BasicEnemy::DropRewards() {
+    if (engine::GameObject* gem = TakeDrop(0, "ExpGem"))
+        if (ExpGem* exp = gem->GetComponent<ExpGem>()) exp->SetExpAndColor(CalculateExpDrop());
+    if (engine::GameObject* coin = TakeDrop(1, "OrvelCollectable"))
+        if (OrvelCollectable* orvel = coin->GetComponent<OrvelCollectable>()) orvel->orvelToAdd = CalculateOrvelDrop();
+    if (engine::Random::Value() < sMagnetDropProbability) TakeDrop(2, "SMagnetCollectable");
 }
 
 void BasicEnemy::OnEnemyDie() {

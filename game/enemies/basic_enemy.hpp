@@ -143,12 +143,15 @@ protected:
     void SetDeadState();
 
 private:
-    // The gem, the coin and sometimes the super magnet of a death, from the drop pools.
+    // The gem, the coin and sometimes the super magnet of a death, from the drop pools. A missing
+    // manager or drop template is warned about once and that drop skipped; the death goes on.
     void DropRewards();
     engine::Routine LocateTargetRoutine();
     engine::Routine KnockbackRoutine(float seconds);
     void SyncMovementAnimationSpeedMultiplier();
     void TakeComponents();
+    // One drop of the kind (0 gem, 1 coin, 2 super magnet) within half a unit of the enemy, or null.
+    engine::GameObject* TakeDrop(int kind, const char* type);
 
     engine::RuntimeOnly<int> moveSpeedParam_{-1};
     engine::RuntimeOnly<bool> firstFrameDone_{false};

@@ -1,0 +1,254 @@
+#include "content/templates/enemies.hpp"
+
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "content/art/enemy_art.hpp"
+#include "content/art/meadow_art.hpp"
+#include "engine/anim/animation_clip.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/audio/audio_bank.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/on_enemy_die_event.hpp"
+
+namespace content {
+namespace {
+using Json = nlohmann::json;
+
+constexpr float kWalkFrameSeconds = 0.14f;
+constexpr float kHitFrameSeconds = 0.1f;
+constexpr float kDeathFrameSeconds = 0.12f;
+
+std::optional<game::ElementType> ElementByName(const std::string& name) {
+    static const char* names[] = {"Physical", "Undril", "Fyrel", "Glacil", "Voltic", "Terral", "Zephal", "Sylvar", "Null"};
+    for (int i = 0; i <= 8; ++i)
+        if (name == names[i]) return static_cast<game::ElementType>(i);
+    return std::nullopt;
+}
+
+// Reads one record; throws std::runtime_error with what is wrong.
+EnemyRecord ReadRecord(const Json& j) {
+    if (!j.is_object()) throw std::runtime_error("a roster entry is not an object");
+    EnemyRecord r;
+    r.name = j.at("name").get<std::string>();
+    if (r.name.empty()) throw std::runtime_error("a roster entry has an empty name");
+    r.look = j.value("look", std::string("Slime"));
+    auto number = [&](const char* key, float& out) {
+        if (auto it = j.find(key); it != j.end()) {
+            if (!it->is_number()) throw std::runtime_error(r.name + ": \"" + key + "\" is not a number");
+            out = it->get<float>();
+        }
+    };
+    number("maxHP", r.maxHP);
+    number("attack", r.attack);
+    number("moveSpeed", r.moveSpeed);
+    number("moveSpeedMultiplier", r.moveSpeedMultiplier);
+    number("mass", r.mass);
+    number("exp", r.exp);
+    number("radius", r.radius);
+    number("scale", r.scale);
+    number("sMagnetDropProbability", r.sMagnetDropProbability);
+    r.orvel = j.value("orvel", 1);
+    r.pool = j.value("pool", 0);
+    if (r.maxHP <= 0 || r.mass <= 0 || r.radius <= 0 || r.scale <= 0 || r.pool < 0)
+        throw std::runtime_error(r.name + ": hit points, mass, radius and scale must be positive and the pool not negative");
+    auto element = ElementByName(j.value("element", std::string("Null")));
+    if (!element) throw std::runtime_error(r.name + ": unknown element");
+    r.element = *element;
+    for (const Json& e : j.value("immune", Json::array())) {
+        auto immune = ElementByName(e.get<std::string>());
+        if (!immune) throw std::runtime_error(r.name + ": unknown immune element");
+        r.immune.push_back(*immune);
+    }
+    r.interruptionResisted = j.value("interruptionResisted", false);
+    r.immuneToFrozen = j.value("immuneToFrozen", false);
+    return r;
+}
+
+std::vector<std::string> ReadNames(const Json& spawner, const char* key, const EnemyRoster& roster) {
+    std::vector<std::string> names;
+    for (const Json& n : spawner.at(key)) {
+        std::string name = n.get<std::string>();
+        bool known = false;
+        for (const EnemyRecord& r : roster.roster) known = known || r.name == name;
+        if (!known) throw std::runtime_error(std::string("\"") + key + "\" names \"" + name + "\", which is not in the roster");
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f) {
+    auto clip = [&](const char* state, const std::vector<engine::SpriteRef>& frames, float seconds, bool loop) {
+        auto c = std::make_shared<engine::AnimationClip>(name + "_" + state, seconds * static_cast<float>(frames.size()), loop);
+        c->SpriteFrames("", frames, seconds);
+        return c;
+    };
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddFloat(game::BasicEnemy::MoveSpeedMultiplierParam, 1.f);
+    c->AddTrigger(game::BasicEnemy::GetHitTrigger);
+    c->AddTrigger(game::BasicEnemy::IsDeadTrigger);
+    int walk = c->AddState("Walk", clip("Walk", f.walk, kWalkFrameSeconds, true));
+    int hit = c->AddState("Hit", clip("Hit", f.hit, kHitFrameSeconds, false));
+    auto deathClip = clip("Death", f.death, kDeathFrameSeconds, false);
+    // The death's last moment hands the enemy back to its pool through the relay.
+    deathClip->Event(deathClip->length(), "OnEnemyDie");
+    int death = c->AddState("Death", deathClip);
+    c->SetDefaultState(walk);
+    c->SetSpeedParameter(walk, game::BasicEnemy::MoveSpeedMultiplierParam);
+    c->AddAnyStateTransition(death).When(game::BasicEnemy::IsDeadTrigger);
+    c->AddAnyStateTransition(hit).When(game::BasicEnemy::GetHitTrigger).CanTransitionToSelf();
+    c->AddTransition(hit, walk).ExitTime(1.f);
+    return c;
+}
+
+}  // namespace
+
+EnemyRoster BuiltInEnemyRoster() {
+    using E = game::ElementType;
+    EnemyRoster r;
+    auto add = [&](const char* name, const char* look, float hp, float att, float mult, float mass, E element, float exp,
+                   int orvel, int pool, float radius, float scale) {
+        EnemyRecord e;
+        e.name = name;
+        e.look = look;
+        e.maxHP = hp;
+        e.attack = att;
+        e.moveSpeedMultiplier = mult;
+        e.mass = mass;
+        e.element = element;
+        e.exp = exp;
+        e.orvel = orvel;
+        e.pool = pool;
+        e.radius = radius;
+        e.scale = scale;
+        r.roster.push_back(e);
+    };
+    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 60, 0.38f, 1);
+    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 60, 0.36f, 1);
+    add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 55, 0.34f, 1);
+    add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 50, 0.45f, 1);
+    add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 50, 0.36f, 1);
+    add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
+    add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Null, 40, 25, 3, 1.f, 2.f);
+    r.roster.back().immuneToFrozen = true;
+    r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
+    r.afterNormalEnemies = {"Thornbeetle", "Sparkwisp", "Droplet", "Frostbat"};
+    r.eliteEnemies = {"Stonebrute"};
+    r.smallBossEnemies = {"Gloomogre"};
+    return r;
+}
+
+EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
+    std::optional<std::string> text = engine::platform::ReadFile(file);
+    if (!text) {
+        engine::log::Error("Cannot read the enemy roster " + file.string() + "; using the built-in roster");
+        return BuiltInEnemyRoster();
+    }
+    Json root = Json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        engine::log::Error("The enemy roster " + file.string() + " is not a JSON object; using the built-in roster");
+        return BuiltInEnemyRoster();
+    }
+    try {
+        EnemyRoster r;
+        for (const Json& entry : root.at("roster")) {
+            EnemyRecord rec = ReadRecord(entry);
+            for (const EnemyRecord& other : r.roster)
+                if (other.name == rec.name) throw std::runtime_error("two entries are named \"" + rec.name + "\"");
+            r.roster.push_back(std::move(rec));
+        }
+        const Json& spawner = root.at("spawner");
+        r.initialNormalEnemies = ReadNames(spawner, "initialNormalEnemies", r);
+        r.afterNormalEnemies = ReadNames(spawner, "afterNormalEnemies", r);
+        r.eliteEnemies = ReadNames(spawner, "eliteEnemies", r);
+        r.smallBossEnemies = ReadNames(spawner, "smallBossEnemies", r);
+        return r;
+    } catch (const std::exception& e) {
+        engine::log::Error("The enemy roster " + file.string() + " is damaged (" + e.what() + "); using the built-in roster");
+        return BuiltInEnemyRoster();
+    }
+}
+
+const EnemyRoster& StageEnemyRoster() {
+    static const EnemyRoster roster = LoadEnemyRoster(engine::platform::AssetsDir() / "enemies.json");
+    return roster;
+}
+
+engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& record) {
+    const int enemyLayer = w.NameToLayer(game::BasicEnemy::ENEMY_LAYER);
+    const EnemyFrames frames = EnemyLookFrames(record.look);
+
+    engine::GameObject* root = w.CreateTemplate(record.name);
+    root->SetTag("Enemy");
+    if (enemyLayer >= 0) root->SetLayer(enemyLayer);
+    auto* body = root->AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    body->SetMass(record.mass);
+    body->SetFixedRotation(true);
+    auto* circle = root->AddComponent<engine::CircleCollider2D>();
+    circle->SetRadius(record.radius);
+    circle->SetOffset({0, record.radius});
+    root->AddComponent<engine::AudioSource>();
+
+    static const engine::SpriteRef shadow =
+        engine::MakeSprite("enemy/shadow", meadow::Shadow(), 16.f, {0.5f, 0.5f});
+    engine::GameObject* shade = w.CreateObject("Shadow", root);
+    shade->transform().SetLocalScale({record.scale, record.scale, 1});
+    auto* shadeRenderer = shade->AddComponent<engine::SpriteRenderer>();
+    shadeRenderer->sprite = shadow;
+    shadeRenderer->sortingLayer = engine::RenderSystem::SortingLayer("Ground");
+    shadeRenderer->sortingOrder = 5;
+
+    engine::GameObject* sprite = w.CreateObject("Sprite", root);
+    sprite->transform().SetLocalScale({record.scale, record.scale, 1});
+    auto* sr = sprite->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = frames.walk.front();
+    sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
+
+    auto* enemy = root->AddComponent<game::BasicEnemy>();
+    enemy->enemySpriteObject = sprite;
+    enemy->moveSpeed = record.moveSpeed;
+    enemy->moveSpeedMultiplier = record.moveSpeedMultiplier;
+    enemy->maxHP = enemy->currentHP = record.maxHP;
+    enemy->attack = record.attack;
+    enemy->dropExp = record.exp;
+    enemy->dropOrvel = record.orvel;
+    enemy->immunedElements = record.immune;
+    enemy->initialBaseElement = record.element;
+    enemy->isInterruptionResisted = record.interruptionResisted;
+    enemy->isImmunedToFrozen = record.immuneToFrozen;
+    enemy->sMagnetDropProbability = record.sMagnetDropProbability;
+    enemy->enemyGetHitSound = engine::AudioBank::Default().Get("enemyGetHitSound");
+
+    // The relay goes before the animator, whose clip events it answers.
+    auto* relay = sprite->AddComponent<game::OnEnemyDieEvent>();
+    relay->targetEnemy = enemy;
+    auto* anim = sprite->AddComponent<engine::Animator>();
+    anim->SetController(MakeController(record.name, frames));
+    enemy->anim = anim;
+    return root;
+}
+
+const std::vector<engine::Ref<engine::GameObject>>& EnemyTemplates(engine::World& w) {
+    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
+    static std::vector<engine::Ref<engine::GameObject>> templates;
+    if (templates.empty() || !templates.front()) {
+        templates.clear();
+        for (const EnemyRecord& r : StageEnemyRoster().roster) templates.emplace_back(BuildEnemyTemplate(w, r));
+    }
+    return templates;
+}
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#pragma once
+// The stage's enemy roster: the authored records of assets/enemies.json (stats, speed, mass, native
+// element, rewards, pool size, look) and the templates built from them, plus which templates stand in
+// the wave schedule's lists. A damaged or missing file is logged and the built-in roster is used.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/elements/element_type.hpp"
+
+namespace content {
+
+struct EnemyRecord {
+    std::string name;  // the template's name, which is also its pool's key
+    std::string look;  // the art, see EnemyLooks()
+    float maxHP = 100, attack = 5, moveSpeed = 2, moveSpeedMultiplier = 0.6f, mass = 1;
+    game::ElementType element = game::ElementType::Null;
+    float exp = 1;
+    int orvel = 1;
+    int pool = 0;
+    float radius = 0.35f;  // body circle, world units
+    float scale = 1;
+    float sMagnetDropProbability = 0.006f;
+    std::vector<game::ElementType> immune;
+    bool interruptionResisted = false;
+    bool immuneToFrozen = false;
+};
+
+struct EnemyRoster {
+    std::vector<EnemyRecord> roster;
+    std::vector<std::string> initialNormalEnemies, afterNormalEnemies, eliteEnemies, smallBossEnemies;
+};
+
+// Reads the roster; logs what is wrong and falls back to the built-in roster as a whole.
+EnemyRoster LoadEnemyRoster(const std::filesystem::path& file);
+EnemyRoster BuiltInEnemyRoster();
+// assets/enemies.json, read once per process.
+const EnemyRoster& StageEnemyRoster();
+
+// One template per record, named after it, tagged "Enemy" on the layer "Enemy".
+engine::GameObject* BuildEnemyTemplate(engine::World& world, const EnemyRecord& record);
+
+// The roster's templates of a world, in roster order, built on first use.
+const std::vector<engine::Ref<engine::GameObject>>& EnemyTemplates(engine::World& world);
+
+}  // namespace content

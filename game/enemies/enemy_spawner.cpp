@@ -1,0 +1,190 @@
+#include "game/enemies/enemy_spawner.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "game/enemies/enemy_pool_manager.hpp"
+
+namespace game {
+namespace {
+
+constexpr const char* kSpawnParentTag = "EnemySpawnPositions";
+constexpr const char* kNormalPointName = "NormalSpawnPos";
+constexpr const char* kElitePointName = "EliteSpawnPos";
+constexpr const char* kSmallBossPointName = "SmallBossSpawnPos";
+
+constexpr float kBuffStepSeconds = 20.f;
+constexpr float kBuffStep = 0.05f;
+constexpr float kNormalIntervalStep = 0.05f, kNormalIntervalFloor = 0.5f, kNormalIntervalEvery = 15.f;
+constexpr float kFirstNormalIntervalAdjust = 20.f;
+constexpr int kSpawnAmountCap = 15;
+constexpr float kFirstSpawnAmountAdjust = 60.f, kSpawnAmountEvery = 60.f;
+constexpr float kEliteIntervalStep = 4.f, kEliteIntervalFloor = 10.f;
+constexpr float kFirstEliteIntervalAdjust = 120.f, kEliteIntervalEvery = 120.f;
+constexpr float kAfterNormalEvery = 120.f;
+
+// The object and its active descendants, parent first, in hierarchy order.
+template <class Fn>
+void ForEachActive(engine::GameObject* go, Fn&& fn) {
+    if (!go || !go->activeSelf()) return;
+    fn(go);
+    for (engine::GameObject* child : go->transform().children()) ForEachActive(child, fn);
+}
+
+}  // namespace
+
+void EnemySpawner::Start() { StartRoutine(FindAndSetSpawnPositions()); }
+
+void EnemySpawner::Update() { gameDuration += engine::Time::deltaTime(); }
+
+engine::Routine EnemySpawner::FindAndSetSpawnPositions() {
+    co_await engine::EndOfFrame();
+    if (engine::GameObject* parent = engine::world().FindWithTag(kSpawnParentTag)) {
+        ForEachActive(parent, [this](engine::GameObject* go) {
+            const std::string& name = go->name();
+            if (name == kNormalPointName) spawnPositions.push_back(go);
+            else if (name == kElitePointName) eliteEnemySpawnPosition = go;
+            else if (name == kSmallBossPointName) smallBossEnemySpawnPosition = go;
+        });
+    }
+    if (static_cast<int>(spawnPositions.size()) != kNormalSpawnPointCount)
+        engine::log::Error("Expected to find 15 normal spawn positions, but found: " + std::to_string(spawnPositions.size()));
+    StartSpawnRoutines();
+}
+
+void EnemySpawner::StartSpawnRoutines() {
+    auto& mix = availableNormalGenerationEnemiesPool.value;
+    mix.insert(mix.end(), initialNormalEnemies.begin(), initialNormalEnemies.end());
+    waveIndices_.value.reserve(spawnPositions.size());
+    routinesStarted_ = true;
+    StartRoutine(NormalEnemySpawnRoutine());
+    StartRoutine(EliteEnemySpawnRoutine());
+    StartRoutine(SmallBossEnemySpawnRoutine());
+    StartRoutine(BuffRoutine());
+    StartRoutine(AdjustSpawnParametersRoutine());
+    StartRoutine(AdjustEliteSpawnIntervalRoutine());
+    StartRoutine(AddAfterNormalEnemiesRoutine());
+}
+
+engine::Routine EnemySpawner::NormalEnemySpawnRoutine() {
+    while (ScheduleRunning()) {
+        co_await engine::WaitSeconds(normalGenerateInterval);
+        SpawnNormalEnemy();
+    }
+}
+
+engine::Routine EnemySpawner::EliteEnemySpawnRoutine() {
+    while (ScheduleRunning()) {
+        co_await engine::WaitSeconds(eliteGenerateInterval);
+        SpawnEliteEnemy();
+    }
+}
+
+engine::Routine EnemySpawner::SmallBossEnemySpawnRoutine() {
+    while (ScheduleRunning()) {
+        co_await engine::WaitSeconds(smallBossGenerateInterval);
+        SpawnSmallBossEnemy();
+    }
+}
+
+engine::Routine EnemySpawner::BuffRoutine() {
+    while (ScheduleRunning()) {
+        co_await engine::WaitSeconds(kBuffStepSeconds);
+        enemyBuffCoefficient += kBuffStep;
+    }
+}
+
+engine::Routine EnemySpawner::AdjustSpawnParametersRoutine() {
+    float nextIntervalAdjustTime = kFirstNormalIntervalAdjust;
+    float nextAmountAdjustTime = kFirstSpawnAmountAdjust;
+    while (ScheduleRunning()) {
+        // One step of each kind per frame: a clock that overtook several due times catches up frame by frame.
+        if (gameDuration >= nextIntervalAdjustTime) {
+            normalGenerateInterval = std::max(normalGenerateInterval - kNormalIntervalStep, kNormalIntervalFloor);
+            nextIntervalAdjustTime += kNormalIntervalEvery;
+        }
+        if (gameDuration >= nextAmountAdjustTime) {
+            spawnAmount = std::min(spawnAmount + 1, kSpawnAmountCap);
+            nextAmountAdjustTime += kSpawnAmountEvery;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine EnemySpawner::AdjustEliteSpawnIntervalRoutine() {
+    float nextIntervalAdjustTime = kFirstEliteIntervalAdjust;
+    while (ScheduleRunning()) {
+        if (gameDuration >= nextIntervalAdjustTime) {
+            eliteGenerateInterval = std::max(eliteGenerateInterval - kEliteIntervalStep, kEliteIntervalFloor);
+            nextIntervalAdjustTime += kEliteIntervalEvery;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine EnemySpawner::AddAfterNormalEnemiesRoutine() {
+    // No time limit: a template due after the schedule's end still joins the mix.
+    for (size_t i = 0; i < afterNormalEnemies.size(); ++i) {
+        co_await engine::WaitSeconds(kAfterNormalEvery);
+        availableNormalGenerationEnemiesPool.value.push_back(afterNormalEnemies[i]);
+    }
+}
+
+void EnemySpawner::Field(const std::string& type, const engine::GameObject* point) {
+    EnemyPoolManager* pools = EnemyPoolManager::instance.Get();
+    if (!pools) {
+        if (!warnedNoPools_) engine::log::Error("No enemy pool manager in the stage; the waves field nothing.");
+        warnedNoPools_ = true;
+        return;
+    }
+    pools->GetFromPool(type, point->transform().position(), engine::Rotation{}, enemyBuffCoefficient);
+}
+
+void EnemySpawner::SpawnNormalEnemy() {
+    const auto& mix = availableNormalGenerationEnemiesPool.value;
+    if (mix.empty()) return;
+    const int points = static_cast<int>(spawnPositions.size());
+    auto& indices = waveIndices_.value;
+    indices.clear();
+    while (static_cast<int>(indices.size()) < spawnAmount && static_cast<int>(indices.size()) < points) {
+        const int index = engine::Random::Range(0, points);
+        if (std::find(indices.begin(), indices.end(), index) == indices.end()) indices.push_back(index);
+    }
+    for (int index : indices) {
+        const std::string& type = mix[engine::Random::Range(0, static_cast<int>(mix.size()))];
+        // A point removed from the stage since the search fields nothing.
+        if (const engine::GameObject* point = spawnPositions[index].Get()) Field(type, point);
+    }
+}
+
+void EnemySpawner::SpawnEliteEnemy() {
+    if (eliteEnemies.empty()) return;
+    const std::string& type = eliteEnemies[engine::Random::Range(0, static_cast<int>(eliteEnemies.size()))];
+    const engine::GameObject* point = eliteEnemySpawnPosition.Get();
+    if (!point) {
+        if (!warnedNoElitePoint_) engine::log::Error("The stage has no elite spawn position; elite waves field nothing.");
+        warnedNoElitePoint_ = true;
+        return;
+    }
+    Field(type, point);
+}
+
+void EnemySpawner::SpawnSmallBossEnemy() {
+    if (smallBossEnemies.empty()) return;
+    const std::string& type = smallBossEnemies[engine::Random::Range(0, static_cast<int>(smallBossEnemies.size()))];
+    const engine::GameObject* point = smallBossEnemySpawnPosition.Get();
+    if (!point) {
+        if (!warnedNoSmallBossPoint_)
+            engine::log::Error("The stage has no small-boss spawn position; small-boss waves field nothing.");
+        warnedNoSmallBossPoint_ = true;
+        return;
+    }
+    Field(type, point);
+}
+
+}  // namespace game
