@@ -58,9 +58,9 @@ engine::Routine EnemySpawner::FindAndSetSpawnPositions() {
 }
 
 void EnemySpawner::StartSpawnRoutines() {
-    auto& mix = availableNormalGenerationEnemiesPool.value;
+    std::vector<std::string>& mix = availableNormalGenerationEnemiesPool;
     mix.insert(mix.end(), initialNormalEnemies.begin(), initialNormalEnemies.end());
-    waveIndices_.value.reserve(spawnPositions.size());
+    waveIndices_.reserve(spawnPositions.size());
     routinesStarted_ = true;
     StartRoutine(NormalEnemySpawnRoutine());
     StartRoutine(EliteEnemySpawnRoutine());
@@ -131,7 +131,7 @@ engine::Routine EnemySpawner::AddAfterNormalEnemiesRoutine() {
     // No time limit: a template due after the schedule's end still joins the mix.
     for (size_t i = 0; i < afterNormalEnemies.size(); ++i) {
         co_await engine::WaitSeconds(kAfterNormalEvery);
-        availableNormalGenerationEnemiesPool.value.push_back(afterNormalEnemies[i]);
+        availableNormalGenerationEnemiesPool.push_back(afterNormalEnemies[i]);
     }
 }
 
@@ -146,10 +146,10 @@ void EnemySpawner::Field(const std::string& type, const engine::GameObject* poin
 }
 
 void EnemySpawner::SpawnNormalEnemy() {
-    const auto& mix = availableNormalGenerationEnemiesPool.value;
+    const std::vector<std::string>& mix = availableNormalGenerationEnemiesPool;
     if (mix.empty()) return;
     const int points = static_cast<int>(spawnPositions.size());
-    auto& indices = waveIndices_.value;
+    std::vector<int>& indices = waveIndices_;
     indices.clear();
     while (static_cast<int>(indices.size()) < spawnAmount && static_cast<int>(indices.size()) < points) {
         const int index = engine::Random::Range(0, points);
