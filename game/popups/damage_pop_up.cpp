@@ -1,11 +1,10 @@
 #include "game/popups/damage_pop_up.hpp"
 
-#include <charconv>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/localization/number_text.hpp"
 #include "game/pooling/pool_manager.hpp"
 
 namespace game {
@@ -39,15 +38,12 @@ void DamagePopUp::OnObjectSpawn() {
 }
 
 void DamagePopUp::SetDamage(float damage, ElementType elementType, bool isCritical) {
-    // The float's shortest text form: whole numbers print as plain digits (57, not 57.0).
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, damage);
-    if (ec != std::errc()) end = buf;
+    std::string text = NumberText(damage);
     if (isCritical) {
         SetCriticalHit();
-        *end++ = '!';
+        text += '!';
     }
-    SetDamageText(std::string(buf, end), GetColorByElementType(elementType));
+    SetDamageText(text, GetColorByElementType(elementType));
 }
 
 void DamagePopUp::SetImmune() {

@@ -167,16 +167,18 @@ public:
     std::string message;
 };
 
+// A member of the wrong type (a hand edit) is read as a missing one: the field keeps its default and
+// the member is named in `wrong`; the rest of the file still loads.
 struct Reader {
     const Json& j;
-    std::string& error;
+    std::vector<std::string>& wrong;
 
     const Json* Member(const char* k) const {
         auto it = j.find(k);
         return it == j.end() ? nullptr : &*it;
     }
     bool Fail(const char* k, const char* what) const {
-        if (error.empty()) error = std::string("member \"") + k + "\" is not " + what;
+        wrong.push_back(std::string("\"") + k + "\" is not " + what);
         return false;
     }
     static bool ReadInt(const Json& v, int& out) {
@@ -225,17 +227,18 @@ struct Reader {
         const Json* v = Member(k);
         if (!v) return;
         if (!v->is_array()) { Fail(k, "an array of booleans"); return; }
-        out.clear();
+        std::vector<bool> read;
         for (const Json& b : *v) {
             if (!b.is_boolean()) { Fail(k, "an array of booleans"); return; }
-            out.push_back(b.get<bool>());
+            read.push_back(b.get<bool>());
         }
+        out = std::move(read);
     }
     void operator()(const char* k, std::vector<CharacterUnlockEntry>& out) const {
         const Json* v = Member(k);
         if (!v) return;
         if (!v->is_array()) { Fail(k, "an array of roster entries"); return; }
-        out.clear();
+        std::vector<CharacterUnlockEntry> read;
         for (const Json& e : *v) {
             if (!e.is_object()) { Fail(k, "an array of roster entries"); return; }
             CharacterUnlockEntry entry;
@@ -253,8 +256,9 @@ struct Reader {
                     *flag = f->get<bool>();
                 }
             }
-            out.push_back(std::move(entry));
+            read.push_back(std::move(entry));
         }
+        out = std::move(read);
     }
 };
 
@@ -282,8 +286,10 @@ std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, 
         return std::nullopt;
     }
     PlayerStatsData data;
-    ForEachMember(data, Reader{root, error});
-    if (!error.empty()) return std::nullopt;
+    std::vector<std::string> wrong;
+    ForEachMember(data, Reader{root, wrong});
+    for (const std::string& w : wrong)
+        engine::log::Warning("The save member " + w + "; it is read as missing and keeps its default.");
     return data;
 }
 

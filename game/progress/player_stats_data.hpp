@@ -56,8 +56,9 @@ struct PlayerStatsData {
     // Pretty-printed JSON with every member in declaration order; floats are written with the shortest
     // text that reads back as the same single-precision value.
     std::string ToJson() const;
-    // Members in any order, unknown ones ignored, missing ones left at the record's defaults. Text that is
-    // not JSON, or a member of the wrong type, gives nullopt and the reason in error.
+    // Members in any order, unknown ones ignored, missing ones left at the record's defaults; a member
+    // of the wrong type counts as missing, with a warning that names it. Text that is not JSON, or not
+    // a JSON object, gives nullopt and the reason in error.
     static std::optional<PlayerStatsData> FromJson(std::string_view text, std::string& error);
 
     // The persistent data folder joined with "/PlayerBaseStats.json" as plain text.

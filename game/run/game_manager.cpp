@@ -12,6 +12,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/popups/heal_pop_up.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
+#include "game/localization/number_text.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
@@ -28,13 +29,6 @@ namespace {
 constexpr const char* kLobbySceneName = "00_Start";
 constexpr float kFallbackRequiredExp = 15.f;
 const engine::Vec3 kLobbySpawnPoint{-5, -1, 0};
-
-// A number as a player reads it: no fixed decimals, no trailing zeros (100, 87.5).
-std::string GeneralNumber(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (auto* g = go.Get()) g->SetActive(shown);
@@ -359,8 +353,8 @@ void GameManager::UpdateHpHUD(float current, float max) {
     // A maximum of 0 (a save without maxHealth) must not draw NaN: the image clamps, and so does the target.
     float fraction = engine::mathf::Clamp01(current / max);
     if (auto* f = hpFill.Get()) f->SetFillAmount(fraction);
-    if (auto* t = currentHPCount.Get()) t->SetText(GeneralNumber(current));
-    if (auto* t = maxHPCount.Get()) t->SetText(GeneralNumber(max));
+    if (auto* t = currentHPCount.Get()) t->SetText(NumberText(current));
+    if (auto* t = maxHPCount.Get()) t->SetText(NumberText(max));
     StopRoutine(bufferHpFillCoroutine);
     if (gameObject()->activeInHierarchy()) bufferHpFillCoroutine = StartRoutine(UpdateBufferedHpFill(fraction));
 }

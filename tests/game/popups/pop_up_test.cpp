@@ -92,6 +92,9 @@ TEST_F(PopUps, DamageNumbersShowTheirElementColourAndCriticalsAreLarger) {
         {57, ElementType::Fyrel, false, "57", 1.f},   {57, ElementType::Physical, true, "57!", 1.5f},
         {12, ElementType::Null, false, "12", 1.f},    {1234567, ElementType::Undril, false, "1234567", 1.f},
         {8, ElementType::Sylvar, true, "8!", 1.5f},   {40, static_cast<ElementType>(42), false, "40", 1.f},
+        // Plain digits however large, and no float noise.
+        {100000, ElementType::Physical, false, "100000", 1.f}, {200000, ElementType::Physical, true, "200000!", 1.5f},
+        {1e6f, ElementType::Glacil, false, "1000000", 1.f},    {0.2f * 13, ElementType::Physical, false, "2.6", 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -204,11 +204,7 @@ TEST_F(StatsSave, DamagedSaveIsKeptAsideAndMemoryStaysAsItWas) {
         {"not JSON", "{\"maxHealth\": 100, \"savedOrvel\": "},
         {"empty file", ""},
         {"top level array", "[1, 2, 3]"},
-        {"string where a number belongs", SaveWith({{"maxHealth", "lots"}})},
-        {"number where the roster belongs", SaveWith({{"characterUnlockList", 5}})},
-        {"integer out of range", SaveWith({{"savedOrvel", 99999999999}})},
-        {"fractional level", SaveWith({{"lvBaseAttack", 2.5}})},
-        {"non-boolean flag", SaveWith({{"isCharacterOwned", {true, 1}}})},
+        {"top level string", "\"save\""},
         {"absurdly large", "{\"pad\": \"" + std::string(PlayerStatsData::kMaxSaveBytes, 'x') + "\"}"},
     };
     stats.savedOrvel = 1234;
@@ -233,6 +229,50 @@ TEST_F(StatsSave, DamagedSaveIsKeptAsideAndMemoryStaysAsItWas) {
         ASSERT_TRUE(reread.LoadStats());
         EXPECT_EQ(reread.ToSaveData(), before);
         EXPECT_EQ(engine::platform::ReadFile(dir / "PlayerBaseStats.json.damaged").value_or("<none>"), text);
+    }
+}
+
+// A hand edit that puts one member's value of the wrong type leaves the rest of the save: that member
+// reads as missing (what a missing one reads as), with a warning naming it, and nothing is kept aside.
+TEST_F(StatsSave, AMemberOfTheWrongTypeReadsAsMissingAndTheRestLoads) {
+    struct Case {
+        const char* member;
+        nlohmann::ordered_json value;
+    };
+    const Case cases[] = {
+        {"maxHealth", "lots"},
+        {"lvBaseAttack", 2.5},
+        {"savedOrvel", 99999999999},
+        {"currentLanguage", nullptr},
+        {"isCharacterOwned", {true, 1}},
+        {"characterUnlockList", 5},
+        {"characterUnlockList", nlohmann::ordered_json::array({{{"characterName", 3}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.value.dump());
+        // What the same save reads as with the member left out.
+        stats = PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
+        stats.savedOrvel = 777;
+        stats.lvCritRate = 3;
+        stats.currentLanguage = "简体中文";
+        WriteSave(SaveWith({}, {c.member}));
+        {
+            engine::log::Capture quiet;
+            ASSERT_TRUE(stats.LoadStats());
+        }
+        const PlayerStatsData missing = stats.ToSaveData();
+
+        auto edited = nlohmann::ordered_json::parse(SaveWith({}));
+        edited[c.member] = c.value;  // set, not patched: a patch with null would remove the member
+        WriteSave(edited.dump(2));
+        engine::log::Capture log;
+        ASSERT_TRUE(stats.LoadStats()) << "the save loads";
+        EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("\"") + c.member + "\"")) << "the warning names the member";
+        EXPECT_FALSE(log.Has(LogLevel::Error));
+        EXPECT_EQ(stats.ToSaveData(), missing);
+        if (std::string(c.member) != "savedOrvel") EXPECT_EQ(stats.savedOrvel, 777) << "the rest is the player's";
+        EXPECT_EQ(stats.lvCritRate, 3);
+        EXPECT_FALSE(fs::exists(dir / "PlayerBaseStats.json.damaged"));
     }
 }
 
