@@ -2,6 +2,7 @@
 
 #include "content/scenes/stage_drops.hpp"
 #include "content/scenes/stage_enemies.hpp"
+#include "content/scenes/stage_effects.hpp"
 #include "content/templates/audio_services.hpp"
 #include "content/templates/game_templates.hpp"
 #include "content/ui/localize.hpp"
@@ -42,6 +43,7 @@ void PersistentServices(engine::World& w) {
 void EffectPools(engine::World& w, const GameTemplates& t) {
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
     pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
+    AddStageEffectPools(w, *pools);
 }
 
 // A short line of help at the top of the lobby for a first-time player.

@@ -10,13 +10,18 @@
 namespace game {
 
 namespace {
-void WarnOnce(std::string_view tag, const char* why) {
+std::unordered_set<std::string>& Warned() {
     static std::unordered_set<std::string> warned;
-    if (!warned.emplace(tag).second) return;
+    return warned;
+}
+void WarnOnce(std::string_view tag, const char* why) {
+    if (!Warned().emplace(tag).second) return;
     engine::log::Warning(std::string("No \"") + std::string(tag) + "\" effect can be shown (" + why +
                          "); the reaction goes on without it.");
 }
 }  // namespace
+
+void ResetElementEffectWarnings() { Warned().clear(); }
 
 engine::GameObject* SpawnElementEffect(std::string_view tag, engine::Vec3 position) {
     PoolManager* pools = PoolManager::Instance.Get();

@@ -12,6 +12,9 @@ namespace game {
 
 engine::GameObject* SpawnElementEffect(std::string_view tag, engine::Vec3 position);
 
+// Warnings are given once per tag per process; tests that check them start afresh here.
+void ResetElementEffectWarnings();
+
 // The player's level in the run, 1 when no run manager exists.
 int CurrentRunLevel();
 

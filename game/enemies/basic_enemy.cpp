@@ -1,6 +1,7 @@
 #include "game/enemies/basic_enemy.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -18,6 +19,14 @@
 #include "game/pooling/pool_manager.hpp"
 #include "game/popups/damage_pop_up.hpp"
 #include "game/run/game_manager.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/ui/image.hpp"
+#include "game/elements/element_effect_spawner.hpp"
+#include "game/elements/element_reaction.hpp"
+#include "game/elements/swirl_effect_attack.hpp"
+#include "game/elements/voltic_charged_chain_vfx.hpp"
+#include "game/popups/element_interaction_pop_up.hpp"
 
 namespace game {
 namespace {
@@ -248,12 +257,253 @@ void BasicEnemy::ShowDamagePopup(float damage, ElementType elementType, bool isI
 }
 
 // ===================================================================================================
-// Element step. The aura and the reaction table live here; until the reaction rules are wired, a hit
-// of any element goes straight on to the damage step.
+// Element step: the aura, the reaction table, freezing and the lightning charge. A hit of any element
+// but Physical and Null comes here before its damage is applied (Null is no element and has no icon).
 
-void BasicEnemy::HandleElementReaction() {}
+namespace {
 
-void BasicEnemy::UpdateSingleElementIcons() {}
+constexpr float kMergeSeconds = 0.4f;
+constexpr float kChargeDelay = 0.04f;
+constexpr float kChargeRest = 0.9f;
+constexpr float kChargeBaseDamage = 15.f;
+constexpr const char* kLabelPool = "EInteractionText";
+
+// AURAFALL_LOG_REACTIONS=1 writes every reaction to the log (the end-to-end check reads it).
+bool LogReactions() {
+    static const bool on = [] {
+        const char* flag = std::getenv("AURAFALL_LOG_REACTIONS");
+        return flag && *flag && *flag != '0';
+    }();
+    return on;
+}
+
+std::vector<engine::Collider2D*>& ChargeQueryBuffer() {
+    static std::vector<engine::Collider2D*> buffer = [] {
+        std::vector<engine::Collider2D*> b;
+        b.reserve(64);
+        return b;
+    }();
+    return buffer;
+}
+
+}  // namespace
+
+void BasicEnemy::HandleElementReaction() {
+    const ElementType hit = newInputElement;
+    if (!HasAuraStep(hit)) return;
+    if (currentBaseElement == ElementType::Null) {
+        if (!SticksAsAura(hit)) return;  // Terral and Zephal leave nothing on a bare enemy
+        currentBaseElement = hit;
+        newInputElement = ElementType::Null;
+        UpdateSingleElementIcons();
+        return;
+    }
+    if (currentBaseElement == hit) return;
+
+    // The old aura and the incoming element slide together while the table decides.
+    if (engine::GameObject* single = singleCurrentBaseElementIcon.Get()) single->SetActive(false);
+    SetElementIcon(doubleElementIcon1.Get(), currentBaseElement);
+    SetElementIcon(doubleElementIcon2.Get(), hit);
+    if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(true);
+    if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(true);
+    StopMergeDisplay();
+    mergeRoutine_ = StartRoutine(InteractMergingAnimation());
+    CheckAndExecuteElementReaction();
+}
+
+void BasicEnemy::CheckAndExecuteElementReaction() {
+    const ElementType aura = currentBaseElement;
+    const ReactionOutcome outcome = LookUpReaction(aura, newInputElement, isImmunedToFrozen);
+    if (outcome.reaction == ElementReaction::None) return;
+
+    const float now = engine::Time::time();
+    float* lastTime = nullptr;
+    float cooldown = 0;
+    switch (outcome.reaction) {
+        case ElementReaction::Swirl: lastTime = &lastSwirlTime, cooldown = swirlCooldown; break;
+        case ElementReaction::Overloaded: lastTime = &lastOverloadTime, cooldown = overloadCooldown; break;
+        case ElementReaction::Superconduct: lastTime = &lastSuperconductTime, cooldown = superconductCooldown; break;
+        case ElementReaction::VolticCharged: lastTime = &lastVolticChargedTime, cooldown = volticChargedCooldown; break;
+        default: break;
+    }
+    // A reaction still cooling down drops the incoming element: no label, aura and stamps unchanged.
+    if (lastTime && now - *lastTime < cooldown) return;
+
+    newInputElement = ElementType::Null;
+    const std::string name = ReactionName(outcome.reaction);
+    if (LogReactions())
+        engine::log::Info("Reaction " + name + " on " + gameObject()->name() + " (aura " +
+                          std::to_string(static_cast<int>(aura)) + ")");
+    switch (outcome.reaction) {
+        case ElementReaction::Frozen:
+            ShowElementInteractionPopUp(name);
+            StartRoutine(FrozenReaction());  // its first step makes the aura Glacil at once
+            return;
+        case ElementReaction::Melt:
+            takeDamageMultiplier = outcome.damageFactor;
+            ShowElementInteractionPopUp(name);
+            if (isFrozen) DeFrozen();
+            currentBaseElement = initialBaseElement;
+            return;
+        case ElementReaction::Vaporize:
+            takeDamageMultiplier = outcome.damageFactor;
+            ShowElementInteractionPopUp(name);
+            currentBaseElement = initialBaseElement;
+            return;
+        case ElementReaction::Swirl: TriggerSwirlEffect(aura); break;
+        case ElementReaction::Overloaded: TriggerOverloadEffect(); break;
+        case ElementReaction::Superconduct: TriggerSuperconductEffect(); break;
+        case ElementReaction::VolticCharged: TriggerVolticChargedReaction(); break;
+        case ElementReaction::None: return;
+    }
+    ShowElementInteractionPopUp(name);
+    *lastTime = engine::Time::time();
+    currentBaseElement = initialBaseElement;
+}
+
+void BasicEnemy::ShowElementInteractionPopUp(const std::string& interactionType) {
+    engine::GameObject* go = SpawnElementEffect(kLabelPool, transform().position());
+    ElementInteractionPopUp* label = go ? go->GetComponent<ElementInteractionPopUp>() : nullptr;
+    if (!label) return;
+    if (interactionType == "Frozen") label->FrozenInteraction();
+    else if (interactionType == "Melt") label->MeltInteraction();
+    else if (interactionType == "Vaporize") label->VaporizeInteraction();
+    else if (interactionType == "Swirl") label->SwirlInteraction();
+    else if (interactionType == "Overloaded") label->OverloadInteraction();
+    else if (interactionType == "Superconduct") label->SuperconductInteraction();
+    else if (interactionType == "VolticCharged") label->VolticChargedInteraction();
+}
+
+engine::Routine BasicEnemy::FrozenReaction() {
+    isFrozen = true;
+    if (engine::GameObject* sprite = enemySpriteObject.Get())
+        if (auto* renderer = sprite->GetComponent<engine::SpriteRenderer>()) renderer->color = frozenColor;
+    cannotMove = true;
+    if (engine::Rigidbody2D* body = rb.Get()) {
+        body->SetVelocity({});
+        body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    }
+    gameObject()->SetLayer(engine::world().NameToLayer(ATT_FROM_PLAYER_LAYER));
+    if (engine::Animator* a = anim.Get()) a->SetEnabled(false);  // stops in its current pose
+    currentBaseElement = ElementType::Glacil;
+    UpdateSingleElementIcons();
+
+    const unsigned thawsBefore = thawCount_;
+    co_await engine::WaitSeconds(FROZEN_DURATION);
+    // A melt, or an earlier freeze ending, thawed the enemy meanwhile: this freeze is over already.
+    if (thawCount_ != thawsBefore) co_return;
+    DeFrozen();
+}
+
+void BasicEnemy::DeFrozen() {
+    isFrozen = false;
+    ++thawCount_.value;  // every freeze still waiting now ends without thawing again
+    if (engine::Animator* a = anim.Get()) a->SetEnabled(true);
+    currentBaseElement = initialBaseElement;
+    newInputElement = ElementType::Null;
+    UpdateSingleElementIcons();
+    // A dead enemy stays tinted, kinematic and out of the enemies' layer; its death clip runs now.
+    if (currentHP <= 0.f) return;
+    cannotMove = false;
+    if (engine::GameObject* sprite = enemySpriteObject.Get())
+        if (auto* renderer = sprite->GetComponent<engine::SpriteRenderer>()) renderer->color = engine::Color::White();
+    gameObject()->SetLayer(engine::world().NameToLayer(ENEMY_LAYER));
+    if (engine::Rigidbody2D* body = rb.Get()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+}
+
+void BasicEnemy::TriggerSwirlEffect(ElementType element) {
+    engine::GameObject* go = SpawnElementEffect("SwirlAtt", transform().position());
+    if (!go) return;
+    if (auto* swirl = go->GetComponent<SwirlEffectAttack>()) {
+        swirl->attackElement = element;
+        if (auto* renderer = go->GetComponent<engine::SpriteRenderer>()) renderer->color = swirl->GetElementColor(element);
+    }
+}
+
+void BasicEnemy::TriggerOverloadEffect() { SpawnElementEffect("OverloadedEffect", transform().position()); }
+
+void BasicEnemy::TriggerSuperconductEffect() { SpawnElementEffect("SuperconductEffect", transform().position()); }
+
+void BasicEnemy::TriggerVolticChargedReaction() {
+    if (canReceiveVolticCharge) StartRoutine(VolticChargedRoutine());
+}
+
+engine::Routine BasicEnemy::VolticChargedRoutine() {
+    canReceiveVolticCharge = false;
+    co_await engine::WaitSeconds(kChargeDelay);
+
+    TakeDamage(kChargeBaseDamage + float(CurrentRunLevel() - 1), ElementType::Voltic, false, true);
+    const engine::Vec3 here = transform().position();
+    SpawnElementEffect("VCHitEffect", here);
+
+    // The first enemy in reach with an Undril aura that is not charging takes the next hop.
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
+        std::vector<engine::Collider2D*>& found = ChargeQueryBuffer();
+        physics->OverlapCircle({here.x, here.y}, volticChargedSearchRadius, found);
+        BasicEnemy* link = nullptr;
+        for (engine::Collider2D* c : found) {
+            BasicEnemy* other = c->gameObject()->GetComponent<BasicEnemy>();
+            if (other && other->currentBaseElement == ElementType::Undril && other->canReceiveVolticCharge) {
+                link = other;
+                break;
+            }
+        }
+        found.clear();
+        if (link) {
+            const engine::Vec3 there = link->transform().position();
+            if (engine::GameObject* line = SpawnElementEffect("VCChainVFX", here))
+                if (auto* chain = line->GetComponent<VolticChargedChainVFX>()) chain->Setup(here, there);
+            SpawnElementEffect("VCHitEffect", there);
+            link->TriggerVolticChargedReaction();
+        }
+    }
+
+    co_await engine::WaitSeconds(kChargeRest);
+    canReceiveVolticCharge = true;
+}
+
+void BasicEnemy::SetElementIcon(engine::GameObject* icon, ElementType element) {
+    if (!icon || !HasElementIcon(element)) return;
+    const size_t index = static_cast<size_t>(element);
+    if (index >= elementIcons.size()) return;
+    if (auto* image = icon->GetComponent<engine::Image>()) image->sprite = elementIcons[index];
+}
+
+void BasicEnemy::UpdateSingleElementIcons() {
+    engine::GameObject* single = singleCurrentBaseElementIcon.Get();
+    if (single) single->SetActive(initialBaseElement != ElementType::Null || currentBaseElement != ElementType::Null);
+    if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(false);
+    if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
+    if (currentBaseElement != ElementType::Null) SetElementIcon(single, currentBaseElement);
+    else if (initialBaseElement != ElementType::Null) SetElementIcon(single, initialBaseElement);
+}
+
+void BasicEnemy::StopMergeDisplay() {
+    // A display restarted before its end would otherwise leave its tweens pulling the icons.
+    StopRoutine(mergeRoutine_);
+    mergeTween1_.Kill();
+    mergeTween2_.Kill();
+}
+
+engine::Routine BasicEnemy::InteractMergingAnimation() {
+    engine::GameObject* icon1 = doubleElementIcon1.Get();
+    engine::GameObject* icon2 = doubleElementIcon2.Get();
+    auto place = [](engine::GameObject* icon, engine::Vec2 p) {
+        if (icon) icon->transform().SetLocalPosition({p.x, p.y, icon->transform().localPosition().z});
+    };
+    place(icon1, doubleElementIconInitialPosition1);
+    place(icon2, doubleElementIconInitialPosition2);
+    if (icon1) mergeTween1_ = engine::Tweens::LocalMove(icon1->transform(), {0, 0, icon1->transform().localPosition().z}, kMergeSeconds);
+    if (icon2) mergeTween2_ = engine::Tweens::LocalMove(icon2->transform(), {0, 0, icon2->transform().localPosition().z}, kMergeSeconds);
+    co_await engine::WaitSeconds(kMergeSeconds);
+    mergeTween1_.Kill();
+    mergeTween2_.Kill();
+    if (icon1) icon1->SetActive(false);
+    if (icon2) icon2->SetActive(false);
+    place(doubleElementIcon1.Get(), doubleElementIconInitialPosition1);
+    place(doubleElementIcon2.Get(), doubleElementIconInitialPosition2);
+    UpdateSingleElementIcons();
+}
 
 // ===================================================================================================
 // Stats, taunts

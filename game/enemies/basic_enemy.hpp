@@ -23,6 +23,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/tween/tween_handle.hpp"
 #include "game/elements/element_type.hpp"
 
 namespace game {
@@ -125,6 +126,23 @@ public:
     // table (it may set takeDamageMultiplier, freeze the enemy or spawn a reaction effect).
     void HandleElementReaction();
     void UpdateSingleElementIcons();
+    // ---- the aura's reactions (called from the element step)
+    // Looks the aura and newInputElement up in the reaction table; at most one reaction fires.
+    void CheckAndExecuteElementReaction();
+    // The floating label of one reaction by its name ("Frozen", "Melt", "Vaporize", "Swirl",
+    // "Overloaded", "Superconduct", "VolticCharged").
+    void ShowElementInteractionPopUp(const std::string& interactionType);
+    // The freeze: still, tinted, kinematic, out of the enemies' layer, animator off, Glacil aura, for
+    // FROZEN_DURATION of game time; DeFrozen thaws it (early by a melt) and cancels waiting freezes.
+    engine::Routine FrozenReaction();
+    void DeFrozen();
+    void TriggerSwirlEffect(ElementType element);
+    void TriggerOverloadEffect();
+    void TriggerSuperconductEffect();
+    // Starts this enemy's lightning charge unless one is running.
+    void TriggerVolticChargedReaction();
+    // The two-icon merge display, 0.4 s of game time; a new one replaces one in progress.
+    engine::Routine InteractMergingAnimation();
     // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
     static float RoundHalfToEven(float value);
     // The pool key of an object name: every "(Clone)" removed.
@@ -156,6 +174,16 @@ private:
     engine::RuntimeOnly<int> moveSpeedParam_{-1};
     engine::RuntimeOnly<bool> firstFrameDone_{false};
     engine::RuntimeOnly<bool> hitBeforeFirstFrame_{false};
+
+    // ---- element aura runtime state
+    // The charge: damage after 0.04 s, a hop to one Undril aura within reach, ready again after 0.94 s.
+    engine::Routine VolticChargedRoutine();
+    void SetElementIcon(engine::GameObject* icon, ElementType element);
+    void StopMergeDisplay();
+    engine::RuntimeOnly<engine::RoutineHandle> mergeRoutine_;
+    engine::RuntimeOnly<engine::TweenHandle> mergeTween1_, mergeTween2_;
+    // Counts thaws: a freeze routine that wakes after a thaw it did not cause leaves the enemy alone.
+    engine::RuntimeOnly<unsigned> thawCount_{0u};
 };
 
 }  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// The elements' pooled effects: the overload blast, the superconduct burst and the swirl (player-side
+// hitboxes scaled by the run level), the lightning chain's line and its hit flash. Their tunable
+// numbers (damage at level 1, radius, how long each plays, the pool sizes) live in assets/elements.json.
+#include <filesystem>
+
+#include "engine/core/object.hpp"
+#include "engine/core/world.hpp"
+#include "game/elements/element_type.hpp"
+
+namespace game {
+class BasicEnemy;
+}
+
+namespace content {
+
+struct ElementEffectsTable {
+    struct Effect {
+        float fixedBaseDMG = 10;
+        float radius = 1.5f;   // world units of the trigger circle
+        float seconds = 0.4f;  // how long the animation plays before the effect goes back to its pool
+        game::ElementType element = game::ElementType::Physical;
+    };
+    Effect overload{30, 1.6f, 0.42f, game::ElementType::Fyrel};
+    float overloadKnockBackDistance = 1.4f;
+    float overloadKnockBackDuration = 0.3f;
+    Effect superconduct{10, 1.8f, 0.42f, game::ElementType::Glacil};
+    float physicalResistanceReduction = 0.75f;
+    Effect swirl{10, 2.f, 0.54f, game::ElementType::Physical};  // the reaction sets the element per spawn
+    float chainWidth = 0.4f;
+    float hitFlashSeconds = 0.25f;
+
+    // Objects made up front per pool, enough that a crowd in the late run never needs more.
+    int swirlPool = 32, overloadPool = 32, superconductPool = 32, chainPool = 32, hitFlashPool = 64;
+
+    // Reads the table; a missing or damaged file, or a bad entry, is logged and keeps the built-in value.
+    static ElementEffectsTable Load(const std::filesystem::path& file);
+    // assets/elements.json of the shipped files.
+    static const ElementEffectsTable& Shipped();
+};
+
+struct ElementEffectTemplates {
+    engine::Ref<engine::GameObject> swirl, overload, superconduct, chain, hitFlash;
+};
+
+// Built once per world (templates outlive scene loads), from the shipped table.
+const ElementEffectTemplates& ElementEffects(engine::World& world);
+
+// The enemy's aura icons on a small world-space canvas `height` world units above its pivot: the single
+// icon of its aura and the two merge icons that slide together from either side when an element meets
+// the aura. Wires the enemy's icon fields and its eight element sprites.
+void AddAuraIcons(engine::GameObject* enemyRoot, game::BasicEnemy& enemy, float height);
+
+engine::GameObject* BuildOverloadTemplate(engine::World& world, const ElementEffectsTable& table);
+engine::GameObject* BuildSuperconductTemplate(engine::World& world, const ElementEffectsTable& table);
+engine::GameObject* BuildSwirlTemplate(engine::World& world, const ElementEffectsTable& table);
+engine::GameObject* BuildChainTemplate(engine::World& world, const ElementEffectsTable& table);
+engine::GameObject* BuildHitFlashTemplate(engine::World& world, const ElementEffectsTable& table);
+
+}  // namespace content
