@@ -7,6 +7,7 @@
 
 #include "content/art/enemy_art.hpp"
 #include "content/art/meadow_art.hpp"
+#include "content/templates/element_effects.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -238,6 +239,9 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     auto* anim = sprite->AddComponent<engine::Animator>();
     anim->SetController(MakeController(record.name, frames));
     enemy->anim = anim;
+    // The aura icon floats just above the head.
+    const engine::Sprite& art = *frames.walk.front();
+    AddAuraIcons(root, *enemy, (1 - art.pivot.y) * art.SizeInUnits().y * record.scale + 0.22f);
     return root;
 }
 
