@@ -139,7 +139,7 @@ void BuildPausePanel(game::GameManager& gm, GameObject* root) {
     // The pause menu on the left, the equipped-skill page beside it.
     engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {-540, 0}, {760, 560}, pal::kPanel, ui::RoundedSprite());
     Localize(ui::Text(box->gameObject(), "Title", ui::kTop, {0, -50}, {700, 90}, "", 64), "Pause-Title");
-    BuildEquippedSkillsPage(canvas);
+    BuildEquippedSkillsPage(canvas, root);
     engine::Button* resume = ui::TextButton(box->gameObject(), "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
     Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
     ui::OnClick(resume, root, "TriggerPausePanel");

@@ -219,7 +219,7 @@ void BuildSkillChoicePanels(game::GameManager& gm, GameObject* root) {
     gm.chestExquisiteSelectionPanel = BuildChoicePanel(w, root, "ChestSelectionPanel", "Choice-ChestTitle", cardTemplate);
 }
 
-GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas) {
+GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
     engine::World& w = engine::world();
     static engine::Ref<GameObject> cardTemplate;
     if (!cardTemplate) cardTemplate = BuildEquippedCardTemplate(w);
@@ -227,7 +227,9 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas) {
     engine::Image* page = ui::Panel(pauseCanvas, "EquippedSkillsPage", ui::kCenter, {400, 0}, {1080, 900}, pal::kPanel,
                                     ui::RoundedSprite());
     GameObject* p = page->gameObject();
-    auto* inv = p->AddComponent<game::SkillsInventoryManager>();
+    // The manager lives on an object that is always on: every run reset reaches it while the pause
+    // panel, and so the page, is hidden.
+    auto* inv = engine::world().CreateObject("SkillsInventoryManager", root)->AddComponent<game::SkillsInventoryManager>();
     inv->equippedSkillCardPrefab = cardTemplate;
     inv->elementBackgrounds = ElementBackgrounds();
     inv->deactiveColor = Color{0.42f, 0.44f, 0.52f, 1};

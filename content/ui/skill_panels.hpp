@@ -12,7 +12,8 @@
 namespace content {
 
 void BuildSkillChoicePanels(game::GameManager& gm, engine::GameObject* root);
-// The equipped-skill page as a child of the pause panel's canvas.
-engine::GameObject* BuildEquippedSkillsPage(engine::GameObject* pauseCanvas);
+// The equipped-skill page as a child of the pause panel's canvas; its SkillsInventoryManager sits on an
+// always-active child of the run manager's root.
+engine::GameObject* BuildEquippedSkillsPage(engine::GameObject* pauseCanvas, engine::GameObject* root);
 
 }  // namespace content

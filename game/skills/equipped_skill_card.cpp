@@ -18,7 +18,10 @@ void EquippedSkillCard::Awake() {
 void EquippedSkillCard::SetupCard(ISkill* skill, const std::vector<engine::SpriteRef>& backgrounds) {
     skill_ = skill;
     if (!skill) return;
-    if (auto* i = skillIcon.Get()) i->sprite = skill->SkillIcon();
+    if (auto* i = skillIcon.Get()) {
+        i->sprite = skill->SkillIcon();
+        i->SetAlpha(i->sprite ? 1.f : 0.f);  // no icon: no blank square
+    }
     UpdateSkillLevelDisplay(skill);
     if (auto* bg = cardBackground.Get())
         if (engine::SpriteRef sprite = SkillCard::BackgroundFor(backgrounds, skill->ElementType())) bg->sprite = sprite;

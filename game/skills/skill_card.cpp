@@ -44,7 +44,10 @@ void SkillCard::SetSkillInfo(ISkill* s) {
     if (auto* t = skillNameText.Get()) t->SetText(Localized(s->SkillNameKey()));
     // The level the pick would give: 1 for a skill not yet owned.
     if (auto* t = skillDescriptionText.Get()) t->SetText(Localized(s->GetDescriptionForLevel(s->SkillLevel() + 1)));
-    if (auto* i = skillIcon.Get()) i->sprite = s->SkillIcon();
+    if (auto* i = skillIcon.Get()) {
+        i->sprite = s->SkillIcon();
+        i->SetAlpha(i->sprite ? 1.f : 0.f);  // no icon: no blank square
+    }
     if (auto* t = skillTypeText.Get()) t->SetText(SkillTypeName(s->SkillType()));
     if (auto* bg = background.Get())
         if (engine::SpriteRef sprite = BackgroundFor(elementalBackgrounds, s->ElementType())) bg->sprite = sprite;

@@ -34,8 +34,12 @@ void SkillSelectionPanel::Awake() {
 void SkillSelectionPanel::Start() {
     if (auto* b = confirmButton.Get()) confirmHook_ = {b->onClick, [this] { ConfirmSkillSelection(); }};
     if (auto* b = refreshButton.Get()) refreshHook_ = {b->onClick, [this] { RefreshSkillSelection(); }};
-    // The free re-roll text follows the language.
-    if (auto* loc = LocalizationManager::Instance.Get()) languageHook_ = {loc->OnLanguageChanged, [this] { UpdateRefreshUI(); }};
+    // The cards and the free re-roll text follow the language.
+    if (auto* loc = LocalizationManager::Instance.Get())
+        languageHook_ = {loc->OnLanguageChanged, [this] {
+                             for (SkillCard* card : DealtCards()) card->SetSkillInfo(card->skill.Get());
+                             UpdateRefreshUI();
+                         }};
     ResetRefreshCost();
 }
 
