@@ -147,6 +147,14 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     EnterState(s, normalizedTime, true);
 }
 
+void Animator::Restart() {
+    if (!controller_ || state_ < 0) {
+        log::Warning("Animator on '" + name() + "' has no current state to restart.");
+        return;
+    }
+    EnterState(state_, 0.f, true);
+}
+
 int Animator::ParameterIndex(std::string_view n) const { return controller_ ? controller_->FindParameter(n) : -1; }
 
 void Animator::SetParameter(int index, float value) {

@@ -4,6 +4,8 @@
 //   auto* anim = go->AddComponent<Animator>();   // after the components its events call
 //   anim->SetController(controller);             // binds clip events: an unknown operation throws here
 //   anim->Play("OpenGate");                      // no restart when "OpenGate" already plays
+//   anim->Play("Flash", 0.f);                    // from the start, even when "Flash" already plays
+//   anim->Restart();                             // the current state again from its start
 //   anim->SetTrigger("OnHit");
 //
 // Each frame (step 7) the animator takes the transitions whose conditions hold, advances the state's
@@ -44,6 +46,9 @@ public:
     void Play(std::string_view stateName);
     // Switches to the state at a normalized time, restarting it if it is the current one.
     void Play(std::string_view stateName, float normalizedTime);
+    // Plays the current state again from its start (its exit hooks run, then its first events again):
+    // a repeated hit flash or a second fade. Nothing without a current state.
+    void Restart();
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

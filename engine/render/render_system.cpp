@@ -129,6 +129,11 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem* RenderSystem::Get() { return g_current; }
 
+void RenderSystem::SceneUnloading() {
+    bloomIntensity = 0.f;
+    flash = Color::Clear();
+}
+
 Vec2 RenderSystem::ScreenSize() const {
     int w = 0, h = 0;
     if (surface_) return {float(surface_->w), float(surface_->h)};

@@ -46,6 +46,8 @@ public:
     // Sprites of one layer and order are drawn far to near along this axis: with (0, 1, 0) what stands
     // higher is drawn behind.
     Vec3 transparencySortAxis{0, 1, 0};
+    // Scene-bound: both go back to none when a scene unloads, so an entrance's glow or flash never
+    // carries into the next scene.
     float bloomIntensity = 0.f;        // 0 = off; the lobby gate's entrance raises it to 8
     Color flash = Color::Clear();      // a full-screen flash drawn over everything (alpha 0 = none)
 
@@ -59,6 +61,7 @@ public:
 
     void CameraFollow() override;
     void Render() override;  // draws the frame and shows it on the window
+    void SceneUnloading() override;
     // Saves the last rendered frame (a window's frame is drawn again and read back).
     bool SavePng(const std::filesystem::path& path);
     // One pixel of the last rendered frame (tests); clear when out of range.

@@ -20,7 +20,8 @@ bool TargetGone(const SequenceRecord& s) { return s.hasTarget && !Registry::Get(
 void Begin(TweenRecord& r) {
     r.started = true;
     r.access.object = r.target.Get();
-    float now[4] = {0, 0, 0, 0};
+    // The getter finds the requested end in its output (a shortest-way turn starts from it).
+    float now[4] = {r.end[0], r.end[1], r.end[2], r.end[3]};
     r.get(r.access, now);
     for (int d = 0; d < r.dims; ++d) {
         r.start[d] = now[d];

@@ -25,6 +25,7 @@ struct TweenAccess {
     void (*userGet)() = nullptr;
     void (*userSet)() = nullptr;
 };
+// Reads the current value into out; out holds the tween's requested end values when it is called.
 using TweenGetFn = void (*)(const TweenAccess&, float* out);
 using TweenSetFn = void (*)(const TweenAccess&, const float* in);
 

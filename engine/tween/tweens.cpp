@@ -1,5 +1,7 @@
 #include "engine/tween/tweens.hpp"
 
+#include <cmath>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
@@ -43,6 +45,25 @@ void SetAngle(const TweenAccess& a, const float* i) {
     Rotation r = t.localRotation();
     r.z = i[0];
     t.SetLocalRotation(r);
+}
+
+// An angle brought into (-180, 180].
+float WrapAngle(float degrees) {
+    float w = std::fmod(degrees, 360.f);
+    if (w > 180.f) w -= 360.f;
+    else if (w <= -180.f) w += 360.f;
+    return w;
+}
+// Rotate's start: param 0 wraps the current angle; param 1 takes the turn of it nearest the target,
+// which the tween system hands in as out[0].
+void GetTurnAngle(const TweenAccess& a, float* o) {
+    const float current = TransformOf(a).localRotation().z;
+    if (a.param == 1) {
+        const float target = o[0];
+        o[0] = target + WrapAngle(current - target);
+    } else {
+        o[0] = WrapAngle(current);
+    }
 }
 
 SpriteRenderer& RendererOf(const TweenAccess& a) { return *static_cast<SpriteRenderer*>(a.object); }
@@ -113,7 +134,9 @@ TweenHandle Tweens::LocalMoveX(Transform& t, float x, float d) { return FloatTwe
 TweenHandle Tweens::LocalMoveY(Transform& t, float y, float d) { return FloatTween(t, GetLocalAxis, SetLocalAxis, 1, y, d); }
 TweenHandle Tweens::Scale(Transform& t, Vec3 to, float d) { return Vec3Tween(t, GetScale, SetScale, to, d); }
 TweenHandle Tweens::Scale(Transform& t, float u, float d) { return Vec3Tween(t, GetScale, SetScale, {u, u, u}, d); }
-TweenHandle Tweens::Rotate(Transform& t, float z, float d) { return FloatTween(t, GetAngle, SetAngle, 0, z, d); }
+TweenHandle Tweens::Rotate(Transform& t, float z, float d, RotateMode mode) {
+    return FloatTween(t, GetTurnAngle, SetAngle, mode == RotateMode::Shortest ? 1 : 0, z, d);
+}
 TweenHandle Tweens::RotateBy(Transform& t, float delta, float d) {
     TweenSpec s = TransformSpec(t, GetAngle, SetAngle, 1, 0, d);
     s.end[0] = delta;

@@ -50,6 +50,8 @@ struct TweenValueTraits<Color> {
     static Color Unpack(const float* i) { return {i[0], i[1], i[2], i[3]}; }
 };
 
+enum class RotateMode { Wrapped, Shortest };
+
 class Tweens {
 public:
     // Room for this many simultaneous tweens and sequences before the pools grow.
@@ -64,7 +66,10 @@ public:
     static TweenHandle LocalMoveY(Transform& t, float y, float duration);
     static TweenHandle Scale(Transform& t, Vec3 to, float duration);  // local scale
     static TweenHandle Scale(Transform& t, float uniform, float duration);
-    static TweenHandle Rotate(Transform& t, float zDegrees, float duration);   // to a local z angle
+    // To a local z angle, starting from the current angle wrapped into (-180, 180] (a transform that has
+    // turned 710 degrees starts at -10, not 710). Shortest starts from the current angle's turn nearest
+    // the target instead, so the turn is never more than half a circle either way.
+    static TweenHandle Rotate(Transform& t, float zDegrees, float duration, RotateMode mode = RotateMode::Wrapped);
     static TweenHandle RotateBy(Transform& t, float deltaDegrees, float duration);  // relative to the start
 
     // Sprite colour and alpha; the target is the renderer.

@@ -107,6 +107,23 @@ TEST_F(AnimatorTest, PlayingThePlayingStateDoesNotRestartIt) {
     EXPECT_TRUE(anim->IsInState("Flip"));
 }
 
+// A repeated hit flash: the state plays again from its start, its exit hooks run and its events fire again.
+TEST_F(AnimatorTest, RestartPlaysTheCurrentStateAgainWithItsEvents) {
+    anim->Play("Flip");
+    h.Step(5, kDt);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"flip"}));
+    anim->Restart();
+    EXPECT_TRUE(anim->IsInState("Flip"));
+    EXPECT_FLOAT_EQ(anim->normalizedTime(), 0.f);
+    h.Step(5, kDt);
+    EXPECT_EQ(rec->calls, (std::vector<std::string>{"flip", "", "flip"})) << "exit operation, then the event again";
+
+    engine::log::Capture log;
+    Animator* bare = h.world().CreateObject("Bare")->AddComponent<Animator>();
+    bare->Restart();
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "restart"));
+}
+
 TEST_F(AnimatorTest, TransitionsOnParametersAndAtClipEndWithExitHooks) {
     card->transform().SetLocalRotation({30.f});
     anim->SetBool("flip", true);

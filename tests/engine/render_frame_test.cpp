@@ -187,3 +187,22 @@ TEST(Screenshot, AnUnwritablePathFailsWithAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entrance raises the glow and flashes the screen, then loads the next scene: that scene opens plain.
+TEST(RenderSceneState, BloomAndFlashEndWithTheSceneThatSetThem) {
+    rendertest::RenderScene s;
+    s.world.SetBuildList({{"Gate", [](engine::World&) {}}, {"Stage", [](engine::World&) {}}});
+    s.world.LoadScene(0);
+    s.rs->bloomIntensity = 8.f;
+    s.rs->flash = engine::Color::White();
+    s.Frame();
+    s.world.LoadScene(1);
+    EXPECT_EQ(s.rs->bloomIntensity, 0.f);
+    EXPECT_EQ(s.rs->flash.a, 0.f);
+    s.Frame();
+    EXPECT_TRUE(rendertest::Near(s.rs->ReadPixel(5, 5), engine::Color::Black())) << "no flash over the new scene";
+}
+
+}  // namespace

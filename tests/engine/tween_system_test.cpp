@@ -151,6 +151,28 @@ TEST_F(TweenTest, RelativeRotationLoopsIncrementallyOrRestarts) {
     EXPECT_FLOAT_EQ(go->transform().localRotation().z, 280.f);
 }
 
+// Turning to an angle starts from the wrapped current angle, or the turn of it nearest the target.
+TEST_F(TweenTest, RotateStartsFromTheWrappedAngleOrTakesTheShortestWay) {
+    struct Case { float current, target; RotateMode mode; float halfway; };
+    const Case cases[] = {
+        {710.f, 30.f, RotateMode::Wrapped, 10.f},      // from -10, not from 710
+        {-370.f, 0.f, RotateMode::Wrapped, -5.f},
+        {170.f, -170.f, RotateMode::Wrapped, 0.f},     // wrapped, but the long way round
+        {170.f, -170.f, RotateMode::Shortest, -180.f}, // through 180
+        {710.f, 30.f, RotateMode::Shortest, 10.f},
+        {-350.f, 0.f, RotateMode::Shortest, 5.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " to " + std::to_string(c.target));
+        go->transform().SetLocalRotation({c.current});
+        Tweens::Rotate(go->transform(), c.target, 1.f, c.mode).SetEase(Ease::Linear);
+        h.Step(8, kDt);
+        EXPECT_NEAR(go->transform().localRotation().z, c.halfway, 1e-3f);
+        h.Step(10, kDt);
+        EXPECT_FLOAT_EQ(go->transform().localRotation().z, c.target);
+    }
+}
+
 TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalAndCallbacks) {
     auto* gauge = go->AddComponent<Gauge>();
     std::vector<std::string> log;
