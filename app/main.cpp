@@ -1,5 +1,5 @@
 // The desktop program: a resizable window titled "Aurafall", the frame loop at the target frame rate,
-// SDL events fed into Input, and a clean exit (code 0) when the window closes.
+// SDL events fed into Input, and a clean exit (code 0) when the window closes or the game asks to quit.
 //
 //   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
 //     --frames N           quit after N frames
@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
             Fail("No window could be opened (is there a display? set DISPLAY, or run the tests headless).");
             code = 1;
         } else {
-            engine::platform::SetDisplayModeSetter(
-                [render](engine::platform::DisplayMode m) { render->ApplyDisplayMode(m); });
+            engine::platform::SetResolutionSetter(
+                [render](const engine::platform::Resolution& r) { render->ApplyResolution(r); });
+            engine::platform::SetDesktopSizeQuery([render] { return render->DesktopSize(); });
             input->SetWindowSize(render->ScreenSize());
             world.SetBuildList(content::BuildList());
             world.LoadScene(opt.showcase ? content::kShowcaseBuildIndex : 0);
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
                 world.Frame(dt);
                 // The lobby must have run (the run manager lives there) before another scene is entered.
                 if (opt.scene > 0 && frame == 1) world.LoadScene(opt.scene);
+                // The game's own Quit button ends the loop as closing the window does.
+                if (engine::platform::QuitRequested()) running = false;
 
                 int fps = engine::Time::targetFrameRate();
                 if (fps <= 0) fps = 60;  // no target: stay polite to the machine anyway
@@ -123,7 +126,8 @@ int main(int argc, char** argv) {
                 if (render->SavePng(opt.screenshot)) engine::log::Info("Screenshot saved to " + opt.screenshot);
                 else code = 1;
             }
-            engine::platform::SetDisplayModeSetter(nullptr);
+            engine::platform::SetResolutionSetter(nullptr);
+            engine::platform::SetDesktopSizeQuery(nullptr);
         }
     }
     SDL_Quit();

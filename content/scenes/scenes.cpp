@@ -9,6 +9,7 @@
 #include "content/ui/ui_kit.hpp"
 #include "content/art/ground_art.hpp"
 #include "content/ui/run_manager_content.hpp"
+#include "content/ui/title_screen.hpp"
 #include "content/ui/touch_controls.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/follow_camera.hpp"
@@ -66,6 +67,7 @@ void BuildLobbyScene(engine::World& w) {
     BuildLobbyGround(w);
     BuildTouchControls(w);
     LobbyHint(w);
+    BuildTitleScreen(w);
 }
 
 void BuildStageScene(engine::World& w) {

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "content/ui/loading_hints.hpp"
 #include "content/ui/localize.hpp"
+#include "content/ui/pause_tabs.hpp"
 #include "content/ui/skill_panels.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/anim/animator.hpp"
@@ -17,6 +19,7 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/menus/ostrel_enter.hpp"
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
+#include "game/menus/button_hover.hpp"
 
 namespace content {
 namespace {
@@ -26,13 +29,16 @@ using engine::Vec2;
 namespace pal = ui::palette;
 
 // A panel that plays a short closing animation and then switches itself off.
+// With an end event the event switches the panel off; without one an active-flag key does.
 std::shared_ptr<engine::AnimatorController> ClosingPanelController(const std::string& openState,
-                                                                   const std::string& closeState, float closeSeconds) {
+                                                                   const std::string& closeState, float closeSeconds,
+                                                                   const std::string& endEvent = {}) {
     auto open = std::make_shared<engine::AnimationClip>(openState, 0.18f, false);
     open->ScaleKeys("", {{0.f, {0.92f, 0.92f, 1}}, {0.18f, {1, 1, 1}}});
     auto close = std::make_shared<engine::AnimationClip>(closeState, closeSeconds, false);
     close->ScaleKeys("", {{0.f, {1, 1, 1}}, {closeSeconds, {0.92f, 0.92f, 1}}});
-    close->ActiveKeys("", {{0.f, true}, {closeSeconds, false}});
+    if (endEvent.empty()) close->ActiveKeys("", {{0.f, true}, {closeSeconds, false}});
+    else close->Event(closeSeconds, endEvent);
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddState(openState, open);
     c->AddState(closeState, close);
@@ -44,6 +50,12 @@ engine::Animator* AddUnscaledAnimator(GameObject* go, std::shared_ptr<engine::An
     anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     anim->SetController(std::move(controller));
     return anim;
+}
+
+void AddHoverEffect(engine::Button* button) {
+    auto* hover = button->gameObject()->AddComponent<game::ButtonHover>();
+    hover->buttonText = button->gameObject()->FindChild("Label")->GetComponent<engine::Label>();
+    hover->hoverSound = engine::AudioBank::Default().Get("hoverSound");
 }
 
 engine::SpriteRef CoinIcon() {
@@ -136,19 +148,24 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
 void BuildPausePanel(game::GameManager& gm, GameObject* root) {
     GameObject* canvas = ui::Canvas(engine::world(), "PausePanel", 20, root);
     ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
-    // The pause menu on the left, the equipped-skill page beside it.
-    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {-540, 0}, {760, 560}, pal::kPanel, ui::RoundedSprite());
-    Localize(ui::Text(box->gameObject(), "Title", ui::kTop, {0, -50}, {700, 90}, "", 64), "Pause-Title");
-    BuildEquippedSkillsPage(canvas, root);
-    engine::Button* resume = ui::TextButton(box->gameObject(), "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
+    engine::Image* box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, {kPauseBoxSize.x, kPauseBoxSize.y}, pal::kPanel,
+                                   ui::RoundedSprite());
+    Localize(ui::Text(box->gameObject(), "Title", ui::kTop, {0, -30}, {700, 80}, "", 58), "Pause-Title");
+    PauseTabs tabs = BuildPauseTabs(canvas, box->gameObject());
+    FitOnPage(BuildEquippedSkillsPage(tabs.skillsPage, root));
+    GameObject* run = tabs.runPage;
+    engine::Button* resume = ui::TextButton(run, "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
     Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
     ui::OnClick(resume, root, "TriggerPausePanel");
     auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
     buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
-    engine::Button* home = ui::TextButton(box->gameObject(), "ReturnToTitle", ui::kCenter, {0, -110}, {460, 96}, "");
+    engine::Button* home = ui::TextButton(run, "ReturnToTitle", ui::kCenter, {0, -110}, {460, 96}, "");
     Localize(home->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-ReturnToTitle");
     ui::OnClick(home, canvas, "ReturnBackToTitle");
-    AddUnscaledAnimator(canvas, ClosingPanelController("OpenPauseMenu", "ClosePauseMenu", 0.15f));
+    AddHoverEffect(resume);
+    AddHoverEffect(home);
+    // The closing animation's last event switches the panel off.
+    AddUnscaledAnimator(canvas, ClosingPanelController("OpenPauseMenu", "ClosePauseMenu", 0.15f, "SetSelfInactive"));
     canvas->SetActive(false);
     gm.pausePanel = canvas;
 }
@@ -193,7 +210,9 @@ void BuildLoadingScreen(game::GameManager& gm, GameObject* root) {
              "Loading-Caption");
     engine::Image* back = ui::Panel(canvas, "LoadingBar", ui::kBottom, {0, 130}, {900, 26}, pal::kBarBack, ui::BarSprite());
     gm.loadingFill = ui::Bar(back->gameObject(), "LoadingFill", pal::kExp, ui::BarSprite());
-    AddUnscaledAnimator(canvas, ClosingPanelController("ShowLoading", "FadeOutLoading", 0.35f));
+    BuildLoadingHints(canvas);
+    // The fade-out's last event is the only step that hides the loading screen.
+    AddUnscaledAnimator(canvas, ClosingPanelController("ShowLoading", "FadeOutLoading", 0.35f, "DeactivateLoadingScreen"));
     canvas->SetActive(false);
     gm.loadingScreen = canvas;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,8 +21,11 @@ std::optional<fs::path> g_dataOverride, g_assetsOverride;
 std::optional<PlatformKind> g_kind;
 std::optional<std::string> g_locale;
 UrlOpener g_opener;
-DisplayModeSetter g_displaySetter;
-DisplayMode g_displayMode = DisplayMode::Windowed;
+ResolutionSetter g_resolutionSetter;
+Resolution g_resolution{1280, 720, WindowMode::Windowed};
+DesktopSizeQuery g_desktopQuery;
+std::optional<PixelSize> g_desktopOverride;
+bool g_quitRequested = false;
 
 fs::path ProgramDir() {
     std::error_code ec;
@@ -100,12 +104,42 @@ bool OpenUrl(const std::string& url) {
 }
 void SetUrlOpener(UrlOpener opener) { g_opener = std::move(opener); }
 
-void SetDisplayMode(DisplayMode mode) {
-    g_displayMode = mode;
-    if (g_displaySetter) g_displaySetter(mode);
+Resolution SetResolution(int width, int height, WindowMode mode) {
+    if (width < 1 || height < 1) {
+        log::Warning("Ignoring a window size of " + std::to_string(width) + " x " + std::to_string(height) + ".");
+        return g_resolution;
+    }
+    Resolution r{width, height, mode};
+    if (std::optional<PixelSize> desk = DesktopSize(); desk && desk->width > 0 && desk->height > 0 &&
+                                                       (width > desk->width || height > desk->height)) {
+        double fit = std::min(double(desk->width) / width, double(desk->height) / height);
+        r.width = std::clamp(static_cast<int>(std::lround(width * fit)), 1, desk->width);
+        r.height = std::clamp(static_cast<int>(std::lround(height * fit)), 1, desk->height);
+        log::Info("The window of " + std::to_string(width) + " x " + std::to_string(height) + " is larger than the " +
+                  std::to_string(desk->width) + " x " + std::to_string(desk->height) + " display; using " +
+                  std::to_string(r.width) + " x " + std::to_string(r.height) + ".");
+    }
+    g_resolution = r;
+    if (g_resolutionSetter) g_resolutionSetter(r);
+    return r;
 }
-DisplayMode CurrentDisplayMode() { return g_displayMode; }
-void SetDisplayModeSetter(DisplayModeSetter setter) { g_displaySetter = std::move(setter); }
+Resolution CurrentResolution() { return g_resolution; }
+void SetResolutionSetter(ResolutionSetter setter) { g_resolutionSetter = std::move(setter); }
+
+std::optional<PixelSize> DesktopSize() {
+    if (g_desktopOverride) return g_desktopOverride;
+    if (g_desktopQuery) return g_desktopQuery();
+    return std::nullopt;
+}
+void SetDesktopSizeQuery(DesktopSizeQuery query) { g_desktopQuery = std::move(query); }
+void OverrideDesktopSize(std::optional<PixelSize> size) { g_desktopOverride = size; }
+
+void RequestQuit() {
+    if (!g_quitRequested) log::Info("Quit requested");
+    g_quitRequested = true;
+}
+bool QuitRequested() { return g_quitRequested; }
+void ClearQuitRequest() { g_quitRequested = false; }
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

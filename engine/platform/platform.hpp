@@ -1,6 +1,6 @@
 #pragma once
 // What the game asks of the operating system: where files live, which platform and language this is,
-// opening links, and the display mode of the window.
+// opening links, the window's size and mode, and quitting.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,12 +31,42 @@ using UrlOpener = std::function<bool(const std::string&)>;
 bool OpenUrl(const std::string& url);
 void SetUrlOpener(UrlOpener opener);
 
-// Window modes, numbered as the game's settings store them.
-enum class DisplayMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
-using DisplayModeSetter = std::function<void(DisplayMode)>;
-void SetDisplayMode(DisplayMode mode);
-DisplayMode CurrentDisplayMode();
-void SetDisplayModeSetter(DisplayModeSetter setter);  // the desktop window installs its own
+// The window's size and how it sits on the display.
+enum class WindowMode {
+    FullScreenWindow,  // borderless, covering the whole display
+    MaximizedWindow,   // a window filling the desktop
+    Windowed,          // an ordinary window with its border
+};
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    WindowMode mode = WindowMode::Windowed;
+    bool operator==(const Resolution&) const = default;
+};
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// Asks for a window size and mode and returns what was applied. A window that would not fit on the
+// display is shrunk (keeping its shape) to fit, so it and its settings stay on screen. Sizes below one
+// pixel are refused (nothing changes).
+using ResolutionSetter = std::function<void(const Resolution&)>;
+Resolution SetResolution(int width, int height, WindowMode mode);
+Resolution CurrentResolution();
+void SetResolutionSetter(ResolutionSetter setter);  // the desktop window installs its own
+
+// The size of the display's current mode in pixels; nullopt when there is no display.
+using DesktopSizeQuery = std::function<std::optional<PixelSize>()>;
+std::optional<PixelSize> DesktopSize();
+void SetDesktopSizeQuery(DesktopSizeQuery query);          // the desktop window installs its own
+void OverrideDesktopSize(std::optional<PixelSize> size);  // tests
+
+// A clean quit asked for by game code: the program's loop ends after the current frame.
+void RequestQuit();
+bool QuitRequested();
+void ClearQuitRequest();  // tests
 
 // Reads a whole file; nullopt (and nothing logged) when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

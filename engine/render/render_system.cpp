@@ -462,21 +462,36 @@ Color RenderSystem::ReadPixel(int x, int y) {
     return {((px >> 16) & 0xff) / 255.f, ((px >> 8) & 0xff) / 255.f, (px & 0xff) / 255.f, ((px >> 24) & 0xff) / 255.f};
 }
 
-void RenderSystem::ApplyDisplayMode(platform::DisplayMode mode) {
+void RenderSystem::ApplyResolution(const platform::Resolution& r) {
     if (!window_) return;
-    using platform::DisplayMode;
-    switch (mode) {
-        case DisplayMode::ExclusiveFullScreen: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN); break;
-        case DisplayMode::FullScreenWindow: SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP); break;
-        case DisplayMode::MaximizedWindow:
+    using platform::WindowMode;
+    switch (r.mode) {
+        case WindowMode::FullScreenWindow:
+            SDL_SetWindowSize(window_, r.width, r.height);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        case WindowMode::MaximizedWindow:
             SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, r.width, r.height);
             SDL_MaximizeWindow(window_);
             break;
-        case DisplayMode::Windowed:
+        case WindowMode::Windowed:
             SDL_SetWindowFullscreen(window_, 0);
             SDL_RestoreWindow(window_);
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, r.width, r.height);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             break;
     }
+}
+
+std::optional<platform::PixelSize> RenderSystem::DesktopSize() const {
+    if (!window_) return std::nullopt;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return std::nullopt;
+    return platform::PixelSize{mode.w, mode.h};
 }
 
 }  // namespace engine

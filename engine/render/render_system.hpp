@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The renderer module over SDL2: a window (desktop) or an offscreen software surface (headless tests
 // and tools), the camera, every enabled SpriteRenderer and LineRenderer, bloom and screen flash, and
 // draw hooks through which the UI draws its canvases. Any frame can be saved as a PNG.
@@ -67,8 +68,10 @@ public:
     // One pixel of the last rendered frame (tests); clear when out of range.
     Color ReadPixel(int x, int y);
 
-    // Desktop window modes (installed as the platform's display-mode setter by the program).
-    void ApplyDisplayMode(platform::DisplayMode mode);
+    // The window's size and mode (installed as the platform's resolution setter by the program).
+    void ApplyResolution(const platform::Resolution& resolution);
+    // The size of the current mode of the display the window is on; nullopt without a window.
+    std::optional<platform::PixelSize> DesktopSize() const;
 
     // Sprite and line renderers register themselves while enabled.
     void Register(SpriteRenderer* r);

@@ -88,9 +88,15 @@ void Dropdown::Show() {
 
     RectTransform* panel = RectTransform::CreateObject("Options", list->gameObject());
     panel->anchorMin = panel->anchorMax = {0, 0};
-    panel->pivot = {0, 1};
     panel->sizeDelta = {width, rowHeight * float(options_.size())};
-    panel->SetAnchoredPosition(at);
+    // Below the dropdown, unless the list would run off the bottom of the screen: then above it.
+    if (at.y - panel->sizeDelta.y < 0.f) {
+        panel->pivot = {0, 0};
+        panel->SetAnchoredPosition({at.x, at.y + unscale(r.height, rootFrame.scale.y)});
+    } else {
+        panel->pivot = {0, 1};
+        panel->SetAnchoredPosition(at);
+    }
     panel->gameObject()->AddComponent<Image>()->SetColor(listColor);
 
     for (size_t i = 0; i < options_.size(); ++i) {

@@ -1,10 +1,10 @@
 #pragma once
 // A dropdown: a list of option strings and the selected index, shown in its caption label. A click
-// opens a list of the options below it (on top of everything in its canvas, with an invisible blocker
-// behind it); picking an option selects it and closes the list, a click anywhere else closes it.
-// Indices out of range are clamped to the options (0 when there are none). Setting the value raises
-// onValueChanged only when the index changes; SetValueWithoutNotify never raises it. ClearOptions
-// resets the index to 0 without notifying.
+// opens a list of the options below it (above it when there is no room below; on top of everything in
+// its canvas, with an invisible blocker behind it); picking an option selects it and closes the list,
+// a click anywhere else closes it. Indices out of range are clamped to the options (0 when there
+// are none). Setting the value raises onValueChanged only when the index changes;
+// SetValueWithoutNotify never raises it. ClearOptions resets the index to 0 without notifying.
 #include <string>
 #include <vector>
 

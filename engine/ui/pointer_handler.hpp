@@ -8,7 +8,8 @@
 //   OnPointerClick  - release over the same object that was pressed, not cancelled
 //   OnPointerEnter / OnPointerExit - hover; the mouse as it moves, a touch from press to release.
 //     Sent to every object along the hovered chain (the hit object and its ancestors) that it enters
-//     or leaves.
+//     or leaves. An object switched off (or hidden with its panel) while hovered counts as left: its
+//     enabled handlers get the exit at the next hover update (the same release, or the next frame).
 // An object inside a dragging container (a button in a scroll view) keeps the press until the pointer
 // moves more than UISystem::dragThreshold pixels; then the nearest ancestor whose handler returns true
 // from ReceivesDrag() takes the drag (it gets OnPointerDown then OnDrag) and no click follows.

@@ -259,11 +259,14 @@ PointerData UISystem::MakeData(const PointerState& s, GameObject* target, bool c
 void UISystem::SendTo(GameObject* target, const PointerState& s, void (IPointerHandler::*fn)(const PointerData&), bool cancelled) {
     if (!target || !target->Alive()) return;
     PointerData d = MakeData(s, target, cancelled);
+    // A widget switched off while hovered still hears that the pointer has left it, so it never keeps a
+    // hover look into its next showing; every other notification needs a live, enabled handler.
+    bool exit = fn == &IPointerHandler::OnPointerExit;
     // By index: a handler may add components (or switch the object off, which the check below sees).
     for (size_t i = 0; i < target->components().size(); ++i) {
         Component* c = target->components()[i].get();
         auto* h = dynamic_cast<IPointerHandler*>(c);
-        if (h && c->Alive() && c->isActiveAndEnabled()) (h->*fn)(d);
+        if (h && c->Alive() && (c->isActiveAndEnabled() || (exit && c->enabled()))) (h->*fn)(d);
     }
     hitsDirty_ = true;
 }
@@ -344,6 +347,8 @@ void UISystem::Dispatch(const PointerEvent& e) {
         case PointerPhase::Cancel: {
             if (!s.down) break;
             Release(s, e.phase == PointerPhase::Cancel, hit);
+            // The click may have hidden what was under the pointer: hover follows what is there now.
+            if (!touch) hit = Raycast(e.position);
             UpdateHover(s, touch ? nullptr : hit);
             break;
         }

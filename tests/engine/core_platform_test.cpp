@@ -78,15 +78,38 @@ TEST(Platform, OnlyPlainHttpsLinksReachTheOpener) {
     platform::SetUrlOpener(nullptr);
 }
 
-TEST(Platform, DisplayModeGoesThroughTheInstalledSetter) {
-    std::vector<platform::DisplayMode> set;
-    platform::SetDisplayModeSetter([&](platform::DisplayMode m) { set.push_back(m); });
-    platform::SetDisplayMode(platform::DisplayMode::FullScreenWindow);
-    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::FullScreenWindow);
-    platform::SetDisplayModeSetter(nullptr);
-    platform::SetDisplayMode(platform::DisplayMode::Windowed);  // no window: remembered only
-    EXPECT_EQ(platform::CurrentDisplayMode(), platform::DisplayMode::Windowed);
-    EXPECT_EQ(set, (std::vector<platform::DisplayMode>{platform::DisplayMode::FullScreenWindow}));
+TEST(Platform, ResolutionGoesThroughTheSetterAndFitsTheDisplay) {
+    using platform::PixelSize;
+    using platform::Resolution;
+    using platform::WindowMode;
+    std::vector<Resolution> set;
+    platform::SetResolutionSetter([&](const Resolution& r) { set.push_back(r); });
+    struct Case {
+        std::optional<PixelSize> desktop;
+        Resolution asked, applied;
+    };
+    for (const Case& c : {
+             Case{PixelSize{1920, 1080}, {1600, 900, WindowMode::Windowed}, {1600, 900, WindowMode::Windowed}},
+             Case{std::nullopt, {1920, 1080, WindowMode::Windowed}, {1920, 1080, WindowMode::Windowed}},
+             // Too large for the display: shrunk to fit, keeping its shape.
+             Case{PixelSize{1280, 720}, {1920, 1080, WindowMode::Windowed}, {1280, 720, WindowMode::Windowed}},
+             Case{PixelSize{1366, 768}, {1920, 1080, WindowMode::MaximizedWindow},
+                  {1365, 768, WindowMode::MaximizedWindow}},
+             Case{PixelSize{1024, 1280}, {1440, 810, WindowMode::FullScreenWindow},
+                  {1024, 576, WindowMode::FullScreenWindow}},
+         }) {
+        platform::OverrideDesktopSize(c.desktop);
+        EXPECT_EQ(platform::SetResolution(c.asked.width, c.asked.height, c.asked.mode), c.applied);
+        EXPECT_EQ(platform::CurrentResolution(), c.applied);
+        ASSERT_FALSE(set.empty());
+        EXPECT_EQ(set.back(), c.applied);
+    }
+    // A size of nothing changes nothing.
+    size_t before = set.size();
+    EXPECT_EQ(platform::SetResolution(0, 720, WindowMode::Windowed), platform::CurrentResolution());
+    EXPECT_EQ(set.size(), before);
+    platform::SetResolutionSetter(nullptr);
+    platform::OverrideDesktopSize(std::nullopt);
 }
 
 TEST(Platform, AtomicWriteReplacesWholeOrLeavesTheOldFile) {

@@ -1,0 +1,86 @@
+#include "game/menus/start_scene_ui_behaviour.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace game {
+namespace platform = engine::platform;
+
+void StartSceneUIBehaviour::DeclareOperations(engine::Operations<StartSceneUIBehaviour>& ops) {
+    ops.Add<&StartSceneUIBehaviour::ExitGame>("ExitGame");
+    ops.Add<&StartSceneUIBehaviour::OpenPowerUpPanel>("OpenPowerUpPanel");
+    ops.Add<&StartSceneUIBehaviour::ClosePowerUpPanel>("ClosePowerUpPanel");
+    ops.Add<&StartSceneUIBehaviour::OpenSettingPanel>("OpenSettingPanel");
+    ops.Add<&StartSceneUIBehaviour::CloseSettingPanel>("CloseSettingPanel");
+    ops.Add<&StartSceneUIBehaviour::OpenCreditPanel>("OpenCreditPanel");
+    ops.Add<&StartSceneUIBehaviour::CloseCreditPanel>("CloseCreditPanel");
+    ops.Add<&StartSceneUIBehaviour::OpenCharacterPanel>("OpenCharacterPanel");
+    ops.Add<&StartSceneUIBehaviour::CloseCharacterPanel>("CloseCharacterPanel");
+    ops.Add<&StartSceneUIBehaviour::OpenContactUsPanel>("OpenContactUsPanel");
+    ops.Add<&StartSceneUIBehaviour::CloseContactUsPanel>("CloseContactUsPanel");
+    ops.Add<&StartSceneUIBehaviour::LinkToJoinChatGroup>("LinkToJoinChatGroup");
+    ops.Add<&StartSceneUIBehaviour::LinkToVoiceChat>("LinkToVoiceChat");
+}
+
+void StartSceneUIBehaviour::Start() {
+    auto show = [](const engine::Ref<engine::GameObject>& ref, bool on) {
+        if (engine::GameObject* go = ref.Get()) go->SetActive(on);
+    };
+    bool desktop = platform::Kind() == platform::PlatformKind::Desktop;
+    show(windowsUI, desktop);
+    show(mobileUI, !desktop);
+    show(screenSizeConfig, desktop);
+    // A link that is not set has no button.
+    if (engine::Button* b = chatGroupButton.Get()) b->gameObject()->SetActive(links.ChatGroupUrl().has_value());
+    if (engine::Button* b = voiceChatButton.Get()) b->gameObject()->SetActive(links.VoiceChatUrl().has_value());
+}
+
+void StartSceneUIBehaviour::PlayClick() {
+    if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(buttonClickSound);
+}
+
+void StartSceneUIBehaviour::OpenPanel(engine::GameObject* panel, const char* what) {
+    if (!panel) {
+        engine::log::Warning(std::string("The title screen has no ") + what + " panel to open.");
+        return;
+    }
+    panel->SetActive(true);
+    engine::Time::SetTimeScale(0.f);
+    PlayClick();
+}
+
+void StartSceneUIBehaviour::ClosePanel(engine::GameObject* panel) {
+    if (panel) panel->SetActive(false);
+    // Set, not counted: closing any panel restarts game time.
+    engine::Time::SetTimeScale(1.f);
+    PlayClick();
+}
+
+void StartSceneUIBehaviour::ExitGame() { platform::RequestQuit(); }
+
+void StartSceneUIBehaviour::OpenPowerUpPanel() { OpenPanel(powerUpPanel.Get(), "upgrade"); }
+void StartSceneUIBehaviour::ClosePowerUpPanel() { ClosePanel(powerUpPanel.Get()); }
+void StartSceneUIBehaviour::OpenSettingPanel() { OpenPanel(settingPanel.Get(), "settings"); }
+void StartSceneUIBehaviour::CloseSettingPanel() { ClosePanel(settingPanel.Get()); }
+void StartSceneUIBehaviour::OpenCreditPanel() { OpenPanel(creditsPanel.Get(), "credits"); }
+void StartSceneUIBehaviour::CloseCreditPanel() { ClosePanel(creditsPanel.Get()); }
+void StartSceneUIBehaviour::OpenCharacterPanel() { OpenPanel(characterPanel.Get(), "character"); }
+void StartSceneUIBehaviour::CloseCharacterPanel() { ClosePanel(characterPanel.Get()); }
+void StartSceneUIBehaviour::OpenContactUsPanel() { OpenPanel(contactUsPanel.Get(), "contact"); }
+void StartSceneUIBehaviour::CloseContactUsPanel() { ClosePanel(contactUsPanel.Get()); }
+
+void StartSceneUIBehaviour::LinkToJoinChatGroup() {
+    PlayClick();
+    if (std::optional<std::string> url = links.ChatGroupUrl()) platform::OpenUrl(*url);
+    else engine::log::Warning("The chat group's link is not set.");
+}
+
+void StartSceneUIBehaviour::LinkToVoiceChat() {
+    PlayClick();
+    if (std::optional<std::string> url = links.VoiceChatUrl()) platform::OpenUrl(*url);
+    else engine::log::Warning("The voice chat's link is not set.");
+}
+
+}  // namespace game
