@@ -44,7 +44,7 @@ const engine::SpriteRef& ArrowSprite() {
     static engine::SpriteRef s = [] {
         engine::PixelImage img(14, 8);
         for (int y = 0; y < 8; ++y)
-            for (int x = y; x < 14 - y; ++x) img.Set(x, 7 - y, Color::White());
+            for (int x = y; x < 14 - y; ++x) img.Set(x, y, Color::White());
         return engine::MakeSprite("ui/dropdown_arrow", img, 1.f);
     }();
     return s;

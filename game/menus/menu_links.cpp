@@ -30,7 +30,9 @@ std::string EncodePath(std::string_view path) {
         std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!seg.empty()) {
             if (!out.empty()) out += '/';
-            out += PercentEncode(seg);
+            // A dot segment would climb out of the authored path once the browser resolves it.
+            if (seg == "." || seg == "..") out += seg == "." ? "%2E" : "%2E%2E";
+            else out += PercentEncode(seg);
         }
         if (slash == std::string_view::npos) break;
         start = slash + 1;

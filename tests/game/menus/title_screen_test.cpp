@@ -1,0 +1,157 @@
+// The title screen over the lobby: its layouts, panels, quit, and the group links.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/setup.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/ui/button.hpp"
+#include "game/menus/menu_links.hpp"
+#include "game/menus/start_scene_ui_behaviour.hpp"
+#include "harness/harness.hpp"
+
+namespace platform = engine::platform;
+using engine::GameObject;
+using game::MenuLinks;
+using game::StartSceneUIBehaviour;
+
+namespace {
+
+class TitleScreen : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::OverridePlatformKind(std::nullopt);
+        platform::SetUrlOpener(nullptr);
+        platform::ClearQuitRequest();
+        engine::Time::SetTimeScale(1.f);
+    }
+    StartSceneUIBehaviour* Load() {
+        h.LoadScene(0);
+        h.Step(2);
+        GameObject* title = h.Find("TitleScreen");
+        return title ? title->GetComponent<StartSceneUIBehaviour>() : nullptr;
+    }
+    void Press(const std::string& name) {
+        GameObject* go = h.Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<engine::Button>()->Click();
+    }
+    test::Harness h{{.setup = content::InstallGame}};
+};
+
+TEST_F(TitleScreen, DesktopShowsTheDesktopLayoutAndTheDisplayModeBlockPhonesTheirOwn) {
+    struct Case {
+        platform::PlatformKind kind;
+        bool desktop;
+    };
+    for (Case c : {Case{platform::PlatformKind::Desktop, true}, Case{platform::PlatformKind::Android, false},
+                   Case{platform::PlatformKind::IOS, false}}) {
+        platform::OverridePlatformKind(c.kind);
+        StartSceneUIBehaviour* title = Load();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->windowsUI->activeSelf(), c.desktop);
+        EXPECT_EQ(title->mobileUI->activeSelf(), !c.desktop);
+        EXPECT_EQ(title->screenSizeConfig->activeSelf(), c.desktop);
+    }
+}
+
+TEST_F(TitleScreen, APanelStopsGameTimeAndClosingAnyPanelStartsItAgain) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    Press("SettingButton");
+    EXPECT_TRUE(title->settingPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    h.Step();
+    // Opening a second panel over the first and closing it restarts time: the scale is set, not counted.
+    title->OpenCreditPanel();
+    title->CloseCreditPanel();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_TRUE(title->settingPanel->activeSelf());
+    title->CloseSettingPanel();
+    EXPECT_FALSE(title->settingPanel->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(TitleScreen, QuitAsksForACleanExitAndLeavesTheSaveAsItWas) {
+    Load();
+    std::optional<std::string> before = h.ReadDataFile("PlayerBaseStats.json");
+    ASSERT_TRUE(before);
+    Press("QuitButton");
+    h.Step();
+    EXPECT_TRUE(platform::QuitRequested());
+    EXPECT_EQ(h.ReadDataFile("PlayerBaseStats.json"), before);
+}
+
+TEST_F(TitleScreen, WithoutLinkSettingsTheLinkButtonsAreOff) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    Press("ContactButton");
+    h.Step();
+    EXPECT_FALSE(title->chatGroupButton->gameObject()->activeSelf());
+    EXPECT_FALSE(title->voiceChatButton->gameObject()->activeSelf());
+    EXPECT_NE(h.Find("NoLinks"), nullptr);
+
+    // Called anyway (an old binding), an unset link opens nothing.
+    std::vector<std::string> opened;
+    platform::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    engine::log::Capture logs;
+    title->LinkToJoinChatGroup();
+    title->LinkToVoiceChat();
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(GroupLinks, AreHttpsWithEveryValueEncodedAndOffWhenUnset) {
+    std::vector<std::string> opened;
+    platform::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* json;
+        std::optional<std::string> chat, voice;
+    };
+    const Case cases[] = {
+        {R"({})", std::nullopt, std::nullopt},
+        {R"({"chatGroup": {"host": "", "path": "join", "query": {"group": "1"}}, "voiceChat": {"host": "v.example.org"}})",
+         std::nullopt, std::nullopt},
+        {R"({"chatGroup": {"host": "chat.example.org", "path": "group/join", "query": {"group": "12345", "key": "a b&c=d"}},
+             "voiceChat": {"host": "voice.example.org", "inviteCode": "Xy/7?z"}})",
+         "https://chat.example.org/group/join?group=12345&key=a%20b%26c%3Dd", "https://voice.example.org/Xy%2F7%3Fz"},
+        // Values that try to become another address stay inside their parameter.
+        {R"({"chatGroup": {"host": "chat.example.org", "path": "../../x y", "query": {"k": "https://evil.example/\"'"}}})",
+         "https://chat.example.org/%2E%2E/%2E%2E/x%20y?k=https%3A%2F%2Fevil.example%2F%22%27", std::nullopt},
+        {R"({"chatGroup": {"host": "evil.example/x?", "path": ""}, "voiceChat": {"host": "a b", "inviteCode": "c"}})",
+         std::nullopt, std::nullopt},
+        {R"({"chatGroup": {"host": "chat.example.org:8443", "path": "", "query": {"名": "值"}}})",
+         "https://chat.example.org:8443/?%E5%90%8D=%E5%80%BC", std::nullopt},
+        {R"(not json)", std::nullopt, std::nullopt},
+    };
+    engine::log::Capture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        MenuLinks links = MenuLinks::FromJson(c.json, "menus.json");
+        EXPECT_EQ(links.ChatGroupUrl(), c.chat);
+        EXPECT_EQ(links.VoiceChatUrl(), c.voice);
+        // What is built is what the platform accepts and opens.
+        if (c.chat) EXPECT_TRUE(platform::OpenUrl(*c.chat));
+        if (c.voice) EXPECT_TRUE(platform::OpenUrl(*c.voice));
+    }
+    EXPECT_EQ(opened.size(), 4u);
+    platform::SetUrlOpener(nullptr);
+}
+
+TEST(GroupLinks, TheShippedSettingsHaveNoLinks) {
+    MenuLinks links = MenuLinks::Load(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets" / "menus.json");
+    EXPECT_FALSE(links.ChatGroupUrl());
+    EXPECT_FALSE(links.VoiceChatUrl());
+}
+
+}  // namespace
