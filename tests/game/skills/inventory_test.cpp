@@ -1,5 +1,6 @@
 // The equipped-skill panel of the real run tree: the card grid, the detail view, the resonance recount
 // with its bonuses, labels and stat texts, and the language hook of a panel made before the texts.
+#include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/skills/equipped_skill_card.hpp"
@@ -109,7 +110,10 @@ TEST_F(Inventory, ACardShowsItsLevelAndAClickShowsItsSkill) {
     ASSERT_TRUE(cardA && cardB);
     EXPECT_EQ(cardA->levelText->text(), "Lv. 1");
     EXPECT_EQ(cardB->levelText->text(), "Lv. MAX");
-    gm().TriggerPausePanel();  // the page wakes its cards when it is first shown
+    gm().TriggerPausePanel();
+    h->Step();
+    // The page wakes its cards when its tab is first shown.
+    h->Find("SkillsTab")->GetComponent<engine::Button>()->Click();
     h->Step();
     ASSERT_TRUE(cardA->button);
     cardA->button->Click();
