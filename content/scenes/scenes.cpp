@@ -5,6 +5,8 @@
 #include "content/scenes/stage_effects.hpp"
 #include "content/templates/audio_services.hpp"
 #include "content/templates/game_templates.hpp"
+#include "content/scenes/lobby_room.hpp"
+#include "content/ui/lobby_panels.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "content/art/ground_art.hpp"
@@ -65,6 +67,7 @@ void BuildLobbyScene(engine::World& w) {
     PersistentServices(w);
     Camera(w, kCameraSize, false);
     BuildLobbyGround(w);
+    BuildLobbyRoom(w);
     BuildTouchControls(w);
     LobbyHint(w);
     BuildTitleScreen(w);
@@ -77,6 +80,7 @@ void BuildStageScene(engine::World& w) {
     BuildStageGround(w);
     BuildStageDrops(w);
     BuildStageEnemies(w);
+    BuildCharacterUnlocker(w);
     BuildTouchControls(w);
 }
 

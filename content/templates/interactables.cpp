@@ -1,0 +1,221 @@
+#include "content/templates/interactables.hpp"
+
+#include <memory>
+
+#include "content/ui/localize.hpp"
+#include "content/ui/ui_kit.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_bank.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/feedback/feedback_player.hpp"
+#include "engine/physics/box_collider2d.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/render/follow_camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/canvas.hpp"
+#include "game/interactables/craft_bench.hpp"
+#include "game/interactables/the_gate.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::PixelImage;
+using engine::SpriteRef;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kPpu = 16.f;  // the lobby's art scale: four screen pixels to an art pixel at 720p
+
+PixelImage BenchArt() {
+    PixelImage img(36, 26);
+    const Color wood = Color::Hex(0x9e5b32), woodDark = Color::Hex(0x6b3a22), woodLight = Color::Hex(0xc98a4b);
+    // Legs, top, and the tools laid out on it.
+    engine::PaintRoundedRect(img, 4, 12, 4, 13, 1, woodDark);
+    engine::PaintRoundedRect(img, 28, 12, 4, 13, 1, woodDark);
+    engine::PaintRoundedRect(img, 2, 9, 32, 5, 1.5f, wood);
+    engine::PaintRoundedRect(img, 2, 9, 32, 1.5f, 0.5f, woodLight);
+    engine::PaintRoundedRect(img, 6, 18, 24, 2, 0.5f, woodDark);
+    // An anvil and a glowing gem: the bench strengthens.
+    engine::PaintRoundedRect(img, 8, 5, 10, 4, 1, Color::Hex(0x5a6988));
+    engine::PaintRoundedRect(img, 11, 3, 6, 2, 0.5f, Color::Hex(0x8b9bb4));
+    engine::PaintCircle(img, {25, 6}, 2.6f, Color::Hex(0x73eff7));
+    engine::PaintCircle(img, {24.4f, 5.4f}, 1.0f, Color::White());
+    return img;
+}
+
+PixelImage GateArch() {
+    PixelImage img(72, 64);
+    const Color stone = Color::Hex(0x8b9bb4), stoneDark = Color::Hex(0x5a6988), void_ = Color::Hex(0x181425);
+    engine::PaintRoundedRect(img, 0, 4, 72, 60, 6, stoneDark);
+    engine::PaintRoundedRect(img, 2, 6, 68, 58, 5, stone);
+    // The doorway: a round-topped opening.
+    engine::PaintRoundedRect(img, 16, 14, 40, 50, 3, stoneDark);
+    engine::PaintRoundedRect(img, 16, 14, 40, 40, 20, stoneDark);
+    engine::PaintRoundedRect(img, 18, 16, 36, 48, 2, void_);
+    engine::PaintRoundedRect(img, 18, 16, 36, 36, 18, void_);
+    // Keystone and runes.
+    engine::PaintRoundedRect(img, 31, 6, 10, 9, 2, Color::Hex(0xc0cbdc));
+    engine::PaintCircle(img, {36, 10.5f}, 2.2f, Color::Hex(0x73eff7));
+    for (float y : {22.f, 34.f, 46.f}) {
+        engine::PaintCircle(img, {8.5f, y}, 1.6f, Color::Hex(0x41a6f6));
+        engine::PaintCircle(img, {63.5f, y}, 1.6f, Color::Hex(0x41a6f6));
+    }
+    return img;
+}
+
+PixelImage DoorLeaf(bool left) {
+    PixelImage img(18, 44);
+    const Color wood = Color::Hex(0x733e39), plank = Color::Hex(0x9e5b32), iron = Color::Hex(0x3a4466);
+    engine::PaintRoundedRect(img, 0, 0, 18, 44, 1, wood);
+    for (float x : {2.f, 7.f, 12.f}) engine::PaintRoundedRect(img, x, 1, 4, 42, 0.5f, plank);
+    for (float y : {8.f, 30.f}) engine::PaintRoundedRect(img, 0, y, 18, 3, 0.5f, iron);
+    engine::PaintCircle(img, {left ? 15.f : 3.f, 22.f}, 1.8f, Color::Hex(0xfeae34));
+    return img;
+}
+
+PixelImage PortalArt() {
+    PixelImage img(36, 48);
+    engine::PaintEllipse(img, {18, 26}, {17, 22}, Color::Hex(0x3b5dc9, 0.85f));
+    engine::PaintEllipse(img, {18, 26}, {12, 17}, Color::Hex(0x41a6f6, 0.9f));
+    engine::PaintEllipse(img, {18, 27}, {7, 11}, Color::Hex(0xc7f4ff, 0.95f));
+    return img;
+}
+
+GameObject* Child(engine::World& w, GameObject* parent, const std::string& name, Vec3 at) {
+    GameObject* go = w.CreateObject(name, parent);
+    go->transform().SetLocalPosition(at);
+    return go;
+}
+
+engine::SpriteRenderer* Sprite(GameObject* go, const SpriteRef& sprite, const char* layer = "Default", int order = 0) {
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->sortingLayer = engine::RenderSystem::SortingLayer(layer);
+    sr->sortingOrder = order;
+    return sr;
+}
+
+// The bench's hint: a plate floating above it with the on-screen F mark and what F does here.
+GameObject* BenchHint(engine::World& w, GameObject* bench, game::CraftBench* c) {
+    GameObject* root = Child(w, bench, "InteractHint", {0, 2.1f, 0});
+    const int uiLayer = w.NameToLayer("UI");
+    if (uiLayer >= 0) root->SetLayer(uiLayer);
+    root->AddComponent<engine::RectTransform>()->sizeDelta = {300, 80};
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->mode = engine::CanvasMode::WorldSpace;
+    canvas->sortOrder = 5;
+    canvas->worldUnitsPerCanvasUnit = 0.01f;
+    engine::Image* plate = ui::Panel(root, "Plate", ui::kCenter, {0, 0}, {300, 80}, ui::palette::kPanel, ui::RoundedSprite());
+    plate->raycastTarget = false;
+    engine::Image* mobile = ui::Panel(plate->gameObject(), "MobileHint", ui::kLeft, {12, 0}, {60, 60},
+                                      Color{1.f, 0.86f, 0.5f, 1}, ui::CircleSprite());
+    mobile->raycastTarget = false;
+    ui::Text(mobile->gameObject(), "Key", ui::kCenter, {0, 0}, {60, 60}, "F", 36, engine::TextAlignment::Center,
+             Color::Hex(0x262b44));
+    engine::Image* keyboard = ui::Panel(plate->gameObject(), "WindowsHint", ui::kLeft, {12, 0}, {60, 60},
+                                        Color::White(), ui::RoundedSprite());
+    keyboard->raycastTarget = false;
+    ui::Text(keyboard->gameObject(), "Key", ui::kCenter, {0, 0}, {60, 60}, "F", 36, engine::TextAlignment::Center,
+             Color::Hex(0x262b44));
+    Localize(ui::Text(plate->gameObject(), "Caption", ui::kRight, {-14, 0}, {210, 70}, "", 32,
+                      engine::TextAlignment::Left),
+             "Bench-Hint");
+    c->windowsHint = keyboard->gameObject();
+    c->mobileHint = mobile->gameObject();
+    root->SetActive(false);
+    return root;
+}
+
+}  // namespace
+
+GameObject* BuildCraftBench(engine::World& w, Vec3 at, GameObject* powerUpPanel) {
+    GameObject* bench = w.CreateObject("CraftBench");
+    bench->transform().SetPosition(at);
+    PixelImage art = BenchArt();
+    SpriteRef normal = engine::MakeSprite("lobby/bench", art, kPpu, {0.5f, 0.05f});
+    SpriteRef outlined = engine::MakeOutlinedSprite("lobby/bench_outlined", *normal, Color::Hex(0xfee761));
+    Sprite(bench, normal);
+    auto* c = bench->AddComponent<game::CraftBench>();
+    c->powerUpPanel = powerUpPanel;
+    c->normalSprite = normal;
+    c->outlinedSprite = outlined;
+    c->openPanelSound = engine::AudioBank::Default().Get("openPanelSound");
+    c->interactHint = BenchHint(w, bench, c);
+    // The player's reach: a circle around the bench, wider than the bench itself.
+    auto* reach = bench->AddComponent<engine::CircleCollider2D>();
+    reach->SetRadius(1.5f);
+    reach->SetOffset({0, 0.6f});
+    reach->SetIsTrigger(true);
+    // The bench itself stands in the way.
+    GameObject* body = Child(w, bench, "Body", {0, 0.3f, 0});
+    body->AddComponent<engine::BoxCollider2D>()->SetSize({2.f, 0.5f});
+    return bench;
+}
+
+GameObject* BuildTheGate(engine::World& w, Vec3 at) {
+    GameObject* gate = w.CreateObject("TheGate");
+    gate->transform().SetPosition(at);
+    Sprite(gate, engine::MakeSprite("lobby/gate_arch", GateArch(), kPpu, {0.5f, 0.f}));
+    GameObject* portal = Child(w, gate, "Portal", {0, 0.05f, 0});
+    engine::SpriteRenderer* glow = Sprite(portal, engine::MakeSprite("lobby/gate_portal", PortalArt(), kPpu, {0.5f, 0.f}),
+                                          "Default", 1);
+    glow->material.additive = true;
+    portal->SetActive(false);
+    // The leaves turn on their hinges: each one's pivot is its outer edge.
+    GameObject* left = Child(w, gate, "LeftDoor", {-1.125f, 0, 0});
+    GameObject* right = Child(w, gate, "RightDoor", {1.125f, 0, 0});
+    auto* c = gate->AddComponent<game::TheGate>();
+    c->leftDoorSR = Sprite(left, engine::MakeSprite("lobby/gate_left", DoorLeaf(true), kPpu, {0.f, 0.f}), "Default", 2);
+    c->rightDoorSR = Sprite(right, engine::MakeSprite("lobby/gate_right", DoorLeaf(false), kPpu, {1.f, 0.f}), "Default", 2);
+    c->defaultMaterial = {};
+    c->getHitMaterial = {Color::White(), false, engine::SpriteVariant::WhiteSilhouette};
+    c->volume = true;
+    // The scene's camera rig, built before the gate (still dormant, hence the search among inactive ones).
+    auto rigs = w.FindObjectsOfType<engine::FollowCamera>(true);
+    if (!rigs.empty()) c->targetCamera = rigs.front();
+
+    // Opening: the leaves swing aside and the portal lights; afterwards it pulses while the player walks in.
+    auto idle = std::make_shared<engine::AnimationClip>("GateClosed", 0.1f, false);
+    idle->ScaleKeys("LeftDoor", {{0.f, {1, 1, 1}}}).ScaleKeys("RightDoor", {{0.f, {1, 1, 1}}}).ActiveKeys("Portal", {{0.f, false}});
+    auto open = std::make_shared<engine::AnimationClip>("OpenGate", 0.6f, false);
+    open->ScaleKeys("LeftDoor", {{0.f, {1, 1, 1}}, {0.6f, {0.12f, 1, 1}}})
+        .ScaleKeys("RightDoor", {{0.f, {1, 1, 1}}, {0.6f, {0.12f, 1, 1}}})
+        .ActiveKeys("Portal", {{0.f, false}, {0.15f, true}})
+        .ScaleKeys("Portal", {{0.15f, {0.3f, 0.3f, 1}}, {0.6f, {1, 1, 1}}});
+    auto after = std::make_shared<engine::AnimationClip>("AfterGateOpen", 0.8f, true);
+    after->ScaleKeys("LeftDoor", {{0.f, {0.12f, 1, 1}}})
+        .ScaleKeys("RightDoor", {{0.f, {0.12f, 1, 1}}})
+        .ActiveKeys("Portal", {{0.f, true}})
+        .ScaleKeys("Portal", {{0.f, {1, 1, 1}}, {0.4f, {1.08f, 1.05f, 1}}, {0.8f, {1, 1, 1}}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("GateClosed", idle);
+    controller->AddState("OpenGate", open);
+    controller->AddState("AfterGateOpen", after);
+    auto* anim = gate->AddComponent<engine::Animator>();
+    anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;  // the entrance stops time while it plays
+    anim->SetController(controller);
+
+    // The entrance: the camera closes in on the doorway as the light swells, time stops, the stage loads.
+    auto* feedback = gate->AddComponent<engine::FeedbackPlayer>();
+    feedback->unscaled = true;
+    feedback->AddCameraZoom(0.f, 2.f, 0.9f, engine::Ease::InOutQuad)
+        .AddCameraMove(0.f, {0, 1.81f, -10}, 0.9f, engine::Ease::InOutQuad)
+        .AddBloom(0.f, 8.f, 0.9f, engine::Ease::InQuad)
+        .AddFlash(0.7f, Color{0.85f, 0.95f, 1.f, 0.8f}, 0.5f)
+        .AddEvent(0.9f, "OnFeedbackComplete")
+        .AddEvent(1.0f, "PauseGame")
+        .AddEvent(1.3f, "LoadScene01");
+    c->openGateFeedback = feedback;
+
+    // The doorway: attacks that touch it open the gate; the player walking in enters.
+    auto* box = gate->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({2.4f, 1.8f});
+    box->SetOffset({0, 0.9f});
+    box->SetIsTrigger(true);
+    return gate;
+}
+
+}  // namespace content

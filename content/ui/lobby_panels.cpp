@@ -1,0 +1,318 @@
+#include "content/ui/lobby_panels.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "content/ui/localize.hpp"
+#include "content/ui/ui_kit.hpp"
+#include "engine/audio/audio_bank.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/sprite_art.hpp"
+#include "game/menus/character_card.hpp"
+#include "game/menus/character_selection_manager.hpp"
+#include "game/menus/character_unlocker.hpp"
+#include "game/menus/power_up_manager.hpp"
+#include "game/progress/player_base_stats.hpp"
+
+namespace content {
+namespace {
+using engine::Color;
+using engine::GameObject;
+using engine::PixelImage;
+using engine::SpriteRef;
+using engine::Vec2;
+namespace pal = ui::palette;
+using Json = nlohmann::json;
+
+// ---------------------------------------------------------------- authored data
+
+LobbyData BuiltInLobbyData() {
+    return {{{"Isvel", 0}, {"Kasrin", 0}, {"Dorran", 800}, {"Mirel", 1500}, {"Tavia", 2500}},
+            {{0, {"Dorran"}}, {1, {"Mirel"}}, {2, {"Tavia"}}}};
+}
+
+LobbyData Fallback(const std::string& why) {
+    engine::log::Error("Lobby data: " + why + "; the built-in character prices and unlocks are used.");
+    return BuiltInLobbyData();
+}
+
+}  // namespace
+
+LobbyData LoadLobbyData(const std::filesystem::path& path) {
+    std::optional<std::string> text = engine::platform::ReadFile(path);
+    if (!text) return Fallback("cannot read " + path.string());
+    Json root = Json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return Fallback(path.string() + " is not a JSON object");
+    LobbyData data;
+    const Json& prices = root["characterPrices"];
+    if (!prices.is_array() || prices.empty()) return Fallback("\"characterPrices\" is not a list of characters");
+    for (const Json& p : prices) {
+        if (!p.is_object() || !p.value("characterName", Json()).is_string() ||
+            !p.value("orvelCost", Json()).is_number_integer() || p["orvelCost"].get<int>() < 0)
+            return Fallback("a character price needs a \"characterName\" and a whole \"orvelCost\" of 0 or more");
+        data.characterPrices.push_back({p["characterName"].get<std::string>(), p["orvelCost"].get<int>()});
+    }
+    const Json& unlocks = root["unlockDatas"];
+    if (!unlocks.is_array()) return Fallback("\"unlockDatas\" is not a list");
+    for (const Json& u : unlocks) {
+        if (!u.is_object() || !u.value("unlockTimeIndex", Json()).is_number_integer() ||
+            !u.value("characterNamesToUnlock", Json()).is_array())
+            return Fallback("an unlock record needs an \"unlockTimeIndex\" and \"characterNamesToUnlock\"");
+        std::vector<std::string> names;
+        for (const Json& n : u["characterNamesToUnlock"]) {
+            if (!n.is_string()) return Fallback("an unlocked character's name is not a string");
+            names.push_back(n.get<std::string>());
+        }
+        data.unlockDatas.emplace_back(u["unlockTimeIndex"].get<int>(), std::move(names));
+    }
+    return data;
+}
+
+LobbyData LoadLobbyData() { return LoadLobbyData(engine::platform::AssetsDir() / "lobby.json"); }
+
+namespace {
+
+// ---------------------------------------------------------------- art
+
+SpriteRef RoundedFill(const std::string& name, Color fill, Color edge) {
+    PixelImage img(64, 64);
+    engine::PaintRoundedRect(img, 0, 0, 64, 64, 26.f, edge);
+    engine::PaintRoundedRect(img, 4, 4, 56, 56, 22.f, fill);
+    return engine::MakeSprite(name, img, 1.f);
+}
+
+SpriteRef Coin() {
+    PixelImage img(32, 32);
+    engine::PaintCircle(img, {16, 16}, 14.f, Color::Hex(0xb8862b));
+    engine::PaintCircle(img, {16, 16}, 11.f, Color::Hex(0xffcd55));
+    engine::PaintRing(img, {16, 16}, 7.f, 2.f, Color::Hex(0xfff1a8));
+    return engine::MakeSprite("ui/lobby_coin", img, 1.f);
+}
+
+// The eight stat icons, 12 x 12 pixel art enlarged, named as the stats' details name them.
+void MakeStatIcons() {
+    engine::Palette p{{'r', Color::Hex(0xe43b44)}, {'R', Color::Hex(0xff8a8a)}, {'s', Color::Hex(0xc0cbdc)},
+                      {'S', Color::Hex(0xffffff)}, {'g', Color::Hex(0xfeae34)}, {'b', Color::Hex(0x3b5dc9)},
+                      {'B', Color::Hex(0x73eff7)}, {'y', Color::Hex(0xfee761)}, {'o', Color::Hex(0xf77622)},
+                      {'k', Color::Hex(0x5a6988)}, {'m', Color::Hex(0xb55088)}, {'w', Color::Hex(0x8b9bb4)}};
+    auto icon = [&](const char* name, std::initializer_list<std::string_view> rows) {
+        engine::MakeSprite(std::string("StatIcon_") + name, engine::Upscale(engine::PixelArt(rows, p), 8), 1.f);
+    };
+    icon("MaxHealth", {"............", "..rr....rr..", ".rRRr..rrrr.", "rRRrrrrrrrrr", "rRrrrrrrrrrr",
+                       "rrrrrrrrrrrr", ".rrrrrrrrrr.", "..rrrrrrrr..", "...rrrrrr...", "....rrrr....",
+                       ".....rr.....", "............"});
+    icon("BaseAttack", {"..........SS", ".........SsS", "........SsS.", ".......SsS..", "......SsS...",
+                        "..g..SsS....", "...gSsS.....", "....gS......", "...g.g......", "..k...g.....",
+                        ".k..........", "k..........."});
+    icon("DamageResistanceRate", {"............", ".bbbbbbbbbb.", ".bBBBBBBBBb.", ".bBbbbbbbBb.", ".bBbBBBBbBb.",
+                                  ".bBbBBBBbBb.", ".bBbbbbbbBb.", "..bBBBBBBb..", "..bbBBBBbb..", "...bbBBbb...",
+                                  ".....bb.....", "............"});
+    icon("CritRate", {".....rr.....", ".....rr.....", "...rrrrrr...", "..rr.rr.rr..", ".rr..rr..rr.",
+                      "rrrrrSSrrrrr", "rrrrrSSrrrrr", ".rr..rr..rr.", "..rr.rr.rr..", "...rrrrrr...",
+                      ".....rr.....", ".....rr....."});
+    icon("CritDamage", {".....yy.....", ".....yy.....", "....yooy....", "yy.yoooy.yy.", ".yyooSSooyy.",
+                        "..yoSSSSoy..", "..yoSSSSoy..", ".yyooSSooyy.", "yy.yoooy.yy.", "....yooy....",
+                        ".....yy.....", ".....yy....."});
+    icon("MovementSpeed", {"............", "...BB.......", "..BB...BB...", ".BB...BB....", "BB...BB...BB",
+                           "BBBBBBBBBBBB", "BB...BB...BB", ".BB...BB....", "..BB...BB...", "...BB.......",
+                           "............", "............"});
+    icon("MagnetAreaRadius", {"............", "..rrr..sss..", ".rrrr..ssss.", "rrr......sss", "rr........ss",
+                              "rr........ss", "rr........ss", "rrr......sss", ".rrrrrrrrrr.", "..rrrrrrrr..",
+                              "....rrrr....", "............"});
+    icon("MaxDashCount", {"............", "B....B......", "BB...BB.....", ".BB...BB....", "..BB...BB...",
+                          "...BB...BB..", "...BB...BB..", "..BB...BB...", ".BB...BB....", "BB...BB.....",
+                          "B....B......", "............"});
+}
+
+engine::Label* LocalizedText(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                             const std::string& key, float fontSize,
+                             engine::TextAlignment align = engine::TextAlignment::Center, Color color = pal::kText) {
+    engine::Label* l = ui::Text(parent, name, anchor, pos, size, "", fontSize, align, color);
+    Localize(l, key);
+    return l;
+}
+
+engine::Label* ButtonLabel(engine::Button* b) { return b->gameObject()->FindChild("Label")->GetComponent<engine::Label>(); }
+
+// A close button: hides its panel and restarts game time, as closing any lobby panel does.
+engine::Button* CloseButton(GameObject* box, GameObject* panel) {
+    engine::Button* close = ui::TextButton(box, "CloseButton", ui::kTopRight, {-30, -30}, {200, 80}, "", 36);
+    Localize(ButtonLabel(close), "Lobby-Close");
+    engine::Ref<GameObject> target = panel;
+    close->onClick.Subscribe([target] {
+        if (GameObject* p = target.Get()) p->SetActive(false);
+        engine::Time::SetTimeScale(1);
+    });
+    return close;
+}
+
+GameObject* PanelCanvas(engine::World& w, const std::string& name, int sortOrder, GameObject** box, Vec2 size) {
+    GameObject* canvas = ui::Canvas(w, name, sortOrder);
+    ui::Fill(canvas, "Dim")->AddComponent<engine::Image>()->SetColor(pal::kDim);
+    *box = ui::Panel(canvas, "Box", ui::kCenter, {0, 0}, size, pal::kPanel, ui::RoundedSprite())->gameObject();
+    return canvas;
+}
+
+// ---------------------------------------------------------------- the upgrade shop
+
+struct StatCard {
+    const char* stat;       // member name of StatType
+    const char* operation;  // the card button's operation
+};
+constexpr StatCard kStatCards[game::kStatTypeCount] = {
+    {"MaxHealth", "SelectMaxHealth"},       {"BaseAttack", "SelectBaseAttack"},
+    {"DamageResistanceRate", "SelectDamageResistanceRate"}, {"CritRate", "SelectCritRate"},
+    {"CritDamage", "SelectCritDamage"},     {"MovementSpeed", "SelectMovementSpeed"},
+    {"MagnetAreaRadius", "SelectMagnetAreaRadius"}, {"MaxDashCount", "SelectMaxDashCount"}};
+
+GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
+    GameObject* box = nullptr;
+    GameObject* canvas = PanelCanvas(w, "PowerUpPanel", 40, &box, {1640, 900});
+    auto* shop = canvas->AddComponent<game::PowerUpManager>();
+    shop->PBS = &game::PlayerBaseStats::Shared();
+    shop->normalTextColor = pal::kText;  // the panel is dark
+    shop->redTextColor = Color{1, 0.25f, 0.25f, 1};
+    engine::AudioBank& sounds = engine::AudioBank::Default();
+    shop->selectSFX = sounds.Get("selectSFX");
+    shop->powerUpSFX = sounds.Get("powerUpSFX");
+    MakeStatIcons();
+    const SpriteRef coin = Coin();
+
+    LocalizedText(box, "Title", ui::kTop, {0, -40}, {900, 80}, "PU-Title", 58, engine::TextAlignment::Center, pal::kGold);
+    ui::Panel(box, "BankCoin", ui::kTopLeft, {50, -48}, {56, 56}, Color::White(), coin)->raycastTarget = false;
+    shop->currentSavedOrvelText =
+        ui::Text(box, "SavedOrvel", ui::kTopLeft, {120, -44}, {360, 64}, "0", 46, engine::TextAlignment::Left, pal::kGold);
+    *closeOut = CloseButton(box, canvas);
+
+    // Eight cards, two columns, in stat order; each has a gold frame behind it for the pick.
+    engine::Ref<engine::Label>* values[game::kStatTypeCount] = {
+        &shop->currentMaxHPText,   &shop->currentBaseAttText,      &shop->currentDmgResRateText,
+        &shop->currentCritRateText, &shop->currentCritDmgText,     &shop->currentBaseMoveSpeedText,
+        &shop->currentMagnetAreaRadiusText, &shop->currentMaxDashCountText};
+    engine::Ref<engine::Label>* levels[game::kStatTypeCount] = {
+        &shop->lvMaxHealthText, &shop->lvBaseAttackText,  &shop->lvDamageResistanceText, &shop->lvCritRateText,
+        &shop->lvCritDamageText, &shop->lvBaseMoveSpeedText, &shop->lvMagnetAreaRadiusText, &shop->lvDashCountText};
+    for (int i = 0; i < game::kStatTypeCount; ++i) {
+        const StatCard& c = kStatCards[i];
+        Vec2 at{50.f + static_cast<float>(i % 2) * 480.f, -150.f - static_cast<float>(i / 2) * 180.f};
+        engine::Image* frame =
+            ui::Panel(box, std::string("Frame_") + c.stat, ui::kTopLeft, {at.x - 8, at.y + 8}, {476, 176}, pal::kGold,
+                      ui::RoundedSprite());
+        frame->raycastTarget = false;
+        frame->gameObject()->SetActive(false);
+        shop->allSelectionFrames.emplace_back(frame->gameObject());
+        engine::Button* card = ui::TextButton(box, std::string("Card_") + c.stat, ui::kTopLeft, at, {460, 160}, "");
+        ui::OnClick(card, canvas, c.operation);
+        GameObject* cg = card->gameObject();
+        ui::Panel(cg, "Icon", ui::kLeft, {20, 0}, {112, 112}, Color::White(), engine::FindSprite(std::string("StatIcon_") + c.stat))
+            ->raycastTarget = false;
+        LocalizedText(cg, "Name", ui::kTopLeft, {150, -14}, {300, 60}, std::string("PU-name-") + c.stat, 36,
+                      engine::TextAlignment::Left);
+        *values[i] = ui::Text(cg, "Value", ui::kBottomLeft, {150, 14}, {170, 56}, "", 36, engine::TextAlignment::Left,
+                              pal::kSubtle);
+        *levels[i] = ui::Text(cg, "Level", ui::kBottomRight, {-18, 14}, {150, 56}, "", 32, engine::TextAlignment::Right,
+                              pal::kGold);
+    }
+
+    // The pick's details on the right.
+    GameObject* detail = ui::Node(box, "Detail", ui::kTopRight, {-40, -150}, {580, 700});
+    engine::Image* back = ui::Panel(detail, "Back", ui::kCenter, {0, 0}, {580, 700}, Color{1, 1, 1, 0.06f}, ui::RoundedSprite());
+    back->raycastTarget = false;
+    shop->selectedStatIcon = ui::Panel(detail, "SelectedIcon", ui::kTop, {0, -30}, {150, 150}, Color::White());
+    shop->selectedStatIcon->raycastTarget = false;
+    shop->selectedStatNameText = ui::Text(detail, "SelectedName", ui::kTop, {0, -200}, {540, 70}, "", 48,
+                                          engine::TextAlignment::Center, pal::kGold);
+    shop->selectedStatDescriptionText = ui::Text(detail, "SelectedDescription", ui::kTop, {0, -280}, {520, 180}, "", 34,
+                                                 engine::TextAlignment::Center, pal::kText);
+    ui::Panel(detail, "PriceCoin", ui::kBottom, {-80, 190}, {56, 56}, Color::White(), coin)->raycastTarget = false;
+    shop->selectedStatCostText = ui::Text(detail, "SelectedCost", ui::kBottom, {40, 182}, {200, 72}, "", 48,
+                                          engine::TextAlignment::Left);
+    shop->confirmButton = ui::TextButton(detail, "ConfirmButton", ui::kBottom, {0, 40}, {380, 100}, "", 42);
+    Localize(ButtonLabel(shop->confirmButton.Get()), "PU-Confirm");
+    ui::OnClick(shop->confirmButton.Get(), canvas, "PowerUpSelectedStat");
+    canvas->SetActive(false);
+    return canvas;
+}
+
+// ---------------------------------------------------------------- the character panel
+
+GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine::Button** closeOut) {
+    GameObject* box = nullptr;
+    GameObject* canvas = PanelCanvas(w, "CharacterPanel", 40, &box, {1640, 920});
+    auto* manager = canvas->AddComponent<game::CharacterSelectionManager>();
+    manager->PBS = &game::PlayerBaseStats::Shared();
+    engine::AudioBank& sounds = engine::AudioBank::Default();
+    manager->confirmButtonSound = sounds.Get("confirmButtonSound");
+    const SpriteRef normal = RoundedFill("ui/card_normal", Color::Hex(0x262b44), Color::Hex(0x3a4466));
+    const SpriteRef selected = RoundedFill("ui/card_selected", Color::Hex(0x3b5dc9), Color::Hex(0x73eff7));
+
+    LocalizedText(box, "Title", ui::kTop, {0, -40}, {900, 80}, "Character-Title", 58, engine::TextAlignment::Center,
+                  pal::kGold);
+    *closeOut = CloseButton(box, canvas);
+
+    const float count = static_cast<float>(data.characterPrices.size());
+    for (size_t i = 0; i < data.characterPrices.size(); ++i) {
+        const CharacterPrice& price = data.characterPrices[i];
+        Vec2 at{(static_cast<float>(i) - (count - 1) / 2.f) * 300.f, -150.f};
+        engine::Image* frame = ui::Panel(box, "SelectedFrame_" + price.characterName, ui::kTop, {at.x, at.y + 10},
+                                         {284, 360}, pal::kGold, ui::RoundedSprite());
+        frame->raycastTarget = false;
+        frame->gameObject()->SetActive(false);
+        engine::Image* body = ui::Panel(box, "Card_" + price.characterName, ui::kTop, at, {264, 340}, Color::White(), normal);
+        body->sliceBorder = 28;
+        auto* button = body->gameObject()->AddComponent<engine::Button>();
+        button->targetGraphic = body;
+        button->highlightedColor = {1.15f, 1.15f, 1.2f, 1};
+        engine::Image* portrait = ui::Panel(body->gameObject(), "Portrait", ui::kTop, {0, -24}, {216, 216}, Color::White(),
+                                            engine::FindSprite("character/" + price.characterName + "/idle/0"));
+        portrait->preserveAspect = true;
+        portrait->raycastTarget = false;
+        LocalizedText(body->gameObject(), "Name", ui::kBottom, {0, 24}, {250, 64}, "characterName_" + price.characterName, 36);
+        auto* card = body->gameObject()->AddComponent<game::CharacterCard>();
+        card->characterName = price.characterName;
+        card->orvelCost = price.orvelCost;
+        card->selectedFrame = frame->gameObject();
+        card->characterImage = portrait;
+        card->cardBody = body;
+        card->normalCardSprite = normal;
+        card->selectedCardSprite = selected;
+        card->selectButton = button;
+        card->selectSound = sounds.Get("selectSound");
+        manager->characterCards.emplace_back(card);
+    }
+
+    GameObject* detail = ui::Node(box, "Detail", ui::kBottom, {0, 40}, {1540, 340});
+    engine::Image* back = ui::Panel(detail, "Back", ui::kCenter, {0, 0}, {1540, 340}, Color{1, 1, 1, 0.06f}, ui::RoundedSprite());
+    back->raycastTarget = false;
+    manager->characterNameText = ui::Text(detail, "Name", ui::kTopLeft, {40, -24}, {700, 72}, "", 52,
+                                          engine::TextAlignment::Left, pal::kGold);
+    manager->characterDescriptionText = ui::Text(detail, "Description", ui::kTopLeft, {40, -104}, {1000, 120}, "", 34,
+                                                 engine::TextAlignment::Left);
+    manager->characterUnlockRuleText = ui::Text(detail, "UnlockRule", ui::kBottomLeft, {40, 30}, {1000, 90}, "", 32,
+                                                engine::TextAlignment::Left, Color::Hex(0xfeae34));
+    ui::Panel(detail, "PriceCoin", ui::kTopRight, {-300, -44}, {56, 56}, Color::White(), Coin())->raycastTarget = false;
+    manager->characterOrvelCostDisplay = ui::Text(detail, "Price", ui::kTopRight, {-40, -36}, {240, 72}, "", 48,
+                                                  engine::TextAlignment::Left);
+    manager->confirmButton = ui::TextButton(detail, "ConfirmButton", ui::kBottomRight, {-40, 40}, {380, 100}, "", 42);
+    Localize(ButtonLabel(manager->confirmButton.Get()), "Character-Confirm");
+    ui::OnClick(manager->confirmButton.Get(), canvas, "ConfirmSelection");
+    canvas->SetActive(false);
+    return canvas;
+}
+
+}  // namespace
+
+LobbyPanels BuildLobbyPanels(engine::World& w) {
+    LobbyPanels panels;
+    panels.powerUpPanel = BuildPowerUpPanel(w, &panels.closePowerUpButton);
+    panels.characterPanel = BuildCharacterPanel(w, LoadLobbyData(), &panels.closeCharacterButton);
+    return panels;
+}
+
+void BuildCharacterUnlocker(engine::World& w) {
+    w.CreateObject("CharacterUnlocker")->AddComponent<game::CharacterUnlocker>()->unlockDatas = LoadLobbyData().unlockDatas;
+}
+
+}  // namespace content

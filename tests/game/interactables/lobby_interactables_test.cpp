@@ -1,0 +1,174 @@
+// The bench and the gate in the real lobby: the bench's reach, F on release and the on-screen F, and
+// the gate opened by a player attack whose entrance zooms, stops time and loads the stage; the walls
+// that keep the character in the fixed view.
+#include "engine/core/log.hpp"
+#include "engine/feedback/feedback_player.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/interactables/craft_bench.hpp"
+#include "game/interactables/the_gate.hpp"
+#include "game/player/input/mobile_button_manager.hpp"
+#include "game/player/input/virtual_movement_joystick.hpp"
+#include "lobby_fixture.hpp"
+
+namespace lobby_test {
+namespace {
+
+class Interactables : public Lobby {
+protected:
+    Interactables() { Open(); }
+    game::CraftBench& bench() { return *h->Find("CraftBench")->GetComponent<game::CraftBench>(); }
+    game::TheGate& gate() { return *h->Find("TheGate")->GetComponent<game::TheGate>(); }
+    engine::GameObject& shopPanel() { return *h->Find("PowerUpPanel", true); }
+    engine::Vec3 AtBench() { return h->Find("CraftBench")->transform().position() + engine::Vec3{1.f, -0.4f, 0}; }
+    engine::Vec3 AtGate() { return h->Find("TheGate")->transform().position() + engine::Vec3{0, 0.4f, 0}; }
+    engine::Vec3 AwayFromEverything() { return {2.5f, -3.f, 0}; }
+    void PressF() { engine::GameObject* f = h->Find("InteractF"); ASSERT_NE(f, nullptr); ClickOn("InteractF"); }
+    // A player attack's hitbox, made by hand: a small trigger tagged as the attacks are.
+    engine::GameObject* Attack(engine::Vec3 at) {
+        engine::GameObject* hit = h->world().CreateObject("TestSlash");
+        hit->SetTag("AttackFromPlayer");
+        hit->transform().SetPosition(at);
+        auto* c = hit->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.4f);
+        c->SetIsTrigger(true);
+        return hit;
+    }
+};
+
+TEST_F(Interactables, TheBenchShowsItsReachAndLeavingDoesNotCloseTheShop) {
+    engine::SpriteRenderer* look = h->Find("CraftBench")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(look->sprite, bench().normalSprite);
+    EXPECT_FALSE(bench().interactHint->activeSelf());
+    EXPECT_FALSE(bench().windowsHint->activeSelf());
+    EXPECT_TRUE(bench().mobileHint->activeSelf());
+    PlacePlayer(AtBench());
+    EXPECT_TRUE(bench().canOpenPowerUpPanel);
+    EXPECT_EQ(look->sprite, bench().outlinedSprite);
+    EXPECT_TRUE(bench().interactHint->activeSelf());
+    bench().Interact();
+    engine::Time::SetTimeScale(1);  // as when another lobby panel was closed over it
+    PlacePlayer(AwayFromEverything());
+    EXPECT_FALSE(bench().canOpenPowerUpPanel);
+    EXPECT_EQ(look->sprite, bench().normalSprite);
+    EXPECT_FALSE(bench().interactHint->activeSelf());
+    EXPECT_TRUE(shopPanel().activeSelf()) << "walking away leaves the shop open";
+}
+
+TEST_F(Interactables, FOpensOnReleaseOnlyNearTheBenchAndAgainWhileOpen) {
+    h->KeyDown(engine::Key::F);
+    h->KeyUp(engine::Key::F);
+    h->Step();
+    EXPECT_FALSE(shopPanel().activeSelf()) << "out of reach";
+    PlacePlayer(AtBench());
+    h->KeyDown(engine::Key::F);
+    h->Step(5);
+    EXPECT_FALSE(shopPanel().activeSelf()) << "held, not released";
+    h->KeyUp(engine::Key::F);
+    h->Step();
+    EXPECT_TRUE(shopPanel().activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_EQ(Plays("openPanelSound"), 1);
+    h->Step(10);
+    h->TapKey(engine::Key::F);
+    EXPECT_EQ(Plays("openPanelSound"), 2) << "the key replays the sound on an open shop";
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    h->Step(10);
+    game::MobileButtonManager::instance->TriggerInteractF();
+    EXPECT_EQ(Plays("openPanelSound"), 2) << "the on-screen button does nothing while the shop is shown";
+}
+
+TEST_F(Interactables, TheOnScreenFButtonOpensTheShopNearTheBench) {
+    PressF();
+    EXPECT_FALSE(shopPanel().activeSelf());
+    PlacePlayer(AtBench());
+    PressF();
+    EXPECT_TRUE(shopPanel().activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+}
+
+TEST_F(Interactables, AnAttackOpensTheGateAfterAFlashAndThePlayerAloneDoesNot) {
+    PlacePlayer(AtGate());
+    EXPECT_FALSE(gate().isGateOpen);
+    EXPECT_FALSE(gate().openGateFeedback->IsPlaying()) << "walking into the closed gate does nothing";
+    PlacePlayer(AwayFromEverything());
+
+    Attack(AtGate());
+    h->Step(2);
+    EXPECT_EQ(gate().leftDoorSR->material, gate().getHitMaterial);
+    EXPECT_EQ(gate().rightDoorSR->material, gate().getHitMaterial);
+    EXPECT_FALSE(gate().isGateOpen);
+    Attack(AtGate() + engine::Vec3{0.3f, 0, 0});  // a second hit within the flash starts a second one
+    h->StepSeconds(0.2f);
+    EXPECT_TRUE(gate().isGateOpen);
+    EXPECT_TRUE(gate().GetGateAnim()->IsInState("OpenGate"));
+    EXPECT_EQ(gate().leftDoorSR->material, gate().defaultMaterial);
+    h->StepSeconds(0.2f);
+    EXPECT_EQ(gate().rightDoorSR->material, gate().defaultMaterial);
+    EXPECT_FALSE(gate().openGateFeedback->IsPlaying()) << "an attack on the open gate does not enter";
+}
+
+TEST_F(Interactables, WalkingIntoTheOpenGateZoomsStopsTimeAndLoadsTheStage) {
+    Attack(AtGate());
+    h->StepSeconds(0.3f);
+    ASSERT_TRUE(gate().isGateOpen);
+    engine::log::Capture logs(false);
+    PlacePlayer(AtGate());
+    EXPECT_TRUE(gate().openGateFeedback->IsPlaying());
+    EXPECT_TRUE(gate().GetGateAnim()->IsInState("AfterGateOpen"));
+    engine::RenderSystem* rs = engine::RenderSystem::Get();
+    ASSERT_NE(rs, nullptr);
+    // The sequence runs on unscaled time, so its own stop of time cannot freeze it.
+    h->StepSeconds(1.1f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_FLOAT_EQ(rs->camera().orthographicSize, 2.f);
+    EXPECT_FLOAT_EQ(rs->camera().position.y, 1.81f);
+    EXPECT_FLOAT_EQ(rs->bloomIntensity, 8.f);
+    h->StepSeconds(0.4f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f) << "the load resumes time";
+    EXPECT_TRUE(gm().loadingScreen->activeSelf());
+    h->StepSeconds(4.f, 0.1f);  // the loading screen's holds run on the wall clock
+    EXPECT_TRUE(logs.Has(engine::LogLevel::Info, "Scene \"Stage01\" loaded"));
+    EXPECT_FALSE(gm().isStartScene);
+}
+
+TEST_F(Interactables, TheGatesOperationsWorkWithoutCameraOrBloom) {
+    gate().targetCamera = nullptr;
+    gate().volume = false;
+    engine::RenderSystem* rs = engine::RenderSystem::Get();
+    float size = rs->camera().orthographicSize;
+    gate().OnFeedbackComplete();
+    EXPECT_EQ(rs->camera().orthographicSize, size);
+    EXPECT_EQ(rs->bloomIntensity, 0.f);
+    gate().PauseGame();
+    gate().PauseGame();
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    gate().LoadScene01();
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    gate().LoadScene01();  // a second request while loading is refused by the run manager
+    EXPECT_TRUE(gm().IsLoadingScene());
+}
+
+TEST_F(Interactables, TheWallsKeepTheCharacterInView) {
+    auto* stick = h->Find("MovementJoystick")->GetComponent<game::VirtualMovementJoystick>();
+    engine::RenderSystem* rs = engine::RenderSystem::Get();
+    for (engine::Vec2 push : {engine::Vec2{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {0.7f, 0.7f}, {-0.7f, 0.7f}}) {
+        SCOPED_TRACE(testing::Message() << push.x << "," << push.y);
+        PlacePlayer(AwayFromEverything());
+        for (int i = 0; i < 240; ++i) {  // eight seconds of walking straight at a wall
+            stick->inputVector = push;
+            h->Step(1, 1.f / 30.f);
+        }
+        stick->inputVector = {};
+        engine::Vec3 feet = player().transform().position();
+        engine::Vec2 screen = rs->camera().WorldToScreen(feet);
+        engine::Vec2 head = rs->camera().WorldToScreen(feet + engine::Vec3{0, 1.5f, 0});
+        EXPECT_GT(screen.x, 0.f);
+        EXPECT_LT(screen.x, rs->camera().viewport.x);
+        EXPECT_LT(screen.y, rs->camera().viewport.y);
+        EXPECT_GT(head.y, 0.f);
+    }
+}
+
+}  // namespace
+}  // namespace lobby_test
