@@ -130,6 +130,8 @@ TEST_F(Interactables, WalkingIntoTheOpenGateZoomsStopsTimeAndLoadsTheStage) {
     h->StepSeconds(4.f, 0.1f);  // the loading screen's holds run on the wall clock
     EXPECT_TRUE(logs.Has(engine::LogLevel::Info, "Scene \"Stage01\" loaded"));
     EXPECT_FALSE(gm().isStartScene);
+    EXPECT_EQ(rs->bloomIntensity, 0.f) << "the stage starts as bright as when entered directly";
+    EXPECT_FLOAT_EQ(rs->camera().orthographicSize, 5.625f);
 }
 
 TEST_F(Interactables, TheGatesOperationsWorkWithoutCameraOrBloom) {
