@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/templates/character_attacks.hpp"
+#include "content/templates/strengthen_skills.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -272,6 +273,7 @@ std::vector<engine::GameObject*> BuildCharacterTemplates(engine::World& w) {
     for (const CharacterLook& look : Looks()) {
         out.push_back(BuildCharacter(w, look));
         BuildCharacterCombat(w, out.back(), static_cast<int>(out.size()) - 1);
+        AddStrengthenSkill(w, out.back());
     }
     return out;
 }

@@ -1,10 +1,11 @@
 #include "game/skills/skills_inventory_manager.hpp"
 
-#include <charconv>
-
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/localization/number_text.hpp"
+#include "game/player/player_magnet_area.hpp"
+#include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/equipped_skill_card.hpp"
@@ -20,16 +21,10 @@ std::string Localized(const std::string& key) {
     return loc ? loc->GetLocalizedValue(key) : key;
 }
 
-// Plain decimal digits, no trailing zeros: 100, 12.5, 0.25.
-std::string Plain(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
 
 // "<base><unit> + <color=#FFF6DD><bonus><unit></color>"
 std::string StatText(float base, float bonus, const char* unit) {
-    return Plain(base) + unit + " + <color=#FFF6DD>" + Plain(bonus) + unit + "</color>";
+    return NumberText(base) + unit + " + <color=#FFF6DD>" + NumberText(bonus) + unit + "</color>";
 }
 }  // namespace
 
@@ -191,6 +186,13 @@ void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) 
         if (at(ElementType::Voltic) >= step) gm->extraMagnetAreaRadiusMultiplier += 0.25f;
     }
     if (at(ElementType::Undril) >= 2) gm->RefreshHpHUD();
+    if (at(ElementType::Voltic) >= 2) {
+        // The character's own magnet area, reached through the run manager (else the scene's first).
+        PlayerMovementController* pmc = gm->playerMovementController.Get();
+        PlayerMagnetArea* area = pmc ? pmc->gameObject()->GetComponentInChildren<PlayerMagnetArea>(true) : nullptr;
+        if (!area) area = engine::world().FindObjectOfType<PlayerMagnetArea>();
+        if (area) area->UpdateMagnetArea();
+    }
 
     if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, gm->extraHP, ""));
     if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, gm->extraAtt, ""));

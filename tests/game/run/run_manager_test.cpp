@@ -351,6 +351,7 @@ TEST_F(RunManager, DashIconsBeyondTheArrayAreNotDrawn) {
 
 TEST_F(RunManager, LargeExperienceGainRaisesSeveralLevelsAndPaysWhenNothingIsOnOffer) {
     EnterStage();
+    gm().availableSkills.clear();  // the character's own kit learned out
     gm().AddExp(10);
     gm().AddExp(30);
     EXPECT_EQ(gm().currentLevel, 3);
@@ -442,6 +443,9 @@ protected:
     void SetUp() override {
         EnterStage();
         engine::GameObject* character = gm().playerMovementController->gameObject();
+        // Only the test's skills: the character's own kit is taken off.
+        for (game::ISkill* own : character->GetComponentsInChildren<game::ISkill>(true))
+            h->world().Destroy(dynamic_cast<engine::Component*>(own));
         starting = h->world().CreateObject("StartingSkill", character)->AddComponent<TestSkill>();
         engine::GameObject* learnableObject = h->world().CreateObject("LearnableSkill", character);
         learnableObject->SetActive(false);

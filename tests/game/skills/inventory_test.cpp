@@ -1,5 +1,6 @@
 // The equipped-skill panel of the real run tree: the card grid, the detail view, the resonance recount
 // with its bonuses, labels and stat texts, and the language hook of a panel made before the texts.
+#include "engine/physics/circle_collider2d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
@@ -49,9 +50,13 @@ TEST_F(Inventory, ResonanceCountsGrantTheirBonusesAndLightTheirLabels) {
 TEST_F(Inventory, EachElementGrantsItsOwnBonusTwiceOverAtFour) {
     const game::PlayerBaseStats& stats = game::PlayerBaseStats::Shared();
     Reset();
+    h->Step();
+    auto* magnet = character()->FindChild("MagnetArea")->GetComponent<engine::CircleCollider2D>();
+    const float radius = magnet->radius();
     Own(ElementType::Glacil, 4);
     Own(ElementType::Undril, 2);
     Own(ElementType::Voltic, 2);
+    EXPECT_FLOAT_EQ(magnet->radius(), radius * 1.25f) << "the magnet area takes the new bonus";
     Own(ElementType::Terral, 4);
     Own(ElementType::Physical, 3);
     EXPECT_FLOAT_EQ(gm().extraCritRate, 0.2f);
