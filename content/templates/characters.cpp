@@ -7,6 +7,7 @@
 
 #include "content/templates/character_attacks.hpp"
 #include "content/templates/strengthen_skills.hpp"
+#include "content/templates/skill_kits.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -274,6 +275,7 @@ std::vector<engine::GameObject*> BuildCharacterTemplates(engine::World& w) {
         out.push_back(BuildCharacter(w, look));
         BuildCharacterCombat(w, out.back(), static_cast<int>(out.size()) - 1);
         AddStrengthenSkill(w, out.back());
+        AddSkillKit(w, out.back());  // after the attack: the skills keep handles to it
     }
     return out;
 }

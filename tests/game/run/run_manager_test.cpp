@@ -45,6 +45,13 @@ protected:
         h->LoadScene(1);
         h->Step();
     }
+    // Takes the character's own kit away, for tests that count the skills on offer themselves.
+    void ClearSkillKit() {
+        auto& gmr = *GameManager::instance;
+        if (engine::GameObject* skills = gmr.playerMovementController->gameObject()->FindChild("Skills"))
+            for (engine::GameObject* skill : skills->transform().children()) h->world().Destroy(skill);
+        gmr.ResetGameState();
+    }
     nlohmann::ordered_json SaveFile() {
         auto text = h->ReadDataFile("PlayerBaseStats.json");
         EXPECT_TRUE(text.has_value());
@@ -351,7 +358,7 @@ TEST_F(RunManager, DashIconsBeyondTheArrayAreNotDrawn) {
 
 TEST_F(RunManager, LargeExperienceGainRaisesSeveralLevelsAndPaysWhenNothingIsOnOffer) {
     EnterStage();
-    gm().availableSkills.clear();  // the character's own kit learned out
+    ClearSkillKit();
     gm().AddExp(10);
     gm().AddExp(30);
     EXPECT_EQ(gm().currentLevel, 3);
@@ -442,6 +449,7 @@ protected:
     // character, both choice panels, and a reset that takes them in.
     void SetUp() override {
         EnterStage();
+        ClearSkillKit();
         engine::GameObject* character = gm().playerMovementController->gameObject();
         // Only the test's skills: the character's own kit is taken off.
         for (game::ISkill* own : character->GetComponentsInChildren<game::ISkill>(true))

@@ -1,0 +1,214 @@
+#include "content/art/skill_art.hpp"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "engine/render/sprite_art.hpp"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::PixelImage;
+using engine::Vec2;
+using game::ElementType;
+
+const char* ElementName(ElementType e) {
+    switch (e) {
+        case ElementType::Undril: return "Undril";
+        case ElementType::Fyrel: return "Fyrel";
+        case ElementType::Glacil: return "Glacil";
+        case ElementType::Voltic: return "Voltic";
+        case ElementType::Terral: return "Terral";
+        case ElementType::Zephal: return "Zephal";
+        case ElementType::Sylvar: return "Sylvar";
+        default: return "Physical";
+    }
+}
+
+Color Mix(Color a, Color b, float t) { return engine::mathf::Lerp(a, b, t); }
+Color Light(Color c) { return Mix(c, Color::White(), 0.55f); }
+Color Dark(Color c) { return Mix(c, Color::Hex(0x10121c), 0.55f); }
+
+// Paints a thick line from a to b (round ends).
+void PaintLine(PixelImage& img, Vec2 a, Vec2 b, float width, Color c) {
+    const float len = std::hypot(b.x - a.x, b.y - a.y);
+    const int steps = std::max(1, static_cast<int>(len * 2));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine::PaintCircle(img, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, width * 0.5f, c);
+    }
+}
+
+// An arc of a ring from angle a0 to a1 (degrees, 0 = +x, counter-clockwise on screen).
+void PaintArc(PixelImage& img, Vec2 centre, float radius, float width, float a0, float a1, Color c) {
+    for (float a = a0; a <= a1; a += 2.f) {
+        const float r = a * engine::mathf::kDeg2Rad;
+        engine::PaintCircle(img, {centre.x + radius * std::cos(r), centre.y - radius * std::sin(r)}, width * 0.5f, c);
+    }
+}
+
+void PaintStar(PixelImage& img, Vec2 c, float outer, float inner, Color col) {
+    for (int k = 0; k < 4; ++k) {
+        const float a = static_cast<float>(k) * 90.f * engine::mathf::kDeg2Rad;
+        PaintLine(img, c, {c.x + outer * std::cos(a), c.y + outer * std::sin(a)}, inner, col);
+    }
+}
+
+void PaintGlyph(PixelImage& img, SkillGlyph glyph, Color el) {
+    const Color ink = Color::White();
+    const Color hi = Light(el);
+    switch (glyph) {
+        case SkillGlyph::Strike:
+            PaintArc(img, {12, 18}, 11, 4.5f, -40, 80, ink);
+            PaintArc(img, {12, 18}, 11, 1.5f, -40, 80, hi);
+            break;
+        case SkillGlyph::Shot:
+            PaintLine(img, {7, 25}, {22, 10}, 4, ink);
+            PaintLine(img, {17, 9}, {24, 8}, 3, ink);
+            PaintLine(img, {23, 15}, {24, 8}, 3, ink);
+            PaintCircle(img, {7, 25}, 3, hi);
+            break;
+        case SkillGlyph::Orbit:
+            engine::PaintRing(img, {16, 16}, 9, 1.5f, hi);
+            engine::PaintCircle(img, {16, 7}, 3.5f, ink);
+            engine::PaintCircle(img, {24, 20.5f}, 3.5f, ink);
+            engine::PaintCircle(img, {8, 20.5f}, 3.5f, ink);
+            engine::PaintCircle(img, {16, 16}, 2.5f, hi);
+            break;
+        case SkillGlyph::Beam:
+            engine::PaintCircle(img, {8, 16}, 5, ink);
+            engine::PaintRoundedRect(img, 8, 12.5f, 19, 7, 3, ink);
+            engine::PaintRoundedRect(img, 9, 14.5f, 17, 3, 1.5f, hi);
+            break;
+        case SkillGlyph::Bloom:
+            engine::PaintRing(img, {16, 16}, 10, 2, ink);
+            engine::PaintRing(img, {16, 16}, 5.5f, 2, hi);
+            engine::PaintCircle(img, {16, 16}, 2, ink);
+            break;
+        case SkillGlyph::Heal:
+            engine::PaintRing(img, {16, 16}, 11, 1.5f, hi);
+            engine::PaintRoundedRect(img, 13, 7, 6, 18, 1.5f, ink);
+            engine::PaintRoundedRect(img, 7, 13, 18, 6, 1.5f, ink);
+            break;
+        case SkillGlyph::Decoy:
+            engine::PaintCircle(img, {16, 9}, 4, ink);
+            engine::PaintRoundedRect(img, 11, 13, 10, 11, 3, ink);
+            PaintLine(img, {7, 15}, {25, 15}, 2.5f, ink);
+            PaintStar(img, {24, 24}, 5, 2, hi);
+            break;
+        case SkillGlyph::Field:
+            for (int k = 0; k < 5; ++k) {
+                const float a = (static_cast<float>(k) * 72.f - 90.f) * engine::mathf::kDeg2Rad;
+                engine::PaintCircle(img, {16 + 6 * std::cos(a), 14 + 6 * std::sin(a)}, 3.5f, ink);
+            }
+            engine::PaintCircle(img, {16, 14}, 3, hi);
+            PaintLine(img, {16, 20}, {16, 27}, 2, ink);
+            break;
+    }
+}
+
+engine::SpriteRef Cached(const std::string& name, const std::function<PixelImage()>& paint, float ppu, Vec2 pivot = {0.5f, 0.5f}) {
+    if (engine::SpriteRef s = engine::FindSprite(name)) return s;
+    return engine::MakeSprite(name, paint(), ppu, pivot);
+}
+
+}  // namespace
+
+engine::Color ElementColor(ElementType e) {
+    switch (e) {
+        case ElementType::Undril: return Color::Hex(0x3b8bff);
+        case ElementType::Fyrel: return Color::Hex(0xff6b2c);
+        case ElementType::Glacil: return Color::Hex(0x7fdcff);
+        case ElementType::Voltic: return Color::Hex(0xb46cff);
+        case ElementType::Terral: return Color::Hex(0xd6a03c);
+        case ElementType::Zephal: return Color::Hex(0x48e0b0);
+        case ElementType::Sylvar: return Color::Hex(0x6fd34a);
+        default: return Color::Hex(0xb8bcc8);
+    }
+}
+
+engine::SpriteRef SkillIcon(const std::string& name, SkillGlyph glyph, ElementType element) {
+    return Cached("SkillIcon_" + name, [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(32, 32);
+        engine::PaintRoundedRect(img, 1, 1, 30, 30, 7, Dark(el));
+        engine::PaintRoundedRect(img, 2.5f, 2.5f, 27, 27, 6, el);
+        engine::PaintSoftGlow(img, {16, 13}, 16, Light(el).WithAlpha(0.6f));
+        PaintGlyph(img, glyph, el);
+        return img;
+    }, 32);
+}
+
+engine::SpriteRef SlashSprite(ElementType element) {
+    return Cached(std::string("SkillSlash_") + ElementName(element), [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(40, 48);
+        // A crescent opening toward -x, its bulge along +x, so the cut sweeps in front of the character.
+        PaintArc(img, {8, 24}, 20, 9, -70, 70, el.WithAlpha(0.55f));
+        PaintArc(img, {8, 24}, 20, 5, -62, 62, Light(el));
+        PaintArc(img, {8, 24}, 21, 1.6f, -55, 55, Color::White());
+        return img;
+    }, 16);
+}
+
+engine::SpriteRef BoltSprite(ElementType element) {
+    return Cached(std::string("SkillBolt_") + ElementName(element), [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(20, 10);
+        engine::PaintSoftGlow(img, {13, 5}, 6, el.WithAlpha(0.8f));
+        engine::PaintEllipse(img, {11, 5}, {7, 2.2f}, el);
+        engine::PaintEllipse(img, {13, 5}, {4, 1.2f}, Color::White());
+        return img;
+    }, 16);
+}
+
+engine::SpriteRef SummonSprite(ElementType element) {
+    return Cached(std::string("SkillSummon_") + ElementName(element), [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(16, 16);
+        engine::PaintSoftGlow(img, {8, 8}, 8, el.WithAlpha(0.7f));
+        PaintStar(img, {8, 8}, 7, 2.2f, el);
+        engine::PaintCircle(img, {8, 8}, 3.2f, Light(el));
+        engine::PaintCircle(img, {8, 8}, 1.6f, Color::White());
+        return img;
+    }, 16);
+}
+
+engine::SpriteRef BeamSprite(ElementType element) {
+    return Cached(std::string("SkillBeam_") + ElementName(element), [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(96, 16);
+        for (int x = 0; x < 96; ++x) {
+            const float fade = x > 84 ? 1.f - static_cast<float>(x - 84) / 12.f : 1.f;
+            for (int y = 0; y < 16; ++y) {
+                const float d = std::fabs(static_cast<float>(y) - 7.5f) / 7.5f;
+                Color c = d < 0.3f ? Color::White() : d < 0.6f ? Light(el) : el;
+                c.a = (d < 0.85f ? 1.f : 0.5f) * fade;
+                img.Set(x, y, c);
+            }
+        }
+        return img;
+    }, 16, {0.f, 0.5f});
+}
+
+engine::SpriteRef ChargeRingSprite() {
+    return Cached("SkillChargeRing", [] {
+        PixelImage img(48, 48);
+        engine::PaintRing(img, {24, 24}, 21, 5, Color::White());
+        return img;
+    }, 16);
+}
+
+engine::SpriteRef EmittingMarkSprite() {
+    return Cached("SkillEmittingMark", [] {
+        PixelImage img(16, 16);
+        PaintStar(img, {8, 8}, 7, 2.5f, Color::White());
+        return img;
+    }, 16);
+}
+
+}  // namespace content

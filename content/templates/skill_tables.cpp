@@ -1,0 +1,169 @@
+#include "content/templates/skill_tables.hpp"
+
+#include <cmath>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace content {
+
+namespace {
+
+using nlohmann::json;
+
+// One number of a record: its name, where it goes, the value that replaces a refused one, and whether
+// it must be above 0.
+template <class Record>
+struct Field {
+    const char* name;
+    std::function<void(Record&, double)> set;
+    double fallback;
+    bool positive;
+};
+
+template <class Record>
+Field<Record> F(const char* name, float Record::*m, double fallback, bool positive = false) {
+    return {name, [m](Record& r, double v) { r.*m = static_cast<float>(v); }, fallback, positive};
+}
+template <class Record>
+Field<Record> I(const char* name, int Record::*m, double fallback) {
+    return {name, [m](Record& r, double v) { r.*m = static_cast<int>(std::lround(v)); }, fallback, false};
+}
+
+template <class Record>
+Record ReadRecord(const json& j, const std::vector<Field<Record>>& fields, const std::string& where,
+                  std::vector<std::string>& problems) {
+    Record r{};
+    for (const Field<Record>& f : fields) {
+        double v = f.fallback;
+        auto it = j.is_object() ? j.find(f.name) : j.end();
+        if (!j.is_object() || it == j.end() || !it->is_number()) {
+            problems.push_back(where + ": \"" + f.name + "\" is missing or not a number");
+        } else if (!std::isfinite(it->template get<double>())) {
+            problems.push_back(where + ": \"" + f.name + "\" is not finite");
+        } else if (f.positive && it->template get<double>() <= 0) {
+            problems.push_back(where + ": \"" + f.name + "\" must be above 0");
+        } else {
+            v = it->template get<double>();
+        }
+        f.set(r, v);
+    }
+    if (j.is_object())
+        if (auto d = j.find("description"); d != j.end() && d->is_string()) r.description = d->get<std::string>();
+    return r;
+}
+
+template <class Record>
+Record FallbackRecord(const std::vector<Field<Record>>& fields) {
+    Record r{};
+    for (const Field<Record>& f : fields) f.set(r, f.fallback);
+    return r;
+}
+
+json ReadJson(const std::filesystem::path& path, std::vector<std::string>& problems) {
+    auto text = engine::platform::ReadFile(path);
+    if (!text) {
+        problems.push_back(path.filename().string() + ": cannot be read");
+        return {};
+    }
+    json j = json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        problems.push_back(path.filename().string() + ": is not a JSON object");
+        return {};
+    }
+    return j;
+}
+
+template <class Record>
+void ReadFamily(const json& file, const std::string& fileName, const std::vector<Field<Record>>& fields,
+                SkillTable<Record>& out, std::vector<std::string>& problems) {
+    if (file.is_null()) return;
+    auto skills = file.find("skills");
+    if (skills == file.end() || !skills->is_object()) {
+        problems.push_back(fileName + ": has no \"skills\" object");
+        return;
+    }
+    for (const auto& [name, levels] : skills->items()) {
+        std::vector<Record> records;
+        if (!levels.is_array()) {
+            problems.push_back(fileName + ": " + name + " has no array of level records");
+        } else {
+            if (levels.size() != static_cast<size_t>(kSkillLevelCount))
+                problems.push_back(fileName + ": " + name + " has " + std::to_string(levels.size()) +
+                                   " level records instead of " + std::to_string(kSkillLevelCount));
+            for (size_t i = 0; i < levels.size(); ++i)
+                records.push_back(ReadRecord(levels[i], fields, fileName + ": " + name + " level " + std::to_string(i + 1), problems));
+        }
+        // A skill never runs on an empty table.
+        if (records.empty()) records.push_back(FallbackRecord(fields));
+        out[name] = std::move(records);
+    }
+}
+
+const std::vector<Field<game::AttackAttachmentLevelData>>& AttackFields() {
+    using R = game::AttackAttachmentLevelData;
+    static const std::vector<Field<R>> f{
+        F("skillSize", &R::skillSize, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        I("requiredCountForActivation", &R::requiredCountForActivation, 3), F("projectileSpeed", &R::projectileSpeed, 8.0)};
+    return f;
+}
+const std::vector<Field<game::SkillLevelData>>& SummonFields() {
+    using R = game::SkillLevelData;
+    static const std::vector<Field<R>> f{
+        F("rotationSpeed", &R::rotationSpeed, 5.0, true), F("rotationCircleRadius", &R::rotationCircleRadius, 2.0),
+        I("summonAmount", &R::summonAmount, 1), F("summonSize", &R::summonSize, 1.0),
+        F("damageMultiplier", &R::damageMultiplier, 0.6)};
+    return f;
+}
+const std::vector<Field<game::CorvChargedAttLevelData>>& ChargedFields() {
+    using R = game::CorvChargedAttLevelData;
+    static const std::vector<Field<R>> f{
+        F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        F("rechargeAmountPerUnitTime", &R::rechargeAmountPerUnitTime, 0.05, true),
+        F("emittingTimeLimit", &R::emittingTimeLimit, 2.0, true)};
+    return f;
+}
+
+template <class Record>
+const std::vector<Field<Record>>& FieldsOf();
+template <>
+const std::vector<Field<game::AttackAttachmentLevelData>>& FieldsOf() { return AttackFields(); }
+template <>
+const std::vector<Field<game::SkillLevelData>>& FieldsOf() { return SummonFields(); }
+template <>
+const std::vector<Field<game::CorvChargedAttLevelData>>& FieldsOf() { return ChargedFields(); }
+
+}  // namespace
+
+SkillTables LoadSkillTables(const std::filesystem::path& folder) {
+    SkillTables t;
+    ReadFamily(ReadJson(folder / "attack.json", t.problems), "attack.json", AttackFields(), t.attack, t.problems);
+    ReadFamily(ReadJson(folder / "summon.json", t.problems), "summon.json", SummonFields(), t.summon, t.problems);
+    ReadFamily(ReadJson(folder / "charged.json", t.problems), "charged.json", ChargedFields(), t.charged, t.problems);
+    return t;
+}
+
+const SkillTables& ShippedSkillTables() {
+    static const SkillTables tables = [] {
+        SkillTables t = LoadSkillTables(engine::platform::AssetsDir() / "skills");
+        for (const std::string& p : t.problems) engine::log::Error("Skill table: " + p);
+        return t;
+    }();
+    return tables;
+}
+
+template <class Record>
+std::vector<Record> SkillRecords(const SkillTable<Record>& table, std::string_view skillNameKey) {
+    if (auto it = table.find(skillNameKey); it != table.end()) return it->second;
+    engine::log::Error("Skill table: no level records for " + std::string(skillNameKey) + "; it plays one safe level.");
+    return {FallbackRecord(FieldsOf<Record>())};
+}
+
+template std::vector<game::AttackAttachmentLevelData> SkillRecords(const SkillTable<game::AttackAttachmentLevelData>&, std::string_view);
+template std::vector<game::SkillLevelData> SkillRecords(const SkillTable<game::SkillLevelData>&, std::string_view);
+template std::vector<game::CorvChargedAttLevelData> SkillRecords(const SkillTable<game::CorvChargedAttLevelData>&, std::string_view);
+
+}  // namespace content

@@ -1,0 +1,45 @@
+#pragma once
+// The skills' level tables, read from assets/skills/<family>.json into the families' plain records:
+//   { "skills": { "<skillNameKey>": [ {record of level 1}, ..., {record of level 10} ] } }
+// (the lightning-flower field's file also holds the field's "attackInterval").
+//
+// A value that would break a skill is refused with a problem naming the file, skill, level and field,
+// and replaced by a safe one so the skill still works: a missing or non-finite number, a turn time,
+// emitting time, recharge amount or cooldown that is not above 0, a field interval that is not above 0.
+// A skill without exactly 10 records is a problem too (the cap rules count on 10). The content check
+// fails on any problem; the game logs each one as an error and plays on.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/skills/attack/attack_attachment_level_data.hpp"
+#include "game/skills/charged/corv_charged_att_level_data.hpp"
+#include "game/skills/summon/skill_level_data.hpp"
+
+namespace content {
+
+inline constexpr int kSkillLevelCount = 10;
+
+template <class Record>
+using SkillTable = std::map<std::string, std::vector<Record>, std::less<>>;
+
+struct SkillTables {
+    SkillTable<game::AttackAttachmentLevelData> attack;  // attack.json: attachment strikes and shots
+    SkillTable<game::SkillLevelData> summon;             // summon.json
+    SkillTable<game::CorvChargedAttLevelData> charged;   // charged.json
+    std::vector<std::string> problems;
+};
+
+// Reads every family file in the folder; nothing is logged (see ShippedSkillTables).
+SkillTables LoadSkillTables(const std::filesystem::path& folder);
+
+// The shipped tables (assets/skills), read once; each problem is logged as an error the first time.
+const SkillTables& ShippedSkillTables();
+
+// The records of one skill; a skill missing from its table gets one safe record and an error.
+template <class Record>
+std::vector<Record> SkillRecords(const SkillTable<Record>& table, std::string_view skillNameKey);
+
+}  // namespace content
