@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "content/art/element_art.hpp"
 #include "engine/render/sprite_art.hpp"
 
 namespace content {
@@ -15,6 +16,7 @@ using engine::Color;
 using engine::PixelImage;
 using engine::Vec2;
 using game::ElementType;
+using element_art::ElementColor;
 
 const char* ElementName(ElementType e) {
     switch (e) {
@@ -117,19 +119,6 @@ engine::SpriteRef Cached(const std::string& name, const std::function<PixelImage
 }
 
 }  // namespace
-
-engine::Color ElementColor(ElementType e) {
-    switch (e) {
-        case ElementType::Undril: return Color::Hex(0x3b8bff);
-        case ElementType::Fyrel: return Color::Hex(0xff6b2c);
-        case ElementType::Glacil: return Color::Hex(0x7fdcff);
-        case ElementType::Voltic: return Color::Hex(0xb46cff);
-        case ElementType::Terral: return Color::Hex(0xd6a03c);
-        case ElementType::Zephal: return Color::Hex(0x48e0b0);
-        case ElementType::Sylvar: return Color::Hex(0x6fd34a);
-        default: return Color::Hex(0xb8bcc8);
-    }
-}
 
 engine::SpriteRef SkillIcon(const std::string& name, SkillGlyph glyph, ElementType element) {
     return Cached("SkillIcon_" + name, [&] {

@@ -12,9 +12,6 @@ namespace content {
 // The glyph on a skill's icon.
 enum class SkillGlyph { Strike, Shot, Orbit, Beam, Bloom, Heal, Decoy, Field };
 
-// The colour that stands for an element everywhere a skill shows it.
-engine::Color ElementColor(game::ElementType element);
-
 // A 32 x 32 icon: element-coloured badge with the kind's glyph. Named "SkillIcon_<name>".
 engine::SpriteRef SkillIcon(const std::string& name, SkillGlyph glyph, game::ElementType element);
 

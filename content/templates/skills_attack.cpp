@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/art/element_art.hpp"
 #include "content/art/skill_art.hpp"
 #include "content/templates/skill_tables.hpp"
 #include "engine/anim/animation_clip.hpp"
@@ -166,7 +167,7 @@ engine::GameObject* BuildRotatingSummon(engine::World& w, engine::GameObject* sk
 engine::GameObject* BuildChargedBeam(engine::World& w, engine::GameObject* skills, const SkillSlot& slot,
                                      game::AutoTargetingSystem* targeting) {
     const std::string bare = Bare(slot.nameKey);
-    const Color el = ElementColor(slot.element);
+    const Color el = element_art::ElementColor(slot.element);
     engine::GameObject* o = w.CreateObject(bare, skills);
     o->transform().SetLocalPosition({0, 0.6f, 0});
     auto* skill = o->AddComponent<game::CorvaneSpecialChargedAttSkill>();
