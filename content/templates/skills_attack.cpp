@@ -182,7 +182,7 @@ engine::GameObject* BuildChargedBeam(engine::World& w, engine::GameObject* skill
     engine::GameObject* parent = w.CreateObject("ChargedAtt", o);
     engine::GameObject* beam = w.CreateObject("Beam", parent);
     beam->transform().SetLocalPosition({0.35f, 0, 0});
-    AddSprite(beam, BeamSprite(slot.element), 7)->additive = true;
+    AddSprite(beam, BeamSprite(slot.element), 7)->material.additive = true;
     auto* box = beam->AddComponent<engine::BoxCollider2D>();
     box->SetIsTrigger(true);
     box->SetSize({6.f, 0.8f});
