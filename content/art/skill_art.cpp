@@ -200,4 +200,79 @@ engine::SpriteRef EmittingMarkSprite() {
     }, 16);
 }
 
+engine::SpriteRef AreaSprite(ElementType element, bool heal) {
+    return Cached(std::string(heal ? "SkillSpring_" : "SkillArea_") + ElementName(element), [&] {
+        const Color el = ElementColor(element);
+        PixelImage img(64, 64);
+        engine::PaintSoftGlow(img, {32, 32}, 31, el.WithAlpha(0.55f));
+        engine::PaintRing(img, {32, 32}, 29, 3, Light(el).WithAlpha(0.9f));
+        engine::PaintRing(img, {32, 32}, 18, 1.5f, el.WithAlpha(0.7f));
+        if (heal) {
+            for (Vec2 p : {Vec2{22, 26}, Vec2{40, 20}, Vec2{34, 40}, Vec2{18, 40}, Vec2{46, 36}}) {
+                engine::PaintRoundedRect(img, p.x - 1, p.y - 4, 2, 8, 1, Color::White());
+                engine::PaintRoundedRect(img, p.x - 4, p.y - 1, 8, 2, 1, Color::White());
+            }
+        }
+        return img;
+    }, 32);
+}
+
+engine::SpriteRef DecoySprite() {
+    return Cached("SkillBramblejack", [] {
+        const engine::Palette pal{{'k', Color::Hex(0x1a1c2c)}, {'b', Color::Hex(0x7a4a2a)}, {'l', Color::Hex(0xa8703c)},
+                                  {'g', Color::Hex(0x4f9a3a)}, {'G', Color::Hex(0x8fd45a)}, {'r', Color::Hex(0xff6b2c)},
+                                  {'y', Color::Hex(0xffd060)}};
+        return engine::PixelArt({
+            "......gGg.......",
+            "....gGkkkGg.....",
+            "...gkkbbbkkg....",
+            "...kblyblybk....",
+            "...kbbbbbbbk....",
+            "..g.kbrrrbk.g...",
+            ".gG..kkkkk..Gg..",
+            "..kkkbbbbbkkk...",
+            ".kbllbbbbbllbk..",
+            ".kbk.kbbbk.kbk..",
+            "..g..kbbbk..g...",
+            ".....kbbbk......",
+            "....kbk.kbk.....",
+            "....kbk.kbk.....",
+            "...gkbk.kbkg....",
+            "...kkk...kkk....",
+        }, pal);
+    }, 12, {0.5f, 0.f});
+}
+
+engine::SpriteRef ExplosionSprite() {
+    return Cached("SkillExplosion", [] {
+        PixelImage img(64, 64);
+        engine::PaintSoftGlow(img, {32, 32}, 31, Color::Hex(0xff6b2c, 0.8f));
+        engine::PaintCircle(img, {32, 32}, 17, Color::Hex(0xffb347));
+        engine::PaintCircle(img, {32, 32}, 9, Color::Hex(0xfff1b8));
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * 45.f * engine::mathf::kDeg2Rad;
+            PaintLine(img, {32 + 14 * std::cos(a), 32 + 14 * std::sin(a)}, {32 + 27 * std::cos(a), 32 + 27 * std::sin(a)}, 3,
+                      Color::Hex(0xffd060));
+        }
+        return img;
+    }, 16);
+}
+
+engine::SpriteRef FlowerSprite() {
+    return Cached("SkillThornspark", [] {
+        const Color v = ElementColor(ElementType::Voltic);
+        PixelImage img(24, 32);
+        PaintLine(img, {12, 31}, {12, 14}, 2.5f, Color::Hex(0x3f7d35));
+        PaintLine(img, {12, 24}, {6, 19}, 2, Color::Hex(0x4f9a3a));
+        PaintLine(img, {12, 21}, {18, 17}, 2, Color::Hex(0x4f9a3a));
+        for (int k = 0; k < 5; ++k) {
+            const float a = (static_cast<float>(k) * 72.f - 90.f) * engine::mathf::kDeg2Rad;
+            engine::PaintCircle(img, {12 + 5.5f * std::cos(a), 9 + 5.5f * std::sin(a)}, 4, v);
+        }
+        engine::PaintCircle(img, {12, 9}, 3.2f, Color::Hex(0xfff1b8));
+        PaintLine(img, {11, 7}, {13, 10}, 1.2f, v);
+        return img;
+    }, 16, {0.5f, 0.f});
+}
+
 }  // namespace content

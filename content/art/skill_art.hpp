@@ -22,5 +22,9 @@ engine::SpriteRef SummonSprite(game::ElementType element);      // a four-pointe
 engine::SpriteRef BeamSprite(game::ElementType element);        // a long band starting at its left edge
 engine::SpriteRef ChargeRingSprite();                           // a white ring for the radial charge fill
 engine::SpriteRef EmittingMarkSprite();                         // a small star that spins while the beam fires
+engine::SpriteRef AreaSprite(game::ElementType element, bool heal);  // a ground disc (heal: with rising sparkles)
+engine::SpriteRef DecoySprite();                                // the bramble figure, feet at the pivot
+engine::SpriteRef ExplosionSprite();                            // a fiery burst
+engine::SpriteRef FlowerSprite();                               // the lightning flower, stem at the pivot
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/templates/skills_attack.hpp"
+#include "content/templates/skills_autocast.hpp"
 #include "engine/core/log.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/attack/player_base_att.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 using game::ElementType;
 
-enum class Kind { Strike, Shot, Orbit, Beam };
+enum class Kind { Strike, Shot, Orbit, Beam, Area, HealArea, Decoy, Field };
 
 struct KitEntry {
     Kind kind;
@@ -27,25 +28,32 @@ std::vector<KitEntry> KitOf(const std::string& character) {
         return {{Kind::Strike, {"skill_FrostCrescent", E::Glacil, true}},
                 {Kind::Orbit, {"skill_FrostOrbit", E::Glacil}},
                 {Kind::Shot, {"skill_IceLance", E::Glacil}},
+                {Kind::Area, {"skill_RimeBloom", E::Glacil}},
                 {Kind::Strike, {"skill_GaleCleave", E::Zephal}}};
     if (character == "Kasrin")
         return {{Kind::Beam, {"skill_SunfireBeam", E::Fyrel, true}},
                 {Kind::Shot, {"skill_FlameBolt", E::Fyrel}},
                 {Kind::Orbit, {"skill_TideOrbit", E::Undril}},
+                {Kind::HealArea, {"skill_TidalSpring", E::Undril}},
                 {Kind::Strike, {"skill_GaleCleave", E::Zephal}}};
     if (character == "Dorran")
-        return {{Kind::Orbit, {"skill_TideOrbit", E::Undril}},
+        return {{Kind::HealArea, {"skill_TidalSpring", E::Undril, true}},
+                {Kind::Orbit, {"skill_TideOrbit", E::Undril}},
                 {Kind::Strike, {"skill_TideCleave", E::Undril}},
                 {Kind::Shot, {"skill_WaterOrb", E::Undril}},
                 {Kind::Strike, {"skill_StoneBreaker", E::Terral}}};
     if (character == "Mirel")
-        return {{Kind::Orbit, {"skill_StormOrbit", E::Voltic}},
+        return {{Kind::Field, {"skill_Thornspark", E::Voltic, true}},
+                {Kind::Orbit, {"skill_StormOrbit", E::Voltic}},
                 {Kind::Shot, {"skill_SparkDart", E::Voltic}},
-                {Kind::Strike, {"skill_ThunderArc", E::Voltic}}};
+                {Kind::Strike, {"skill_ThunderArc", E::Voltic}},
+                {Kind::Area, {"skill_GaleVortex", E::Zephal}}};
     if (character == "Tavia")
-        return {{Kind::Orbit, {"skill_EmberOrbit", E::Fyrel}},
+        return {{Kind::Decoy, {"skill_Bramblejack", E::Fyrel, true}},
+                {Kind::Orbit, {"skill_EmberOrbit", E::Fyrel}},
                 {Kind::Shot, {"skill_FlameBolt", E::Fyrel}},
-                {Kind::Strike, {"skill_EmberSweep", E::Fyrel}}};
+                {Kind::Strike, {"skill_EmberSweep", E::Fyrel}},
+                {Kind::HealArea, {"skill_VerdantRing", E::Sylvar}}};
     return {};
 }
 
@@ -66,6 +74,10 @@ void AddSkillKit(engine::World& w, engine::GameObject* character) {
             case Kind::Shot: BuildAttachmentShot(w, skills, e.slot, att); break;
             case Kind::Orbit: BuildRotatingSummon(w, skills, e.slot); break;
             case Kind::Beam: BuildChargedBeam(w, skills, e.slot, targeting); break;
+            case Kind::Area: BuildTimedArea(w, skills, e.slot, false); break;
+            case Kind::HealArea: BuildTimedArea(w, skills, e.slot, true); break;
+            case Kind::Decoy: BuildExplodingDecoy(w, skills, e.slot); break;
+            case Kind::Field: BuildLightningField(w, skills, e.slot); break;
         }
     }
 }

@@ -51,8 +51,9 @@ Record ReadRecord(const json& j, const std::vector<Field<Record>>& fields, const
         }
         f.set(r, v);
     }
-    if (j.is_object())
-        if (auto d = j.find("description"); d != j.end() && d->is_string()) r.description = d->get<std::string>();
+    if constexpr (requires { r.description; })
+        if (j.is_object())
+            if (auto d = j.find("description"); d != j.end() && d->is_string()) r.description = d->template get<std::string>();
     return r;
 }
 
@@ -127,6 +128,28 @@ const std::vector<Field<game::CorvChargedAttLevelData>>& ChargedFields() {
     return f;
 }
 
+const std::vector<Field<game::AutoCastLevelData>>& AutoCastFields() {
+    using R = game::AutoCastLevelData;
+    static const std::vector<Field<R>> f{
+        F("cooldown", &R::cooldown, 5.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
+        F("healAmount", &R::healAmount, 0.0)};
+    return f;
+}
+const std::vector<Field<game::BramblejackLevelData>>& DecoyFields() {
+    using R = game::BramblejackLevelData;
+    static const std::vector<Field<R>> f{
+        F("cooldown", &R::cooldown, 8.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        F("maxHealth", &R::maxHealth, 50.0), F("lifeTime", &R::lifeTime, 5.0)};
+    return f;
+}
+const std::vector<Field<game::ThornsparkLevelData>>& FieldFields() {
+    using R = game::ThornsparkLevelData;
+    static const std::vector<Field<R>> f{
+        F("cooldown", &R::cooldown, 6.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
+        I("targetLimit", &R::targetLimit, 3), F("lifeTime", &R::lifeTime, 4.0)};
+    return f;
+}
+
 template <class Record>
 const std::vector<Field<Record>>& FieldsOf();
 template <>
@@ -135,6 +158,12 @@ template <>
 const std::vector<Field<game::SkillLevelData>>& FieldsOf() { return SummonFields(); }
 template <>
 const std::vector<Field<game::CorvChargedAttLevelData>>& FieldsOf() { return ChargedFields(); }
+template <>
+const std::vector<Field<game::AutoCastLevelData>>& FieldsOf() { return AutoCastFields(); }
+template <>
+const std::vector<Field<game::BramblejackLevelData>>& FieldsOf() { return DecoyFields(); }
+template <>
+const std::vector<Field<game::ThornsparkLevelData>>& FieldsOf() { return FieldFields(); }
 
 }  // namespace
 
@@ -143,6 +172,17 @@ SkillTables LoadSkillTables(const std::filesystem::path& folder) {
     ReadFamily(ReadJson(folder / "attack.json", t.problems), "attack.json", AttackFields(), t.attack, t.problems);
     ReadFamily(ReadJson(folder / "summon.json", t.problems), "summon.json", SummonFields(), t.summon, t.problems);
     ReadFamily(ReadJson(folder / "charged.json", t.problems), "charged.json", ChargedFields(), t.charged, t.problems);
+    ReadFamily(ReadJson(folder / "autocast.json", t.problems), "autocast.json", AutoCastFields(), t.autocast, t.problems);
+    ReadFamily(ReadJson(folder / "decoy.json", t.problems), "decoy.json", DecoyFields(), t.decoy, t.problems);
+    const json field = ReadJson(folder / "field.json", t.problems);
+    ReadFamily(field, "field.json", FieldFields(), t.field, t.problems);
+    if (field.is_object()) {
+        auto it = field.find("attackInterval");
+        if (it == field.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0)
+            t.problems.push_back("field.json: \"attackInterval\" must be a number above 0");
+        else
+            t.fieldAttackInterval = it->get<float>();
+    }
     return t;
 }
 
@@ -165,5 +205,8 @@ std::vector<Record> SkillRecords(const SkillTable<Record>& table, std::string_vi
 template std::vector<game::AttackAttachmentLevelData> SkillRecords(const SkillTable<game::AttackAttachmentLevelData>&, std::string_view);
 template std::vector<game::SkillLevelData> SkillRecords(const SkillTable<game::SkillLevelData>&, std::string_view);
 template std::vector<game::CorvChargedAttLevelData> SkillRecords(const SkillTable<game::CorvChargedAttLevelData>&, std::string_view);
+template std::vector<game::AutoCastLevelData> SkillRecords(const SkillTable<game::AutoCastLevelData>&, std::string_view);
+template std::vector<game::BramblejackLevelData> SkillRecords(const SkillTable<game::BramblejackLevelData>&, std::string_view);
+template std::vector<game::ThornsparkLevelData> SkillRecords(const SkillTable<game::ThornsparkLevelData>&, std::string_view);
 
 }  // namespace content

@@ -5,7 +5,8 @@
 //
 // A value that would break a skill is refused with a problem naming the file, skill, level and field,
 // and replaced by a safe one so the skill still works: a missing or non-finite number, a turn time,
-// emitting time, recharge amount or cooldown that is not above 0, a field interval that is not above 0.
+// emitting time, recharge amount or cooldown that is not above 0, a field interval that is not above 0
+// (it would strike every frame and never end).
 // A skill without exactly 10 records is a problem too (the cap rules count on 10). The content check
 // fails on any problem; the game logs each one as an error and plays on.
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include <vector>
 
 #include "game/skills/attack/attack_attachment_level_data.hpp"
+#include "game/skills/autocast/auto_cast_level_data.hpp"
+#include "game/skills/autocast/bramblejack_level_data.hpp"
+#include "game/skills/autocast/thornspark_level_data.hpp"
 #include "game/skills/charged/corv_charged_att_level_data.hpp"
 #include "game/skills/summon/skill_level_data.hpp"
 
@@ -29,6 +33,10 @@ struct SkillTables {
     SkillTable<game::AttackAttachmentLevelData> attack;  // attack.json: attachment strikes and shots
     SkillTable<game::SkillLevelData> summon;             // summon.json
     SkillTable<game::CorvChargedAttLevelData> charged;   // charged.json
+    SkillTable<game::AutoCastLevelData> autocast;        // autocast.json: timed and heal areas
+    SkillTable<game::BramblejackLevelData> decoy;        // decoy.json
+    SkillTable<game::ThornsparkLevelData> field;         // field.json
+    float fieldAttackInterval = 0.8f;                    // field.json "attackInterval": seconds between strikes
     std::vector<std::string> problems;
 };
 

@@ -53,7 +53,11 @@ TEST(SkillContentCheck, ShippedLevelTablesLoadWithNothingRefusedAndTenRecordsEac
     count(t.attack);
     count(t.summon);
     count(t.charged);
-    EXPECT_GE(skills, 15u);
+    count(t.autocast);
+    count(t.decoy);
+    count(t.field);
+    EXPECT_GE(skills, 21u);
+    EXPECT_GT(t.fieldAttackInterval, 0.f);
 }
 
 TEST(SkillContentCheck, EveryKitSkillHasItsRecordsIconElementAndTextsInBothLanguages) {
@@ -116,6 +120,7 @@ TEST_F(BadSkillTables, RecordsThatWouldBreakASkillAreRefusedAndReplacedBySafeVal
                                    {"summonSize", 1}, {"damageMultiplier", 0.5}};
     const nlohmann::json beam = {{"size", 1}, {"damageMultiplier", 1}, {"rechargeAmountPerUnitTime", 0.05},
                                  {"emittingTimeLimit", 2}};
+    const nlohmann::json area = {{"cooldown", 4}, {"size", 1}, {"damageMultiplier", 0.5}, {"healAmount", 5}};
     const nlohmann::json attack = {{"skillSize", 1}, {"damageMultiplier", 1}, {"requiredCountForActivation", 2},
                                    {"projectileSpeed", 8}};
     struct Case {
@@ -152,6 +157,8 @@ TEST_F(BadSkillTables, RecordsThatWouldBreakASkillAreRefusedAndReplacedBySafeVal
             const auto& r = t.charged.at("skill_Bad")[0];
             got = std::string(c.field) == "emittingTimeLimit" ? r.emittingTimeLimit
                   : std::string(c.field) == "rechargeAmountPerUnitTime" ? r.rechargeAmountPerUnitTime : r.damageMultiplier;
+        } else if (std::string(c.file) == "autocast.json") {
+            got = t.autocast.at("skill_Bad")[0].cooldown;
         } else {
             const auto& r = t.attack.at("skill_Bad")[0];
             got = std::string(c.field) == "damageMultiplier" ? r.damageMultiplier : r.skillSize;
@@ -180,6 +187,23 @@ TEST_F(BadSkillTables, ASkillWithoutTenRecordsOrAFamilyFileThatIsNotJsonIsAProbl
     t = content::LoadSkillTables(dir);
     EXPECT_NE(Joined(t.problems).find("attack.json: is not a JSON object"), std::string::npos) << Joined(t.problems);
     EXPECT_TRUE(t.attack.empty());
+}
+
+TEST_F(BadSkillTables, AFieldIntervalThatIsNotAbove0IsRefusedAndTheFieldKeepsItsDefault) {
+    const std::string levels = Family("skill_F", {{"cooldown", 5}, {"size", 1}, {"damageMultiplier", 1}, {"targetLimit", 3},
+                                                  {"lifeTime", 4}}, "", "");
+    for (const char* interval : {"0", "-0.5", "\"fast\"", "null"}) {
+        std::string text = levels;
+        text.insert(1, std::string("\"attackInterval\":") + interval + ",");
+        Write("field.json", text);
+        content::SkillTables t = content::LoadSkillTables(dir);
+        EXPECT_NE(Joined(t.problems).find("field.json: \"attackInterval\" must be a number above 0"), std::string::npos)
+            << interval << "\n" << Joined(t.problems);
+        EXPECT_EQ(t.fieldAttackInterval, 0.8f);
+        EXPECT_EQ(t.field.at("skill_F").size(), 10u);
+    }
+    Write("field.json", std::string("{\"attackInterval\":0.5,") + levels.substr(1));
+    EXPECT_EQ(content::LoadSkillTables(dir).fieldAttackInterval, 0.5f);
 }
 
 }  // namespace
