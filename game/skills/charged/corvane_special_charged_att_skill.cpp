@@ -205,9 +205,10 @@ void CorvaneSpecialChargedAttSkill::TurnTowardTarget() {
     engine::Transform& t = transform();
     const float b = WrapDegrees(t.localRotation().z);
     engine::Tweens::Kill(gameObject(), false);
-    // Start from the wrapped angle, so the tween never unwinds whole turns the object made before.
+    // The tween starts from the turn of the current angle nearest its end, so it never unwinds whole
+    // turns the object made before and never goes the long way round 0/360.
     t.SetLocalRotation({b, false});
-    engine::Tweens::Rotate(t, b + ShortestTurn(b, AngleOf(dir)), 0.1f).SetEase(engine::Ease::Linear);
+    engine::Tweens::Rotate(t, b + ShortestTurn(b, AngleOf(dir)), 0.1f, engine::RotateMode::Shortest).SetEase(engine::Ease::Linear);
 }
 
 // ---- states

@@ -77,14 +77,12 @@ protected:
         return s;
     }
     // Only the fixture's skills: the character's own kit is taken out of the run first.
+    // The kit's objects are destroyed, so neither the offer pool nor the resonance recount sees them.
     void Reset() {
+        if (engine::GameObject* skills = character()->FindChild("Skills"))
+            for (engine::GameObject* s : skills->transform().children())
+                if (!s->GetComponent<FixtureSkill>()) h->world().Destroy(s);
         gm().ResetGameState();
-        std::erase_if(gm().availableSkills, [](const engine::Ref<game::ISkill>& s) {
-            return !dynamic_cast<FixtureSkill*>(s.Get());
-        });
-        std::erase_if(gm().playerSkills, [](const engine::Ref<game::ISkill>& s) {
-            return !dynamic_cast<FixtureSkill*>(s.Get());
-        });
     }
     std::unique_ptr<Harness> h;
 };
