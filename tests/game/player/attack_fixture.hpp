@@ -50,6 +50,9 @@ protected:
         h->Step();
         h->LoadScene(1);
         h->Step(2);
+        // The attacks alone: the character's skills (an attachment strike rides on Isvel's slash) go.
+        if (engine::GameObject* skills = gm().playerMovementController->gameObject()->FindChild("Skills"))
+            for (engine::GameObject* skill : skills->transform().children()) h->world().Destroy(skill);
     }
     ~Stage() override {
         game::PlayerBaseStats::ResetShared();
