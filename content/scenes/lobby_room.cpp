@@ -1,11 +1,11 @@
 #include "content/scenes/lobby_room.hpp"
 
 #include "content/templates/interactables.hpp"
-#include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider2d.hpp"
+#include "game/menus/start_scene_ui_behaviour.hpp"
 
 namespace content {
 namespace {
@@ -15,7 +15,9 @@ namespace {
 constexpr float kLeft = -9.4f, kRight = 9.4f, kBottom = -5.3f, kTop = 1.7f;
 constexpr float kThickness = 1.f;
 
-const engine::Vec3 kBenchPosition{-7.f, 0.5f, 0};
+// The bench stands in the open floor below the spawn, clear of the title's button column (top left)
+// and of both sticks; the gate closes the carpet at the back.
+const engine::Vec3 kBenchPosition{-2.5f, -3.6f, 0};
 const engine::Vec3 kGatePosition{0, 0.35f, 0};
 
 void Wall(engine::World& w, engine::GameObject* parent, const char* name, engine::Vec2 centre, engine::Vec2 size) {
@@ -33,26 +35,32 @@ void Walls(engine::World& w) {
     Wall(w, walls, "WallRight", {kRight + kThickness / 2, (kTop + kBottom) / 2}, {kThickness, height});
 }
 
-// A lobby button that opens the character panel (and stops time, as every lobby panel does).
-void CharactersButton(engine::World& w, engine::GameObject* characterPanel) {
-    engine::GameObject* canvas = ui::Canvas(w, "LobbyButtons", 6);
-    engine::Button* open = ui::TextButton(canvas, "CharactersButton", ui::kTopLeft, {40, -140}, {320, 96}, "", 38);
-    Localize(open->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Lobby-Characters");
-    engine::Ref<engine::GameObject> panel = characterPanel;
-    open->onClick.Subscribe([panel] {
-        if (engine::GameObject* p = panel.Get()) p->SetActive(true);
-        engine::Time::SetTimeScale(0);
+void CloseBy(engine::Button* close, engine::GameObject* panel, game::StartSceneUIBehaviour* title,
+             const char* operation) {
+    if (!close || !panel) return;
+    if (title) {
+        ui::OnClick(close, title->gameObject(), operation);
+        return;
+    }
+    engine::Ref<engine::GameObject> target = panel;
+    close->onClick.Subscribe([target] {
+        if (engine::GameObject* p = target.Get()) p->SetActive(false);
+        engine::Time::SetTimeScale(1);
     });
 }
 
 }  // namespace
+
+void ConnectLobbyToTitle(const LobbyPanels& panels, game::StartSceneUIBehaviour* title) {
+    CloseBy(panels.closePowerUpButton, panels.powerUpPanel, title, "ClosePowerUpPanel");
+    CloseBy(panels.closeCharacterButton, panels.characterPanel, title, "CloseCharacterPanel");
+}
 
 LobbyPanels BuildLobbyRoom(engine::World& w) {
     Walls(w);
     LobbyPanels panels = BuildLobbyPanels(w);
     BuildCraftBench(w, kBenchPosition, panels.powerUpPanel);
     BuildTheGate(w, kGatePosition);
-    CharactersButton(w, panels.characterPanel);
     return panels;
 }
 

@@ -67,10 +67,10 @@ void BuildLobbyScene(engine::World& w) {
     PersistentServices(w);
     Camera(w, kCameraSize, false);
     BuildLobbyGround(w);
-    BuildLobbyRoom(w);
+    const LobbyPanels lobby = BuildLobbyRoom(w);
     BuildTouchControls(w);
     LobbyHint(w);
-    BuildTitleScreen(w);
+    ConnectLobbyToTitle(lobby, BuildTitleScreen(w, {lobby.powerUpPanel, lobby.characterPanel}));
 }
 
 void BuildStageScene(engine::World& w) {

@@ -7,7 +7,6 @@
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/time.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "game/menus/character_card.hpp"
@@ -136,15 +135,10 @@ engine::Label* LocalizedText(GameObject* parent, const std::string& name, Vec2 a
 
 engine::Label* ButtonLabel(engine::Button* b) { return b->gameObject()->FindChild("Label")->GetComponent<engine::Label>(); }
 
-// A close button: hides its panel and restarts game time, as closing any lobby panel does.
-engine::Button* CloseButton(GameObject* box, GameObject* panel) {
+// A close button; what it calls is wired once the title screen exists (ConnectLobbyToTitle).
+engine::Button* CloseButton(GameObject* box) {
     engine::Button* close = ui::TextButton(box, "CloseButton", ui::kTopRight, {-30, -30}, {200, 80}, "", 36);
     Localize(ButtonLabel(close), "Lobby-Close");
-    engine::Ref<GameObject> target = panel;
-    close->onClick.Subscribe([target] {
-        if (GameObject* p = target.Get()) p->SetActive(false);
-        engine::Time::SetTimeScale(1);
-    });
     return close;
 }
 
@@ -184,7 +178,7 @@ GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
     ui::Panel(box, "BankCoin", ui::kTopLeft, {50, -48}, {56, 56}, Color::White(), coin)->raycastTarget = false;
     shop->currentSavedOrvelText =
         ui::Text(box, "SavedOrvel", ui::kTopLeft, {120, -44}, {360, 64}, "0", 46, engine::TextAlignment::Left, pal::kGold);
-    *closeOut = CloseButton(box, canvas);
+    *closeOut = CloseButton(box);
 
     // Eight cards, two columns, in stat order; each has a gold frame behind it for the pick.
     engine::Ref<engine::Label>* values[game::kStatTypeCount] = {
@@ -250,7 +244,7 @@ GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine:
 
     LocalizedText(box, "Title", ui::kTop, {0, -40}, {900, 80}, "Character-Title", 58, engine::TextAlignment::Center,
                   pal::kGold);
-    *closeOut = CloseButton(box, canvas);
+    *closeOut = CloseButton(box);
 
     const float count = static_cast<float>(data.characterPrices.size());
     for (size_t i = 0; i < data.characterPrices.size(); ++i) {

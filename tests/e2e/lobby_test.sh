@@ -15,7 +15,7 @@ move_stick=(200 540)
 aim_stick=(1080 540)
 shop_confirm=(967 567)
 panel_close=(1100 105)
-characters_button=(133 125)
+characters_button=(139 205)
 dorran_card=(640 267)
 character_confirm=(1000 580)
 
@@ -47,7 +47,7 @@ e2e_shot lobby.png
 press_f
 e2e_shot lobby_f_away.png
 [ "$(differs lobby.png lobby_f_away.png)" -lt 20000 ] || fail "F opened something away from the bench"
-walk -60 -56 0.55   # up and to the left, to the bench
+walk 60 56 0.55     # down and to the right, to the bench
 e2e_shot at_bench.png
 press_f
 e2e_shot shop.png
@@ -70,7 +70,7 @@ e2e_close
 
 e2e_start first
 sleep 1.5
-walk -60 -56 0.55
+walk 60 56 0.55
 press_f
 e2e_shot shop_restarted.png
 crop shop_restarted.png 110 40 316 218 shop_level_restarted.png
