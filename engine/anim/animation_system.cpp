@@ -7,28 +7,18 @@
 #include "engine/core/world.hpp"
 
 namespace engine {
-namespace {
-AnimationSystem* g_current = nullptr;
-}
-
 AnimationSystem::AnimationSystem() {
-    g_current = this;
     animators_.reserve(512);
 }
 
 AnimationSystem::~AnimationSystem() {
     for (Animator* a : animators_)
         if (a) a->slot_ = {};
-    if (g_current == this) g_current = nullptr;
 }
 
 AnimationSystem* AnimationSystem::Get() {
-    if (g_current || !World::Exists()) return g_current;
-    World& w = World::Current();
-    AnimationSystem* sys = w.Module<AnimationSystem>();
-    if (!sys) sys = w.AddModule(std::make_unique<AnimationSystem>());
-    g_current = sys;
-    return sys;
+    if (AnimationSystem* sys = CurrentModule<AnimationSystem>()) return sys;
+    return World::Exists() ? World::Current().AddModule(std::make_unique<AnimationSystem>()) : nullptr;
 }
 
 void AnimationSystem::Register(Animator* a) {

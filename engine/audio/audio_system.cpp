@@ -40,6 +40,7 @@ AudioSystem::AudioSystem(AudioSettings settings) {
     log_.resize(static_cast<size_t>(std::max(1, settings.playLogSize)));
     for (auto& r : log_) r.clip.reserve(48);
     voices_.resize(static_cast<size_t>(std::max(1, settings.maxVoices)));
+    maxVoicesPerClip_ = std::max(1, settings.maxVoicesPerClip);
     if (settings.backend != AudioBackend::Silent && OpenDevice(settings.backend)) {
         for (auto& v : voices_) {
             alGenSources(1, &v.source);
@@ -58,7 +59,7 @@ AudioSystem::~AudioSystem() {
     CloseDevice();
 }
 
-AudioSystem* AudioSystem::Get() { return World::Exists() ? World::Current().Module<AudioSystem>() : nullptr; }
+AudioSystem* AudioSystem::Get() { return CurrentModule<AudioSystem>(); }
 
 bool AudioSystem::OpenDevice(AudioBackend backend) {
     if (backend == AudioBackend::Auto) {
@@ -184,20 +185,34 @@ void AudioSystem::ReleaseClipBuffer(const AudioClip& clip) {
 
 // ---- one-shots
 
-AudioSystem::Voice& AudioSystem::AcquireVoice() {
+AudioSystem::Voice& AudioSystem::AcquireVoice(const AudioClip& clip) {
     Voice* oldest = &voices_[0];
+    Voice* free = nullptr;
+    Voice* oldestOfClip = nullptr;
+    int ofClip = 0;
     for (auto& v : voices_) {
-        if (!v.busy) return v;
+        if (!v.busy) {
+            if (!free) free = &v;
+            continue;
+        }
         if (v.serial < oldest->serial) oldest = &v;
+        if (v.clip == &clip) {
+            ++ofClip;
+            if (!oldestOfClip || v.serial < oldestOfClip->serial) oldestOfClip = &v;
+        }
     }
-    // Every voice is busy: cut the one that has played longest, it is the least missed.
-    if (Bind() && oldest->source) alSourceStop(oldest->source);
-    oldest->busy = false;
-    return *oldest;
+    // The clip holds its share already: its oldest copy gives way. Otherwise a free voice, and when
+    // every voice is busy, the one that has played longest (it is the least missed).
+    Voice* taken = ofClip >= maxVoicesPerClip_ ? oldestOfClip : free ? free : oldest;
+    if (taken->busy) {
+        if (Bind() && taken->source) alSourceStop(taken->source);
+        taken->busy = false;
+    }
+    return *taken;
 }
 
 void AudioSystem::StartVoice(const AudioClip& clip, float gain, float pitch, const Vec3* position) {
-    Voice& v = AcquireVoice();
+    Voice& v = AcquireVoice(clip);
     v.busy = true;
     v.serial = ++voiceSerial_;
     v.clip = &clip;
@@ -241,6 +256,12 @@ void AudioSystem::StopAllOneShots() {
 int AudioSystem::playingOneShots() const {
     int n = 0;
     for (const auto& v : voices_) n += v.busy ? 1 : 0;
+    return n;
+}
+
+int AudioSystem::playingOneShots(const AudioClip& clip) const {
+    int n = 0;
+    for (const auto& v : voices_) n += v.busy && v.clip == &clip ? 1 : 0;
     return n;
 }
 

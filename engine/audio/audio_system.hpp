@@ -31,6 +31,9 @@ struct AudioSettings {
     AudioBackend backend = AudioBackend::Auto;
     int maxVoices = 32;    // simultaneous one-shots; when all are busy the oldest is cut and reused
     int playLogSize = 64;  // how many recent plays the record keeps
+    // Simultaneous one-shots of one clip: an area hit on forty enemies plays its hit sound this many
+    // times at once, the oldest copy giving way to the newest, and the other voices stay free.
+    int maxVoicesPerClip = 4;
 };
 
 enum class PlayKind { OneShot, Source };
@@ -61,6 +64,7 @@ public:
     void PlayOneShot(const AudioClip& clip, float volume = 1.f, float pitch = 1.f);
     void StopAllOneShots();
     int playingOneShots() const;
+    int playingOneShots(const AudioClip& clip) const;
     int maxVoices() const { return static_cast<int>(voices_.size()); }
 
     // ---- listener: the master volume; stored as given, applied clamped to 0..1 (NaN -> 0)
@@ -103,7 +107,7 @@ private:
     void CloseDevice();
     bool Bind() const;  // makes this system's context current; false when silent
     unsigned BufferFor(const AudioClip& clip);
-    Voice& AcquireVoice();
+    Voice& AcquireVoice(const AudioClip& clip);
     void StartVoice(const AudioClip& clip, float gain, float pitch, const Vec3* position);
     void Record(const AudioClip& clip, float gain, float pitch, PlayKind kind);
     double Now() const;
@@ -125,6 +129,7 @@ private:
     void* renderSamples_ = nullptr;  // alcRenderSamplesSOFT
     uint64_t deviceId_ = 0;          // 0 = silent; otherwise unique for the process
     std::vector<Voice> voices_;
+    int maxVoicesPerClip_ = 4;
     uint64_t voiceSerial_ = 0;
     std::vector<AudioSource*> sources_;  // enabled AudioSource components
     float listenerVolume_ = 1.f;

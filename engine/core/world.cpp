@@ -50,6 +50,11 @@ World::~World() {
 }
 
 World& World::Current() { return *g_world; }
+
+uint64_t World::NextModuleStamp() {
+    static uint64_t next = 0;
+    return ++next;
+}
 bool World::Exists() { return g_world != nullptr; }
 
 bool World::IsLive(const GameObject* go) const {
@@ -427,6 +432,7 @@ void World::ActivateScene(int buildIndex) {
         if (entry.build) entry.build(*this);
     } catch (const std::exception& e) {
         log::Error("Scene '" + entry.name + "' failed to build: " + e.what());
+        if (onContentError) onContentError(entry.name, e.what());
     }
     building_ = wasBuilding;
     active_->loaded_ = true;

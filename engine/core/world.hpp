@@ -42,12 +42,23 @@ public:
         M* raw = m.get();
         moduleIndex_[std::type_index(typeid(M))] = raw;
         modules_.push_back(std::move(m));
+        moduleStamp_ = NextModuleStamp();
         return raw;
     }
+    // The one way to find a module (every module's static Get() comes here through CurrentModule):
+    // one lookup per module type, remembered until a module is added or another world is asked.
     template <class M>
     M* Module() const {
-        auto it = moduleIndex_.find(std::type_index(typeid(M)));
-        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+        struct Cache {
+            uint64_t stamp = 0;
+            M* module = nullptr;
+        };
+        static Cache cache;
+        if (cache.stamp != moduleStamp_) {
+            auto it = moduleIndex_.find(std::type_index(typeid(M)));
+            cache = {moduleStamp_, it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second)};
+        }
+        return cache.module;
     }
 
     // ---- scenes
@@ -61,6 +72,9 @@ public:
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     Event<Scene&, LoadSceneMode> sceneLoaded;
+    // A scene builder that throws (a content error: an unknown operation, a broken template) is logged
+    // and the half-built scene runs, as the program does; the tests' harness sets this to fail the test.
+    std::function<void(const std::string& scene, const std::string& error)> onContentError;
     // How far the simulated load advances per frame until it reaches 0.9.
     float loadProgressPerFrame = 0.3f;
 
@@ -194,6 +208,9 @@ private:
     bool building_ = false;
     std::vector<std::string> layers_;
     uint64_t hierarchyVersion_ = 1;
+    // Unique to this world and its set of modules (a world made later at the same address differs).
+    static uint64_t NextModuleStamp();
+    uint64_t moduleStamp_ = NextModuleStamp();
     uint64_t activityVersion_ = 1;
 
     std::vector<Component*> startQueue_;
@@ -231,5 +248,11 @@ bool ClaimKeepFirst(Ref<T>& instance, T* self, bool surviveSceneLoads) {
 // Last-wins: every new one overwrites the handle.
 template <class T>
 void ClaimLastWins(Ref<T>& instance, T* self) { instance = self; }
+
+// The module of the current world, or null (no world, or no such module).
+template <class M>
+M* CurrentModule() {
+    return World::Exists() ? World::Current().Module<M>() : nullptr;
+}
 
 }  // namespace engine

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 namespace {
 
-Input* g_input = nullptr;
 
 int KeyIndex(SDL_Keycode code) {
     switch (code) {
@@ -43,22 +43,28 @@ const char* PhaseName(PointerPhase p) {
 }  // namespace
 
 Input::Input() {
-    g_input = this;
     pendingEvents_.reserve(64);
     frameEvents_.reserve(64);
     const char* env = std::getenv("AURAFALL_LOG_INPUT");
     logEvents_ = env && std::string(env) == "1";
 }
 
-Input::~Input() {
-    if (g_input == this) g_input = nullptr;
+Input::~Input() = default;
+
+Input* Input::Get() { return CurrentModule<Input>(); }
+
+bool Input::GetKeyDown(Key k) {
+    const Input* in = Get();
+    return in && k < Key::Count && in->down_[size_t(k)];
 }
-
-Input* Input::Get() { return g_input; }
-
-bool Input::GetKeyDown(Key k) { return g_input && k < Key::Count && g_input->down_[size_t(k)]; }
-bool Input::GetKeyUp(Key k) { return g_input && k < Key::Count && g_input->up_[size_t(k)]; }
-bool Input::GetKey(Key k) { return g_input && k < Key::Count && g_input->held_[size_t(k)]; }
+bool Input::GetKeyUp(Key k) {
+    const Input* in = Get();
+    return in && k < Key::Count && in->up_[size_t(k)];
+}
+bool Input::GetKey(Key k) {
+    const Input* in = Get();
+    return in && k < Key::Count && in->held_[size_t(k)];
+}
 
 void Input::InjectKey(Key k, bool down) {
     if (k >= Key::Count) return;

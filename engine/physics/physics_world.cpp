@@ -107,7 +107,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
 }
 
-PhysicsWorld* PhysicsWorld::Find() { return World::Exists() ? World::Current().Module<PhysicsWorld>() : nullptr; }
+PhysicsWorld* PhysicsWorld::Find() { return CurrentModule<PhysicsWorld>(); }
 
 size_t PhysicsWorld::touchingPairCount() const {
     size_t n = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -15,7 +16,6 @@ namespace engine {
 namespace {
 
 // The newest render system; there is one per World and tests make them one after another.
-RenderSystem* g_current = nullptr;
 
 uint8_t ToByte(float v) { return uint8_t(mathf::Clamp01(v) * 255.f + 0.5f); }
 
@@ -107,7 +107,6 @@ bool RenderSystem::Init() {
     sprites_.reserve(1024);
     lines_.reserve(64);
     camera_.viewport = ScreenSize();
-    g_current = this;
     // Sprites made before the renderer existed get their textures now.
     CreateSpriteTextures(renderer_);
     return true;
@@ -116,7 +115,6 @@ bool RenderSystem::Init() {
 RenderSystem::~RenderSystem() {
     for (SpriteRenderer* s : sprites_) s->system_ = nullptr, s->slot_ = -1;
     for (LineRenderer* l : lines_) l->system_ = nullptr, l->slot_ = -1;
-    if (g_current == this) g_current = nullptr;
     if (renderer_) {
         ReleaseSpriteTextures(renderer_);
         ReleaseTargets();
@@ -127,7 +125,7 @@ RenderSystem::~RenderSystem() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-RenderSystem* RenderSystem::Get() { return g_current; }
+RenderSystem* RenderSystem::Get() { return CurrentModule<RenderSystem>(); }
 
 void RenderSystem::SceneUnloading() {
     bloomIntensity = 0.f;

@@ -11,7 +11,6 @@
 namespace engine {
 namespace {
 
-TweenSystem* g_current = nullptr;
 uint32_t g_nextSerial = 1;
 
 bool TargetGone(const TweenRecord& r) { return r.hasTarget && !Registry::Get().Resolve(r.targetId); }
@@ -59,21 +58,14 @@ float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_
 }  // namespace
 
 TweenSystem::TweenSystem() : serial_(g_nextSerial++) {
-    g_current = this;
     SetCapacity(kChunk, 32);
 }
 
-TweenSystem::~TweenSystem() {
-    if (g_current == this) g_current = nullptr;
-}
+TweenSystem::~TweenSystem() = default;
 
 TweenSystem* TweenSystem::Get() {
-    if (g_current || !World::Exists()) return g_current;
-    World& w = World::Current();
-    TweenSystem* sys = w.Module<TweenSystem>();
-    if (!sys) sys = w.AddModule(std::make_unique<TweenSystem>());
-    g_current = sys;
-    return sys;
+    if (TweenSystem* sys = CurrentModule<TweenSystem>()) return sys;
+    return World::Exists() ? World::Current().AddModule(std::make_unique<TweenSystem>()) : nullptr;
 }
 
 void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {

@@ -52,7 +52,7 @@ UISystem::UISystem() {
 // removed here; the render module never outlives the World that owns both.
 UISystem::~UISystem() = default;
 
-UISystem* UISystem::Get() { return World::Exists() ? World::Current().Module<UISystem>() : nullptr; }
+UISystem* UISystem::Get() { return CurrentModule<UISystem>(); }
 
 Vec2 UISystem::ScreenSize() const {
     if (screenOverride_) return *screenOverride_;

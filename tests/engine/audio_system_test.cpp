@@ -129,6 +129,26 @@ TEST_F(LoopbackAudio, VoiceCapCutsTheOldestPlays) {
     EXPECT_GT(Listen(*audio, 0.1).peak, 0.4f);
 }
 
+// Forty enemies hit at once each play the hit sound: one clip holds at most four voices, its oldest copy
+// giving way, and every other sound still finds a voice.
+TEST(AudioVoicesPerClip, OneClipHoldsAtMostItsShareAndTheOldestCopyGivesWay) {
+    World world;
+    auto* audio = world.AddModule(std::make_unique<AudioSystem>(AudioSettings{AudioBackend::Loopback, 16, 64, 4}));
+    ASSERT_TRUE(audio->hasDevice());
+    auto hit = Sine("hit", 441, 1.0, 0.5);
+    auto chime = Sine("chime", 882, 1.0, 0.5);
+    audio->PlayOneShot(*hit, 1.f);  // the oldest copy, loud; the ones after it are silent
+    for (int i = 0; i < 39; ++i) audio->PlayOneShot(*hit, 0.f);
+    EXPECT_EQ(audio->playingOneShots(*hit), 4);
+    EXPECT_EQ(audio->playingOneShots(), 4) << "the other voices stay free";
+    EXPECT_LT(Listen(*audio, 0.1).peak, 0.001f) << "the loud first copy gave way";
+    EXPECT_EQ(audio->playCount(), 40u) << "every play is still recorded";
+
+    audio->PlayOneShot(*chime, 1.f);
+    EXPECT_EQ(audio->playingOneShots(*chime), 1);
+    EXPECT_GT(Listen(*audio, 0.1).peak, 0.4f);
+}
+
 TEST_F(LoopbackAudio, PlayLogKeepsTheRecentPlaysAsTheyReachedOpenAL) {
     auto a = Sine("coinPickUpSound", 441, 0.1);
     auto b = Sine("skillPanelPopUpSound", 441, 0.1);

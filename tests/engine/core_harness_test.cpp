@@ -1,10 +1,13 @@
 // The headless harness itself: its folders, clocks and lookups.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
+#include "engine/core/operations.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/platform.hpp"
 #include "harness/harness.hpp"
@@ -87,6 +90,33 @@ TEST(Harness, InjectsKeysPointersAndFocusLossThroughTheInputModule) {
     h.Step();
     EXPECT_EQ(watcher->seen, (std::vector<std::string>{"down", "up", "press", "release", "focus lost"}));
     EXPECT_EQ(engine::Input::Get()->MousePosition(), (engine::Vec2{100, 50}));
+}
+
+}  // namespace
+
+namespace {
+
+void BrokenBuild(engine::World& w) {
+    w.CreateObject("Half");
+    throw engine::ContentError("object 'Gate' has no operation named 'OpenGat'");
+}
+
+// In tests a scene that fails to build fails the test; the program logs it and runs the half-built scene.
+TEST(Harness, AContentErrorWhileBuildingASceneFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            engine::log::Capture quiet;
+            test::Harness h({.setup = [](engine::World& w) { w.SetBuildList({{"Broken", BrokenBuild}}); }});
+            h.LoadScene(0);
+        },
+        "OpenGat");
+
+    test::Harness h({.setup = [](engine::World& w) { w.SetBuildList({{"Broken", BrokenBuild}}); },
+                     .failOnContentError = false});
+    engine::log::Capture log;
+    h.LoadScene(0);
+    EXPECT_TRUE(log.Has(engine::LogLevel::Error, "'Broken' failed to build"));
+    EXPECT_NE(h.Find("Half"), nullptr) << "the half-built scene runs on";
 }
 
 }  // namespace

@@ -156,6 +156,7 @@ TEST_F(SceneTest, BadIndexIsLoggedAndIgnored) {
 
 TEST_F(SceneTest, BuilderThatThrowsIsLoggedAndLeavesAnEmptyScene) {
     engine::log::Capture logs;
+    w.onContentError = nullptr;  // as in the program, which logs and goes on
     w.SetBuildList({{"00_Start", [](World&) { throw engine::ContentError("no operation named 'Nope'"); }}});
     h.LoadScene(0);
     EXPECT_TRUE(logs.Has(engine::LogLevel::Error, "Nope"));

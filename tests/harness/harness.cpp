@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/platform.hpp"
@@ -37,6 +39,10 @@ Harness::Harness(HarnessOptions options) : dataDir_(MakeTempDataDir()) {
     engine::Random::Seed(options.seed);
     world_ = std::make_unique<engine::World>();
     world_->clock().wallClock = [this] { return wallClock_; };
+    if (options.failOnContentError)
+        world_->onContentError = [](const std::string& scene, const std::string& error) {
+            ADD_FAILURE() << "Scene '" << scene << "' failed to build: " << error;
+        };
     if (options.setup) options.setup(*world_);
     // The game's setup installs Input first, so pointer dispatch sees each frame's events; a bare world
     // gets one here so tests can always inject.

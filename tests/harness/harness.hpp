@@ -22,6 +22,8 @@ struct HarnessOptions {
     uint64_t seed = 1;
     // Installs the engine modules and the build list (the game's content provides one).
     std::function<void(engine::World&)> setup;
+    // A scene that fails to build fails the test; a test of that very failure turns this off.
+    bool failOnContentError = true;
 };
 
 class Harness {
