@@ -1,0 +1,138 @@
+// The stage in a fight, headless, drawn by the software renderer at 1280 x 720: Kasrin with automatic
+// attack on (the targeting searches every frame) among about 300 enemies taken from the stage's pools
+// around her, with 20 of her arrows in flight at all times. Also counts the heap allocations of one
+// hitbox hit once its tables are warm.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "content/setup.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/platform/platform.hpp"
+#include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/enemy_pool_manager.hpp"
+#include "game/player/attack/general_attack_from_player.hpp"
+#include "game/player/attack/player_normal_ranged_projectile.hpp"
+#include "game/player/attack/player_ranged_att.hpp"
+#include "game/player/player_movement_controller.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kEnemies = 300;
+constexpr int kArrows = 20;
+
+struct Fight {
+    engine::World world;
+    std::vector<engine::Ref<engine::GameObject>> arrows;
+    game::PlayerRangedAtt* bow = nullptr;
+    engine::Vec2 centre;
+
+    Fight() {
+        std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-combat";
+        std::filesystem::create_directories(data);
+        engine::platform::OverrideDataDir(data);
+        engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+        game::PlayerBaseStats::ResetShared();
+        game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
+        game::PlayerBaseStats::Shared().maxHealth = 1e9f;  // she stands the whole benchmark
+        content::InstallGame(world);
+        world.LoadScene(0);
+        world.Frame(1.f / 60);
+        world.LoadScene(1);
+        world.Frame(1.f / 60);
+        game::GameManager& gm = *game::GameManager::instance.Get();
+        gm.currentHP = 1e9f;
+        gm.SetAutoAttack(true);
+        auto* player = gm.playerMovementController.Get();
+        bow = player->gameObject()->GetComponentInChildren<game::PlayerRangedAtt>();
+        centre = player->transform().position().xy();
+        // The crowd: a ring of rings around her, from every pool in turn.
+        auto* pools = game::EnemyPoolManager::instance.Get();
+        std::vector<std::string> names = pools->PoolNames();
+        int fielded = 0;
+        for (int i = 0; fielded < kEnemies && i < kEnemies * 4; ++i) {
+            float a = i * 2.399963f, r = 3.f + 0.04f * i;
+            engine::Vec3 at{centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0};
+            if (pools->GetFromPool(names[i % names.size()], at, {}, 1.f)) ++fielded;
+        }
+        std::printf("enemies fielded: %d\n", fielded);
+    }
+    ~Fight() {
+        engine::platform::OverrideDataDir(std::nullopt);
+        engine::platform::OverrideAssetsDir(std::nullopt);
+    }
+    // Keeps kArrows in flight, outward in all directions.
+    void TopUpArrows() {
+        size_t live = 0;
+        for (auto& a : arrows)
+            if (a) arrows[live++] = a;
+        arrows.resize(live);
+        for (int i = static_cast<int>(live); i < kArrows; ++i) {
+            float a = i * 0.314159f;
+            if (auto* p = bow->FireProjectile(centre, {std::cos(a), std::sin(a)}, 6, 1, 1, 1000))
+                arrows.emplace_back(p->gameObject());
+        }
+    }
+};
+
+void BM_CombatFrame(benchmark::State& state) {
+    engine::log::Capture quiet;
+    Fight fight;
+    for (int i = 0; i < 30; ++i) fight.world.Frame(1.f / 60);
+    for (auto _ : state) {
+        fight.TopUpArrows();
+        fight.world.Frame(1.f / 60);
+        if (quiet.Entries().size() > 1000) quiet.Clear();
+    }
+}
+BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One hit of a player hitbox on a live enemy, its cooldown table warm: heap allocations per hit.
+void BM_HitAllocations(benchmark::State& state) {
+    engine::log::Capture quiet;
+    Fight fight;
+    fight.world.Frame(1.f / 60);
+    engine::GameObject* go = fight.world.CreateObject("BenchHitbox");
+    auto* box = go->AddComponent<game::GeneralAttackFromPlayer>();
+    std::vector<engine::Collider2D*> targets;
+    for (auto* e : fight.world.FindObjectsOfType<game::BasicEnemy>())
+        if (auto* c = e->gameObject()->GetComponent<engine::Collider2D>()) targets.push_back(c);
+    game::PlayerBaseStats::Shared().baseAttack = 0;  // no kills: the same enemies all along
+    double t = 1000;
+    for (auto* c : targets) box->ApplyDamage(c);  // warm the tables
+    long hits = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        t += 1.0;
+        fight.world.clock().time = t;
+        for (auto* c : targets) box->ApplyDamage(c), ++hits;
+    }
+    state.counters["allocationsPerHit"] = double(allocations.load() - before) / double(hits ? hits : 1);
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_HitAllocations)->Iterations(20);
+
+}  // namespace
