@@ -1,8 +1,10 @@
 #include "game/pickups/collectable_pickup.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/skills/skill_selection_panel.hpp"
 
 namespace game {
 namespace {
@@ -29,6 +31,16 @@ void CollectablePickup::OnEnable() {
     Invoke("EnableCollider", kArmDelay);
 }
 
+void CollectablePickup::OnDisable() {
+    for (engine::TweenHandle& t : tweens_) t.Kill(false);
+    tweens_.clear();
+}
+
+void CollectablePickup::Own(engine::TweenHandle tween) {
+    std::erase_if(tweens_, [](const engine::TweenHandle& t) { return !t.IsActive(); });
+    tweens_.push_back(tween);
+}
+
 void CollectablePickup::FindCharacter() {
     // The run manager knows the spawned character: no search per pickup.
     GameManager* gm = GameManager::instance.Get();
@@ -52,16 +64,17 @@ void CollectablePickup::MoveToPlayer() {
     // In flight the pickup needs its trigger no more.
     if (auto* c = cd2D.Get()) c->SetEnabled(false);
     engine::Ref<engine::GameObject> self = gameObject();
-    engine::Tweens::Move(transform(), to->transform().position(), kPullSeconds)
-        .SetEase(engine::Ease::InCubic)
-        .OnComplete([this, self] {
-            if (self) Arrive();
-        });
+    Own(engine::Tweens::Move(transform(), to->transform().position(), kPullSeconds)
+            .SetEase(engine::Ease::InCubic)
+            .OnComplete([this, self] {
+                if (self) Arrive();
+            }));
 }
 
 void CollectablePickup::Arrive() {
     if (collected_ || !target) return;
     collected_ = true;
+    if (SkillSelectionPanel::LogLevelUp()) engine::log::Info("Collected " + gameObject()->name());
     Collect();
 }
 

@@ -8,6 +8,9 @@
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "engine/tween/tween_handle.hpp"
+
+#include <vector>
 
 namespace game {
 
@@ -28,6 +31,9 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    // Going back to the pool ends the pickup's own tweens: a pull still in flight would otherwise
+    // drag and collect the pickup's next appearance.
+    void OnDisable() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
 protected:
@@ -42,11 +48,15 @@ protected:
     virtual void Collect() = 0;
 
     void FindCharacter();
+    // A tween that belongs to this hand-out only (ended when the pickup is switched off).
+    void Own(engine::TweenHandle tween);
 
 private:
     void Arm();
     void Arrive();
     engine::RuntimeOnly<bool> collected_;  // paid out in this activation
+    // By handle, not by a search over every running tween: a super magnet returns thousands at once.
+    engine::RuntimeOnly<std::vector<engine::TweenHandle>> tweens_;
 };
 
 }  // namespace game

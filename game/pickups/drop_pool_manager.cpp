@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
-#include "engine/tween/tweens.hpp"
 
 namespace game {
 
@@ -73,8 +72,7 @@ void DropPoolManager::ReturnToPool(std::string_view type, engine::GameObject* ob
         return;
     }
     if (!obj || !obj->Alive()) return;
-    // A pull still flying towards the player would otherwise collect this copy's next appearance.
-    engine::Tweens::Kill(obj);
+    // Switching off ends the pickup's own tweens (see CollectablePickup::OnDisable).
     obj->SetActive(false);
     it->second.emplace_back(obj);
     if (auto a = activeItemsDictionary.find(type); a != activeItemsDictionary.end()) {

@@ -37,7 +37,7 @@ public:
     // activation reads the new place); null, with a warning, for a key with neither an idle copy nor a
     // template.
     engine::GameObject* GetFromPoolOrCreate(std::string_view type, engine::Vec3 position, engine::Rotation rotation = {});
-    // Switches the drop off (ending any tween still moving it) and files it as idle under the key.
+    // Switches the drop off (a pickup then ends its own tweens) and files it as idle under the key.
     void ReturnToPool(std::string_view type, engine::GameObject* obj);
     // A copy of the list of drops of the key that are out, in hand-out order; later hand-outs and
     // give-backs do not change it.

@@ -21,10 +21,10 @@ void SMagnetCollectable::LaterActivation() {
     const float y0 = t.position().y;
     if (auto* sr = sprite.Get()) {
         sr->color.a = 0.f;
-        engine::Tweens::Fade(*sr, 1.f, 0.2f);
+        Own(engine::Tweens::Fade(*sr, 1.f, 0.2f));
     }
     t.SetLocalScale({0.1f, 0.1f, 0.1f});
-    engine::Tweens::Scale(t, 1.f, 0.2f);
+    Own(engine::Tweens::Scale(t, 1.f, 0.2f));
     bounceSequence = engine::Tweens::NewSequence()
                          .Append(engine::Tweens::MoveY(t, y0 - 0.3f, 0.2f).SetEase(engine::Ease::InQuad))
                          .Append(engine::Tweens::MoveY(t, y0, 0.2f).SetEase(engine::Ease::OutQuad))

@@ -29,6 +29,10 @@ protected:
     bool FollowsCharacter() const override { return false; }
     void TouchedByMagnet(engine::GameObject* area) override;
     void Collect() override { CollectMagnet(); }
+    void OnDisable() override {
+        bounceSequence.Kill(false);
+        CollectablePickup::OnDisable();
+    }
 
 private:
     void StopBounce();

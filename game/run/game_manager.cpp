@@ -472,6 +472,7 @@ void GameManager::InitializeSkills() {
 
 void GameManager::LevelUp() {
     ++currentLevel;
+    if (SkillSelectionPanel::LogLevelUp()) engine::log::Info("Level up: Lv." + std::to_string(currentLevel));
     expToNextLevel = CalculateExpForNextLevel(currentLevel);
     ++pendingSkillSelections;
     HandleLevelUpEvent();

@@ -1,7 +1,9 @@
 #include "game/skills/skill_selection_panel.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "game/localization/localization_manager.hpp"
@@ -19,6 +21,14 @@ void PlayClick(const SoundClip& clip) {
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(clip);
 }
 }  // namespace
+
+bool SkillSelectionPanel::LogLevelUp() {
+    static const bool on = [] {
+        const char* flag = std::getenv("AURAFALL_LOG_LEVELUP");
+        return flag && *flag && std::string(flag) != "0";
+    }();
+    return on;
+}
 
 void SkillSelectionPanel::DeclareOperations(engine::Operations<SkillSelectionPanel>& ops) {
     ops.Add<&SkillSelectionPanel::ConfirmSkillSelection>("ConfirmSkillSelection");
@@ -90,6 +100,11 @@ void SkillSelectionPanel::ShowRandomSkills() {
     }
     // What a re-roll costs may have changed since the last deal (currency picked up meanwhile).
     UpdateRefreshUI();
+    if (LogLevelUp()) {
+        std::string names;
+        for (ISkill* s : drawn) names += (names.empty() ? "" : ", ") + s->SkillNameKey() + " Lv." + std::to_string(s->SkillLevel());
+        engine::log::Info(gameObject()->name() + " deals " + std::to_string(drawn.size()) + " cards: " + names);
+    }
 }
 
 void SkillSelectionPanel::RefreshSkillSelection() {
@@ -99,6 +114,9 @@ void SkillSelectionPanel::RefreshSkillSelection() {
         gm->AddOrvel(-currentRefreshCost);
         currentRefreshCost *= 2;
     }
+    if (LogLevelUp())
+        engine::log::Info("Re-roll paid, held " + std::to_string(gm->currentHeldOrvel) + ", next price " +
+                          std::to_string(currentRefreshCost));
     PlayClick(buttonClickSound);
     ShowRandomSkills();
     UpdateRefreshUI();
@@ -132,6 +150,7 @@ void SkillSelectionPanel::ConfirmSkillSelection() {
     SkillCard::preSelectedCard = nullptr;
     PlayClick(buttonClickSound);
     if (auto* gm = GameManager::instance.Get()) gm->OnSkillSelected(skill, this);
+    if (LogLevelUp()) engine::log::Info("Picked " + skill->SkillNameKey() + ", now Lv." + std::to_string(skill->SkillLevel()));
     if (engine::GameObject* go = SkillObject(skill)) go->SetActive(true);
     ResetRefreshCost();
     gameObject()->SetActive(false);

@@ -56,6 +56,10 @@ public:
     // The cards of the current deal, in slot order (for tests and the end-to-end check).
     std::vector<SkillCard*> DealtCards() const;
 
+    // AURAFALL_LOG_LEVELUP=1: collected pickups, level-ups, deals, re-rolls and picks are logged (the
+    // end-to-end check reads them).
+    static bool LogLevelUp();
+
 private:
     engine::Subscription<> confirmHook_, refreshHook_, languageHook_;
 };

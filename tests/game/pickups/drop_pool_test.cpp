@@ -6,7 +6,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tween_system.hpp"
-#include "engine/tween/tweens.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 
 namespace {
@@ -101,18 +100,6 @@ TEST_F(DropPool, ATemplateNameUsedTwiceEndsTheFillingThere) {
     EXPECT_TRUE(log.Has(LogLevel::Error, "ExpGem"));
     EXPECT_EQ(m->IdleCount("ExpGem"), 1u);
     EXPECT_EQ(m->IdleCount("OrvelCollectable"), 0u) << "records after the repeat get no pool";
-}
-
-TEST_F(DropPool, AGiveBackEndsAPullStillMovingTheDrop) {
-    DropPoolManager* m = Create({{Template("ExpGem"), 1}});
-    engine::GameObject* gem = m->GetFromPoolOrCreate("ExpGem", {});
-    bool arrived = false;
-    engine::Tweens::Move(gem->transform(), {4, 0, 0}, 0.1f).OnComplete([&] { arrived = true; });
-    m->ReturnToPool("ExpGem", gem);
-    EXPECT_EQ(m->GetFromPoolOrCreate("ExpGem", {9, 9, 0}), gem);
-    for (int i = 0; i < 10; ++i) world.Frame(0.02f);
-    EXPECT_FALSE(arrived) << "the old pull would collect the drop's next appearance";
-    EXPECT_EQ(gem->transform().position().x, 9.f);
 }
 
 }  // namespace

@@ -138,4 +138,20 @@ TEST_F(Pickups, ACollectedCoinAddsItsWorthEvenWhileDead) {
     EXPECT_EQ(gm().orvelCount->text(), "3");
 }
 
+TEST_F(Pickups, APullInFlightWhenTheGemGoesBackDoesNotCollectItsNextAppearance) {
+    h->Step(2);
+    ExpGem* gem = Gem(Far(), 5.f);
+    h->Step(2);
+    gem->MoveToPlayer();
+    drops().ReturnToPool("ExpGem", gem->gameObject());  // given back mid-flight (a scene change, a stray call)
+    engine::GameObject* again = nullptr;
+    for (int i = 0; i < 400 && again != gem->gameObject(); ++i) again = drops().GetFromPoolOrCreate("ExpGem", Far());
+    ASSERT_EQ(again, gem->gameObject());
+    const engine::Vec3 placed = gem->transform().position();
+    h->StepSeconds(0.2f, 0.02f);
+    EXPECT_TRUE(gem->gameObject()->activeSelf());
+    EXPECT_EQ(gm().currentExp, 0.f);
+    EXPECT_EQ(gem->transform().position().x, placed.x) << "the old pull no longer drags it";
+}
+
 }  // namespace
