@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/core/time.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "../autocast/autocast_fixture.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 #include "game/skills/summon/general_rotating_summon.hpp"
 #include "game/skills/summon/self_rotation.hpp"
@@ -121,6 +124,31 @@ TEST_F(RotatingSummon, AnUpgradeReplacesTheSummonsAndTheLevelCapIsTen) {
     EXPECT_TRUE(full->IsMaxLevel());
     full->UpgradeSkill();
     EXPECT_EQ(full->SkillLevel(), 10);
+}
+
+class RingOnEnemies : public skill_test::AutoCastWorld {};
+
+TEST_F(RingOnEnemies, ARingRebuiltByAnUpgradeKeepsHurtingTheEnemyInsideIt) {
+    engine::GameObject* character = Make("Character");
+    auto* s = Make("Orbit", character)->AddComponent<GeneralRotatingSummon>();
+    s->skillLevels = {Ring(1, 2, 1000, 1, 1), Ring(1, 2, 1000, 1, 2)};  // turning so slowly it stands
+    engine::GameObject* summon = w().CreateTemplate("Summon");
+    summon->SetTag("AttackFromPlayer");
+    summon->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    auto* circle = summon->AddComponent<engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    circle->SetRadius(0.5f);
+    summon->AddComponent<game::GeneralAttackFromPlayer>()->canDoContinuousDMG = true;
+    s->summonPrefab = summon;
+    skill_test::RecordingEnemy* e = SpawnEnemy({0, 2});  // where the one summon sits
+    s->ActivateSkill();
+    h->StepSeconds(1.2f, 0.02f);
+    const size_t before = e->hits.size();
+    EXPECT_GE(before, 2u) << "hit on entry and again while it stays";
+    s->UpgradeSkill();
+    h->StepSeconds(1.2f, 0.02f);
+    EXPECT_GE(e->hits.size(), before + 2) << "the new summon hits on its entry and keeps ticking";
+    EXPECT_FLOAT_EQ(e->hits.back().damage, 2 * game::PlayerBaseStats::Shared().baseAttack);
 }
 
 TEST_F(RotatingSummon, SelfRotationSpinsOnGameTimeOnly) {

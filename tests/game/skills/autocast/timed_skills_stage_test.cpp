@@ -1,0 +1,80 @@
+// The timed skills in the real run: the damage they deal with the run's bonuses, Dorran's heal area
+// on the stage, and the decoy and field of a lobby character leaving nothing behind.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/setup.hpp"
+#include "engine/core/log.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
+#include "game/skills/autocast/taunt_summon.hpp"
+#include "game/skills/autocast/thornspark_skill_behaviour.hpp"
+#include "harness/harness.hpp"
+
+namespace {
+
+class TimedSkillsRun : public ::testing::Test {
+protected:
+    void Start(int character, int scene) {
+        h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
+        game::PlayerBaseStats::ResetShared();
+        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
+        h->LoadScene(0);
+        h->Step();
+        if (scene == 1) {
+            h->LoadScene(1);
+            h->Step();
+        }
+    }
+    ~TimedSkillsRun() override {
+        if (h) game::PlayerBaseStats::ResetShared();
+        h.reset();
+    }
+    game::GameManager& gm() { return *game::GameManager::instance.Get(); }
+    std::unique_ptr<test::Harness> h;
+};
+
+TEST_F(TimedSkillsRun, SkillDamageIsMultiplierTimesTheStatPlusItsRunBonus) {
+    Start(0, 1);
+    game::PlayerBaseStats& stats = game::PlayerBaseStats::Shared();
+    stats.baseAttack = 100;
+    stats.maxHealth = 100;
+    gm().extraAtt = 20;
+    gm().extraHP = 20;
+    game::TauntSummon decoy;
+    decoy.damageMultiplier = 2;
+    game::ThornsparkSkillBehaviour field;
+    field.damageMultiplier = 0.5f;
+    game::AutoCastWithHealSkill area;
+    area.damageMultiplier = 0.5f;
+    EXPECT_FLOAT_EQ(decoy.ExplosionDamage(), 240.f);
+    EXPECT_FLOAT_EQ(field.StrikeDamage(), 60.f);
+    EXPECT_FLOAT_EQ(area.Damage(), 60.f) << "the area scales with maximum hit points";
+}
+
+TEST_F(TimedSkillsRun, DorransSpringHealsHimOnTheStage) {
+    Start(2, 1);
+    gm().currentHP = 40;
+    h->StepSeconds(1.f);
+    EXPECT_GT(gm().currentHP, 40.f);
+    EXPECT_LE(gm().currentHP, game::PlayerBaseStats::Shared().maxHealth + gm().extraHP);
+}
+
+TEST_F(TimedSkillsRun, ALobbyDecoyOrFieldDoesNoHarmAndIsGoneWhenTheStageLoads) {
+    for (int character : {4, 3}) {  // Tavia's decoy, Mirel's field
+        engine::log::Capture log;
+        Start(character, 0);
+        h->StepSeconds(6.f);  // a decoy's whole life, a field's whole life
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().back().message);
+        h->LoadScene(1);
+        EXPECT_TRUE(h->world().FindObjectsOfType<game::TauntSummon>().empty());
+        EXPECT_TRUE(h->world().FindObjectsOfType<game::ThornsparkSkillBehaviour>().empty());
+        h->Step();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().back().message);
+        h.reset();
+    }
+}
+
+}  // namespace
