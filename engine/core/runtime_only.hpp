@@ -42,8 +42,14 @@ public:
     RuntimeOnly() = default;
     RuntimeOnly(T v) : value(v), initial_(v) {}
     RuntimeOnly(const RuntimeOnly& o) : value(o.initial_), initial_(o.initial_) {}
+    // Moving (a vector of records growing) keeps the value: only a copy starts afresh.
+    RuntimeOnly(RuntimeOnly&& o) noexcept : value(std::move(o.value)), initial_(o.initial_) {}
     RuntimeOnly& operator=(const RuntimeOnly& o) {
         value = o.value;
+        return *this;
+    }
+    RuntimeOnly& operator=(RuntimeOnly&& o) noexcept {
+        value = std::move(o.value);
         return *this;
     }
     RuntimeOnly& operator=(T v) {

@@ -316,6 +316,8 @@ TEST(Copies, RuntimeOnlyValuesStartFromTheirDeclaredValue) {
     EXPECT_EQ(b.slot, 7);
     Holder c = b;
     EXPECT_EQ(c.slot, -1) << "the declared value, not the one assigned later";
+    Holder moved = std::move(b);
+    EXPECT_EQ(moved.slot, 7) << "a move keeps the value (a growing vector of records moves them)";
 }
 
 // Subscriptions: either side may go first; copies start unsubscribed. Run under ASan by the sanitizer pass.
