@@ -1,6 +1,9 @@
 #include "game/enemies/enemy_spawner.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -38,7 +41,13 @@ void ForEachActive(engine::GameObject* go, Fn&& fn) {
 
 }  // namespace
 
-void EnemySpawner::Start() { StartRoutine(FindAndSetSpawnPositions()); }
+void EnemySpawner::Start() {
+    // With AURAFALL_LOG_ENEMIES=1 every fielded enemy is logged with the player's place (the
+    // end-to-end check reads where the waves come from).
+    const char* flag = std::getenv("AURAFALL_LOG_ENEMIES");
+    logFielding_ = flag && std::strcmp(flag, "1") == 0;
+    StartRoutine(FindAndSetSpawnPositions());
+}
 
 void EnemySpawner::Update() { gameDuration += engine::Time::deltaTime(); }
 
@@ -142,7 +151,16 @@ void EnemySpawner::Field(const std::string& type, const engine::GameObject* poin
         warnedNoPools_ = true;
         return;
     }
-    pools->GetFromPool(type, point->transform().position(), engine::Rotation{}, enemyBuffCoefficient);
+    const engine::Vec3 at = point->transform().position();
+    engine::GameObject* enemy = pools->GetFromPool(type, at, engine::Rotation{}, enemyBuffCoefficient);
+    if (logFielding_ && enemy) {
+        const engine::GameObject* player = engine::world().FindWithTag("Player");
+        const engine::Vec3 p = player ? player->transform().position() : engine::Vec3{};
+        char line[160];
+        std::snprintf(line, sizeof line, "Enemy fielded: %s at (%.2f, %.2f), player at (%.2f, %.2f)", type.c_str(), at.x,
+                      at.y, p.x, p.y);
+        engine::log::Info(line);
+    }
 }
 
 void EnemySpawner::SpawnNormalEnemy() {

@@ -71,6 +71,7 @@ private:
     engine::RuntimeOnly<bool> warnedNoElitePoint_{false};
     engine::RuntimeOnly<bool> warnedNoSmallBossPoint_{false};
     engine::RuntimeOnly<bool> warnedNoPools_{false};
+    engine::RuntimeOnly<bool> logFielding_{false};
 };
 
 }  // namespace game

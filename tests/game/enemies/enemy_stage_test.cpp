@@ -1,0 +1,172 @@
+// The stage's enemy content and a long run: every template the spawner names has a pool and every
+// pooled enemy carries its death relay; the roster file and its fallbacks; the spawn ring; and a soak
+// of 1,000 simulated seconds in which every pool keeps all its enemies.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "content/scenes/stage_enemies.hpp"
+#include "content/templates/enemies.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "enemy_fixture.hpp"
+#include "game/enemies/on_enemy_die_event.hpp"
+#include "game/pickups/drop_pool_manager.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+using engine::LogLevel;
+using game::BasicEnemy;
+
+class EnemyStage : public test::StageFixture {};
+class EnemySoak : public test::StageFixture {
+protected:
+    EnemySoak() : StageFixture(false) {}
+};
+
+// Whether the animator's death state ends with the event that hands the enemy back.
+bool DeathEndsWithTheRelay(const engine::Animator& anim) {
+    for (const auto& state : anim.controller()->states()) {
+        if (!state.clip || state.clip->loop()) continue;
+        for (const auto& ev : state.clip->events())
+            if (ev.operation == "OnEnemyDie" && ev.time >= state.clip->length() - 1e-4f) return true;
+    }
+    return false;
+}
+
+TEST_F(EnemyStage, EveryNamedTemplateHasAPoolAndEveryPooledEnemyItsDeathRelay) {
+    engine::log::Capture log;
+    EnterStage(false);
+    game::EnemySpawner* s = spawner();
+    ASSERT_TRUE(s);
+    for (const auto* list : {&s->initialNormalEnemies, &s->afterNormalEnemies, &s->eliteEnemies, &s->smallBossEnemies})
+        for (const std::string& name : *list) EXPECT_TRUE(pools().HasPool(name)) << name;
+    EXPECT_FALSE(s->initialNormalEnemies.empty());
+    EXPECT_FALSE(s->eliteEnemies.empty());
+    EXPECT_FALSE(s->smallBossEnemies.empty());
+
+    int total = 0;
+    for (const std::string& name : pools().PoolNames()) {
+        const auto* members = pools().Members(name);
+        ASSERT_TRUE(members && !members->empty()) << name;
+        total += static_cast<int>(members->size());
+        engine::GameObject* go = members->front().Get();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(BasicEnemy::PoolKeyOf(go->name()), name);
+        EXPECT_TRUE(go->CompareTag("Enemy"));
+        auto* enemy = go->GetComponent<BasicEnemy>();
+        ASSERT_TRUE(enemy);
+        EXPECT_GT(enemy->moveSpeedMultiplier, 0.f);
+        auto* relay = go->GetComponentInChildren<game::OnEnemyDieEvent>(true);
+        ASSERT_TRUE(relay);
+        EXPECT_EQ(relay->targetEnemy.Get(), enemy) << "the relay answers for its own enemy, not the template's";
+        auto* anim = relay->gameObject()->GetComponent<engine::Animator>();
+        ASSERT_TRUE(anim);
+        EXPECT_EQ(enemy->anim.Get(), anim);
+        EXPECT_TRUE(DeathEndsWithTheRelay(*anim));
+    }
+    EXPECT_GE(total, 280) << "the late field holds about 300 enemies";
+    EXPECT_LE(total, 320);
+    EXPECT_FALSE(log.Has(LogLevel::Error));
+}
+
+TEST_F(EnemyStage, TheNativeMixStartsWithWaterFireAndIce) {
+    const content::EnemyRoster& r = content::StageEnemyRoster();
+    std::vector<game::ElementType> natives;
+    for (const std::string& name : r.initialNormalEnemies)
+        for (const auto& rec : r.roster)
+            if (rec.name == name) natives.push_back(rec.element);
+    for (auto e : {game::ElementType::Undril, game::ElementType::Fyrel, game::ElementType::Glacil})
+        EXPECT_NE(std::find(natives.begin(), natives.end(), e), natives.end()) << static_cast<int>(e);
+}
+
+TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
+    const fs::path dir = h->dataDir();
+    const struct { const char* name; const char* text; } cases[] = {
+        {"not_json.json", "{ roster: "},
+        {"unknown_element.json", R"({"roster":[{"name":"X","element":"Plasma"}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
+        {"unknown_name.json", R"({"roster":[{"name":"X"}],"spawner":{"initialNormalEnemies":["Y"],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
+        {"negative_pool.json", R"({"roster":[{"name":"X","pool":-1}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
+        {"no_spawner.json", R"({"roster":[{"name":"X"}]})"},
+    };
+    const size_t builtIn = content::BuiltInEnemyRoster().roster.size();
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name) << c.text;
+        engine::log::Capture log;
+        content::EnemyRoster r = content::LoadEnemyRoster(dir / c.name);
+        EXPECT_TRUE(log.Has(LogLevel::Error, "enemy roster")) << c.name;
+        EXPECT_EQ(r.roster.size(), builtIn) << c.name;
+    }
+    engine::log::Capture log;
+    EXPECT_EQ(content::LoadEnemyRoster(dir / "missing.json").roster.size(), builtIn);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Cannot read the enemy roster"));
+
+    // The shipped file reads cleanly.
+    log.Clear();
+    content::LoadEnemyRoster(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "enemies.json");
+    EXPECT_FALSE(log.Has(LogLevel::Error));
+}
+
+TEST_F(EnemyStage, TheSpawnRingStandsJustOutsideTheViewAndFollowsThePlayer) {
+    EnterStage(false);
+    h->StepSeconds(0.2f);
+    game::EnemySpawner* s = spawner();
+    ASSERT_EQ(s->spawnPositions.size(), 15u);
+    ASSERT_TRUE(s->eliteEnemySpawnPosition && s->smallBossEnemySpawnPosition);
+    player()->transform().SetPosition({30, -12, 0});
+    h->StepSeconds(0.5f);
+    for (const auto& p : s->spawnPositions) {
+        const engine::Vec3 at = p->transform().position();
+        const float dx = std::fabs(at.x - 30), dy = std::fabs(at.y + 12);
+        // Outside the 10 x 5.625 half-view, on the ring's outline.
+        EXPECT_TRUE(dx > 10.f || dy > 5.625f) << at.x << ", " << at.y;
+        EXPECT_LE(dx, content::kSpawnRingHalfWidth + 0.01f);
+        EXPECT_LE(dy, content::kSpawnRingHalfHeight + 0.01f);
+    }
+}
+
+// A long run with enemies killed as they reach the player: at every frame each pool's enemies are all
+// accounted for, fielded, dying or idle.
+TEST_F(EnemySoak, EveryPoolKeepsItsEnemiesFor1000Seconds) {
+    EnterStage(false);
+    // Drops left uncollected by this still player would pile up into tens of thousands of pickups and
+    // make the run about them; the pools are the point here.
+    game::DropPoolManager::instance = nullptr;
+    std::vector<std::string> names = pools().PoolNames();
+    int deaths = 0, bad = 0;
+    constexpr float kDt = 1.f / 20.f;
+    for (int frame = 0; frame < static_cast<int>(1000.f / kDt) && bad < 5; ++frame) {
+        ShieldPlayer();
+        h->Step(1, kDt);
+        const engine::Vec3 p = player()->transform().position();
+        for (const std::string& name : names) {
+            size_t fielded = 0, dying = 0;
+            const auto* members = pools().Members(name);
+            for (const auto& ref : *members) {
+                engine::GameObject* go = ref.Get();
+                if (!go || !go->activeSelf()) continue;
+                auto* e = go->GetComponent<BasicEnemy>();
+                if (!e->canReceiveAttack) {
+                    ++dying;
+                    continue;
+                }
+                ++fielded;
+                const engine::Vec3 at = go->transform().position();
+                if (std::fabs(at.x - p.x) < 2.5f && std::fabs(at.y - p.y) < 2.5f) {
+                    e->TakeDamage(1e6f, game::ElementType::Physical, false, true);
+                    ++deaths;
+                }
+            }
+            if (fielded + dying + pools().IdleCount(name) != members->size()) {
+                ++bad;
+                ADD_FAILURE() << name << " at frame " << frame << ": " << fielded << " + " << dying << " + "
+                              << pools().IdleCount(name) << " != " << members->size();
+            }
+        }
+    }
+    EXPECT_GT(deaths, 3000);
+}
+
+}  // namespace
