@@ -1,6 +1,6 @@
 // The enemy peak: the real stage with every enemy crowded round the player, chasing, 30 take-outs and
 // 30 deaths (through the death animation and back into the pool) a second, and two hits per enemy per
-// second with their damage numbers. Simulation only (every module but rendering), one frame per
+// second with their damage numbers, the drops picked up between frames. Simulation only (every module but rendering), one frame per
 // iteration at 60 frames a second. Counters: the enemies on the field and the allocations of a frame
 // (a steady frame should make none).
 #include <benchmark/benchmark.h>
@@ -32,6 +32,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
+#include "game/pickups/drop_pool_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -138,9 +139,23 @@ void BM_EnemyPeak(benchmark::State& state) {
             ++frames;
         };
         // Long enough for the damage numbers and the drops to reach their working sizes.
-        for (int i = 0; i < 600; ++i) tick();
+        // The player's magnet, in short: every drop on the ground is picked up before the next frame.
+        auto collect = [] {
+            auto* drops = game::DropPoolManager::instance.Get();
+            if (!drops) return;
+            for (const char* type : {"ExpGem", "OrvelCollectable", "SMagnetCollectable"})
+                for (const auto& d : drops->GetAllActiveItemsOfType(type))
+                    if (d) drops->ReturnToPool(type, d.Get());
+        };
+        for (int i = 0; i < 600; ++i) {
+            collect();
+            tick();
+        }
         frames = 0;
         for (auto _ : state) {
+            state.PauseTiming();
+            collect();
+            state.ResumeTiming();
             const long long before = gAllocations.load(std::memory_order_relaxed);
             tick();
             allocations += gAllocations.load(std::memory_order_relaxed) - before;

@@ -110,6 +110,7 @@ engine::Routine BasicEnemy::LocateTargetRoutine() {
 // Walking
 
 void BasicEnemy::FixedUpdate() {
+    if (pauseCount_.value > 0) ExpirePauses();
     const GameManager* gm = GameManager::instance.Get();
     const bool playerDead = gm && gm->isPlayerDead;
     if (cannotMove || playerDead || isKnockedBack) {
@@ -193,7 +194,7 @@ void BasicEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, b
         HandleElementReaction();
     }
     if (damage == 0.f) {
-        if (shouldKnockBack) StartRoutine(LongKnockbackRoutine());
+        if (shouldKnockBack) LongKnockbackRoutine();
         return;
     }
 
@@ -213,7 +214,7 @@ void BasicEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, b
     if (currentHP <= 0.f) {
         SetDeadState();
     } else if (shouldKnockBack) {
-        StartRoutine(ShortKnockbackRoutine());
+        ShortKnockbackRoutine();
     }
 }
 
@@ -234,14 +235,39 @@ void BasicEnemy::SetDeadState() {
     canReceiveAttack = false;
 }
 
-engine::Routine BasicEnemy::KnockbackRoutine(float seconds) {
+// A pause is a due time rather than a routine: hits come by the hundred a second in a full field, and
+// a routine per hit would allocate its frame every time. Each pause still ends on its own, so where
+// pauses overlap the first to end lets the enemy walk again, as separate timers would.
+void BasicEnemy::StartPause(float seconds) {
     isKnockedBack = true;
-    co_await engine::WaitSeconds(seconds);
-    isKnockedBack = false;
+    auto& ends = pauseEnds_;
+    const float end = engine::Time::time() + seconds;
+    if (pauseCount_.value < kMaxPauses) {
+        ends[pauseCount_.value++] = end;
+        return;
+    }
+    // More pauses at once than the enemy keeps: the one that would end last gives way.
+    int latest = 0;
+    for (int i = 1; i < kMaxPauses; ++i)
+        if (ends[i] > ends[latest]) latest = i;
+    if (end < ends[latest]) ends[latest] = end;
 }
 
-engine::Routine BasicEnemy::ShortKnockbackRoutine() { return KnockbackRoutine(SHORT_KNOCKBACK_DURATION); }
-engine::Routine BasicEnemy::LongKnockbackRoutine() { return KnockbackRoutine(LONG_KNOCKBACK_DURATION); }
+void BasicEnemy::ExpirePauses() {
+    const float now = engine::Time::time();
+    auto& ends = pauseEnds_;
+    for (int i = 0; i < pauseCount_.value;) {
+        if (ends[i] <= now) {
+            isKnockedBack = false;
+            ends[i] = ends[--pauseCount_.value];
+        } else {
+            ++i;
+        }
+    }
+}
+
+void BasicEnemy::ShortKnockbackRoutine() { StartPause(SHORT_KNOCKBACK_DURATION); }
+void BasicEnemy::LongKnockbackRoutine() { StartPause(LONG_KNOCKBACK_DURATION); }
 
 void BasicEnemy::ShowDamagePopup(float damage, ElementType elementType, bool isImmune, bool isCrit) {
     PoolManager* pools = PoolManager::Instance.Get();
@@ -580,6 +606,7 @@ void BasicEnemy::OnEnemyDie() {
     if (engine::Rigidbody2D* body = rb.Get()) body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     cannotMove = false;
     isKnockedBack = false;
+    pauseCount_ = 0;
     canReceiveAttack = true;
     canReceiveVolticCharge = true;
     if (engine::GameObject* sprite = enemySpriteObject.Get())
@@ -592,7 +619,9 @@ void BasicEnemy::OnEnemyDie() {
     engine::Tweens::Kill(go);
 
     if (EnemyPoolManager* pools = EnemyPoolManager::instance.Get()) {
-        pools->ReturnToPool(PoolKeyOf(go->name()), go);
+        // The key is worked out once per object: a name with "(Clone)" is too long to build for free.
+        if (poolKey_.empty()) poolKey_ = PoolKeyOf(go->name());
+        pools->ReturnToPool(poolKey_, go);
     } else {
         WarnOnce(warnedNoEnemyPool, "No enemy pool manager in the stage; slain enemies stay where they fell.");
     }

@@ -9,6 +9,7 @@
 //
 // Variants derive from it (ranged, shielded, the large fire slime): the first-frame set-up, the damage
 // entry, the physics step and AfterDeath are virtual.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,8 +121,10 @@ public:
     void MoveTowardTarget();
     void SpriteFlip();
     void ShowDamagePopup(float damage, ElementType elementType, bool isImmune, bool isCrit);
-    engine::Routine ShortKnockbackRoutine();
-    engine::Routine LongKnockbackRoutine();
+    // Each call starts one walking pause (0.2 s, 0.6 s of game time); overlapping pauses each end on
+    // their own, the first to end letting the enemy walk again.
+    void ShortKnockbackRoutine();
+    void LongKnockbackRoutine();
     // The element step of the damage entry: applies newInputElement to the aura and runs the reaction
     // table (it may set takeDamageMultiplier, freeze the enemy or spawn a reaction effect).
     void HandleElementReaction();
@@ -165,12 +168,17 @@ private:
     // manager or drop template is warned about once and that drop skipped; the death goes on.
     void DropRewards();
     engine::Routine LocateTargetRoutine();
-    engine::Routine KnockbackRoutine(float seconds);
+    void StartPause(float seconds);
+    void ExpirePauses();
     void SyncMovementAnimationSpeedMultiplier();
     void TakeComponents();
     // One drop of the kind (0 gem, 1 coin, 2 super magnet) within half a unit of the enemy, or null.
     engine::GameObject* TakeDrop(int kind, const char* type);
 
+    static constexpr int kMaxPauses = 8;
+    engine::RuntimeOnly<std::array<float, kMaxPauses>> pauseEnds_;  // due times, game seconds
+    engine::RuntimeOnly<int> pauseCount_{0};
+    engine::RuntimeOnly<std::string> poolKey_;
     engine::RuntimeOnly<int> moveSpeedParam_{-1};
     engine::RuntimeOnly<bool> firstFrameDone_{false};
     engine::RuntimeOnly<bool> hitBeforeFirstFrame_{false};

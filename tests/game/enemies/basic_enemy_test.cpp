@@ -109,6 +109,16 @@ TEST_F(Enemy, PausesLastLongAfterAZeroHitAndShortAfterADamagingOne) {
         h->StepSeconds(0.1f);
         EXPECT_FALSE(e->isKnockedBack) << c.damage;
     }
+    // Overlapping pauses each end on their own: the short one lets the enemy walk again.
+    BasicEnemy* e = TakeOut("Thornbeetle");
+    h->Step();
+    e->TakeDamage(0, ElementType::Physical, false, true);
+    e->TakeDamage(1, ElementType::Physical, false, true);
+    h->StepSeconds(0.25f);
+    EXPECT_FALSE(e->isKnockedBack);
+    e->TakeDamage(1, ElementType::Physical, false, true);
+    h->StepSeconds(0.4f);
+    EXPECT_FALSE(e->isKnockedBack) << "the long pause's end came and went";
 }
 
 TEST_F(Enemy, AKillAtExactlyZeroDiesThroughItsAnimationAndGoesBackToItsPool) {
