@@ -177,9 +177,9 @@ PixelImage Bolt(int variant) {
     // A jagged path across the strip, with a forked spur; glow first, then the white-hot core.
     Vec2 pts[9];
     for (int k = 0; k < 9; ++k) pts[k] = {k * 63.f / 8.f, 8 + (k == 0 || k == 8 ? 0 : 5.5f * Jitter(k, variant))};
-    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 2.6f, Color::Hex(0xb98cff, 0.55f));
-    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 1.3f, Color::Hex(0xfff3a0, 0.95f));
-    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 0.6f, Color::White());
+    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 3.4f, Color::Hex(0x9d6bff, 0.45f));
+    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 1.9f, Color::Hex(0xfff3a0));
+    for (int k = 0; k < 8; ++k) PaintSegment(img, pts[k], pts[k + 1], 0.7f, Color::White());
     const int fork = 2 + variant % 5;
     PaintSegment(img, pts[fork], {pts[fork].x + 6, pts[fork].y + 5 * Jitter(fork, variant + 3)}, 0.7f,
                  Color::Hex(0xfff3a0, 0.9f));
@@ -225,8 +225,9 @@ std::vector<engine::LineMaterial> ChainMaterials() {
         const std::string name = "VolticChainBolt" + std::to_string(v);
         SpriteRef s = engine::FindSprite(name);
         if (!s) s = engine::MakeSprite(name, Bolt(v), 16);
-        // Alternate frames a little dimmer, so the line visibly flickers.
-        out.push_back({s, v % 2 ? Color::Hex(0xe8dcff, 0.85f) : Color::White(), true});
+        // Drawn over the ground, not added to it, so the bolt keeps its yellow on any grass; every
+        // other frame a little paler, so the line visibly flickers.
+        out.push_back({s, v % 2 ? Color::Hex(0xfff8e0, 0.85f) : Color::White(), false});
     }
     return out;
 }

@@ -23,7 +23,7 @@ std::vector<engine::SpriteRef> OverloadFrames();      // a magenta-orange blast
 std::vector<engine::SpriteRef> SuperconductFrames();  // a violet-ice ring
 std::vector<engine::SpriteRef> SwirlFrames();         // a white spiral, tinted per element by the swirl
 std::vector<engine::SpriteRef> HitFlashFrames();      // a yellow-white spark
-// The chain's flicker: four jagged bolts, stretched along the line and drawn additively.
+// The chain's flicker: four jagged bolts, stretched along the line.
 std::vector<engine::LineMaterial> ChainMaterials();
 
 }  // namespace content::element_art

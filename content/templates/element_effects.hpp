@@ -24,10 +24,10 @@ struct ElementEffectsTable {
     Effect overload{30, 1.6f, 0.42f, game::ElementType::Fyrel};
     float overloadKnockBackDistance = 1.4f;
     float overloadKnockBackDuration = 0.3f;
-    Effect superconduct{10, 1.8f, 0.42f, game::ElementType::Glacil};
+    Effect superconduct{10, 1.8f, 0.42f, game::ElementType::Physical};
     float physicalResistanceReduction = 0.75f;
     Effect swirl{10, 2.f, 0.54f, game::ElementType::Physical};  // the reaction sets the element per spawn
-    float chainWidth = 0.4f;
+    float chainWidth = 0.5f;
     float hitFlashSeconds = 0.25f;
 
     // Objects made up front per pool, enough that a crowd in the late run never needs more.

@@ -1,6 +1,7 @@
 #include "game/enemies/basic_enemy.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/game_object.hpp"
@@ -303,6 +304,12 @@ bool LogReactions() {
     return on;
 }
 
+std::string PointText(engine::Vec3 p) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", p.x, p.y);
+    return buf;
+}
+
 std::vector<engine::Collider2D*>& ChargeQueryBuffer() {
     static std::vector<engine::Collider2D*> buffer = [] {
         std::vector<engine::Collider2D*> b;
@@ -477,6 +484,9 @@ engine::Routine BasicEnemy::VolticChargedRoutine() {
         found.clear();
         if (link) {
             const engine::Vec3 there = link->transform().position();
+            if (LogReactions())
+                engine::log::Info("Charge hops from " + gameObject()->name() + " " + PointText(here) + " to " +
+                                  link->gameObject()->name() + " " + PointText(there));
             if (engine::GameObject* line = SpawnElementEffect("VCChainVFX", here))
                 if (auto* chain = line->GetComponent<VolticChargedChainVFX>()) chain->Setup(here, there);
             SpawnElementEffect("VCHitEffect", there);

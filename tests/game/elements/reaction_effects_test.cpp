@@ -80,7 +80,7 @@ TEST(ReactionEffects, AnInterruptionResistedEnemyIsBlastedUnpushedSkippedBySwirl
     s.Seconds(0.6f);
     Spawn(s, "SuperconductEffect", {0, 0});
     s.Seconds(0.05f);
-    EXPECT_FLOAT_EQ(boss->currentHP, 970 - 15) << "Glacil on the Fyrel aura the blast left: a melt";
+    EXPECT_FLOAT_EQ(boss->currentHP, 960);
     EXPECT_FLOAT_EQ(boss->physicalDmgResistance, 0.75f);
 }
 
