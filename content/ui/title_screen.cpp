@@ -20,11 +20,12 @@ using engine::GameObject;
 using engine::Vec2;
 namespace pal = ui::palette;
 
-// The desktop column: under the lobby's hint line, clear of the movement stick in the bottom left.
-constexpr float kColumnLeft = 48;
-constexpr float kColumnTop = 222;
-constexpr Vec2 kButtonSize{320, 50};
-constexpr float kButtonStep = 60;
+// The desktop layout: the game's name in the upper left (clear of the lobby's hint line and the bench),
+// the buttons in one row along the bottom edge, under the two sticks.
+constexpr Vec2 kNamePosition{40, -250};
+constexpr Vec2 kButtonSize{236, 56};
+constexpr float kButtonGap = 20;
+constexpr float kRowCentreY = 50;
 
 engine::Label* LabelOf(engine::Button* b) { return b->gameObject()->FindChild("Label")->GetComponent<engine::Label>(); }
 
@@ -112,11 +113,11 @@ game::StartSceneUIBehaviour* BuildTitleScreen(engine::World& w, const TitlePanel
     behaviour->powerUpPanel = lobbyPanels.powerUpPanel;
     behaviour->characterPanel = lobbyPanels.characterPanel;
 
-    // The desktop layout: the game's name and one column of buttons down the left.
+    // The desktop layout: the game's name and one row of buttons along the bottom.
     GameObject* windows = ui::Fill(title, "WindowsUI");
     behaviour->windowsUI = windows;
-    Localize(ui::Text(windows, "GameName", ui::kTopLeft, {kColumnLeft, -112}, {600, 96}, "", 76,
-                      engine::TextAlignment::Left, pal::kGold),
+    Localize(ui::Text(windows, "GameName", ui::kTopLeft, kNamePosition, {640, 96}, "", 76, engine::TextAlignment::Left,
+                      pal::kGold),
              "Title-Name");
     struct Entry {
         const char* name;
@@ -124,7 +125,8 @@ game::StartSceneUIBehaviour* BuildTitleScreen(engine::World& w, const TitlePanel
         const char* operation;
         bool shown;
     };
-    const std::vector<Entry> column = {
+    const std::vector<Entry> buttons = {
+        {"EnterButton", "Title-Enter", "EnterGameMode", true},
         {"PowerUpButton", "Title-PowerUp", "OpenPowerUpPanel", lobbyPanels.powerUpPanel != nullptr},
         {"CharacterButton", "Title-Characters", "OpenCharacterPanel", lobbyPanels.characterPanel != nullptr},
         {"SettingButton", "Title-Settings", "OpenSettingPanel", true},
@@ -132,19 +134,22 @@ game::StartSceneUIBehaviour* BuildTitleScreen(engine::World& w, const TitlePanel
         {"ContactButton", "Title-Contact", "OpenContactUsPanel", true},
         {"QuitButton", "Title-Quit", "ExitGame", true},
     };
-    float y = kColumnTop + kButtonSize.y / 2;
-    for (const Entry& e : column) {
+    int shown = 0;
+    for (const Entry& e : buttons) shown += e.shown;
+    float x = -(shown * kButtonSize.x + (shown - 1) * kButtonGap) / 2 + kButtonSize.x / 2;
+    for (const Entry& e : buttons) {
         if (!e.shown) continue;
-        TitleButton(windows, title, e.name, e.key, ui::kTopLeft, {kColumnLeft + kButtonSize.x / 2, -y}, kButtonSize,
-                    e.operation);
-        y += kButtonStep;
+        engine::Button* b = TitleButton(windows, title, e.name, e.key, ui::kBottom, {x, kRowCentreY}, kButtonSize,
+                                        e.operation);
+        if (std::string(e.operation) == "EnterGameMode") b->targetGraphic->SetColor(Color::Hex(0xb8862b));
+        x += kButtonSize.x + kButtonGap;
     }
 
     // The phone layout: a compact column in the top right, no quit (phones close apps themselves).
     GameObject* mobile = ui::Fill(title, "MobileUI");
     behaviour->mobileUI = mobile;
     float my = 70;
-    for (const Entry& e : column) {
+    for (const Entry& e : buttons) {
         if (!e.shown || std::string(e.operation) == "ExitGame") continue;
         TitleButton(mobile, title, std::string("Mobile") + e.name, e.key, ui::kTopRight, {-220, -my}, {360, 64},
                     e.operation, 32);

@@ -3,12 +3,15 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/interactables/the_gate.hpp"
 
 namespace game {
 namespace platform = engine::platform;
 
 void StartSceneUIBehaviour::DeclareOperations(engine::Operations<StartSceneUIBehaviour>& ops) {
+    ops.Add<&StartSceneUIBehaviour::EnterGameMode>("EnterGameMode");
     ops.Add<&StartSceneUIBehaviour::ExitGame>("ExitGame");
     ops.Add<&StartSceneUIBehaviour::OpenPowerUpPanel>("OpenPowerUpPanel");
     ops.Add<&StartSceneUIBehaviour::ClosePowerUpPanel>("ClosePowerUpPanel");
@@ -28,6 +31,7 @@ void StartSceneUIBehaviour::Start() {
     auto show = [](const engine::Ref<engine::GameObject>& ref, bool on) {
         if (engine::GameObject* go = ref.Get()) go->SetActive(on);
     };
+    if (!gate) gate = engine::world().FindObjectOfType<TheGate>();
     bool desktop = platform::Kind() == platform::PlatformKind::Desktop;
     show(windowsUI, desktop);
     show(mobileUI, !desktop);
@@ -56,6 +60,29 @@ void StartSceneUIBehaviour::ClosePanel(engine::GameObject* panel) {
     // Set, not counted: closing any panel restarts game time.
     engine::Time::SetTimeScale(1.f);
     PlayClick();
+}
+
+void StartSceneUIBehaviour::EnterGameMode() {
+    // One entrance per lobby: a double click must not start the sequence (and the load) twice.
+    if (entering_.value) return;
+    TheGate* g = gate.Get();
+    engine::Animator* anim = g ? g->GetGateAnim() : nullptr;
+    if (!anim) {
+        engine::log::Warning(g ? "Enter: the gate has no animator; staying in the lobby."
+                               : "Enter: there is no gate to enter through; staying in the lobby.");
+        return;
+    }
+    PlayClick();
+    entering_ = true;
+    StartRoutine(WaitForAnimation(anim, "OpenGate"));
+}
+
+engine::Routine StartSceneUIBehaviour::WaitForAnimation(engine::Animator* anim, std::string stateName) {
+    engine::Ref<engine::Animator> animator(anim);
+    animator->Play(stateName);
+    co_await engine::NextFrame();
+    while (animator && animator->IsInState(stateName) && animator->normalizedTime() < 1.f) co_await engine::NextFrame();
+    if (TheGate* g = gate.Get()) g->StartEnterDoorFeedback();
 }
 
 void StartSceneUIBehaviour::ExitGame() { platform::RequestQuit(); }

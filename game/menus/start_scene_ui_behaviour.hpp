@@ -3,6 +3,8 @@
 // panels (permanent upgrades, settings, credits, characters, contact) and open the two group links.
 // Its buttons call these operations by name. On its first frame it picks the desktop or the phone
 // layout of the title buttons; the display-mode block of the settings is shown on desktop only.
+#include <string>
+
 #include "engine/anim/animator.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -14,6 +16,8 @@
 
 namespace game {
 
+class TheGate;
+
 class StartSceneUIBehaviour : public engine::ComponentT<StartSceneUIBehaviour> {
 public:
     engine::Ref<engine::GameObject> powerUpPanel;
@@ -22,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> characterPanel;
     engine::Ref<engine::GameObject> contactUsPanel;
     SoundClip buttonClickSound;
+    engine::Ref<TheGate> gate;  // the lobby's gate; the scene's own when left unset
     engine::Ref<engine::GameObject> windowsUI;
     engine::Ref<engine::GameObject> mobileUI;
     engine::Ref<engine::GameObject> screenSizeConfig;
@@ -33,6 +38,12 @@ public:
     static void DeclareOperations(engine::Operations<StartSceneUIBehaviour>& ops);
     void Start() override;
 
+    // Plays the gate's "OpenGate" and then its entrance sequence, which ends in loading the stage.
+    // Without a gate or its animator nothing happens (logged); once entering, further presses are ignored.
+    void EnterGameMode();
+    // Plays the state and waits until it has played through once (or another state took over), then
+    // starts the gate's entrance sequence.
+    engine::Routine WaitForAnimation(engine::Animator* anim, std::string stateName);
     void ExitGame();
     void OpenPowerUpPanel();
     void ClosePowerUpPanel();
@@ -51,6 +62,7 @@ private:
     void OpenPanel(engine::GameObject* panel, const char* what);
     void ClosePanel(engine::GameObject* panel);
     void PlayClick();
+    engine::RuntimeOnly<bool> entering_;
 };
 
 }  // namespace game

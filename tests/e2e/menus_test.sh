@@ -35,9 +35,9 @@ expect_size() {
   [ "$ww" -eq "$1" ] && [ "$wh" -eq "$2" ] || fail "the window is ${ww}x${wh}, expected $1x$2"
 }
 
-# The title layout (canvas units): the button column down the left, the settings panel's rows.
-col_x=208
-settings_y=247; credits_y=307; quit_y=427
+# The title layout (canvas units): the row of buttons along the bottom, the settings panel's rows.
+row_y=1030
+settings_x=960; credits_x=1216; quit_x=1728
 slider_left=900; slider_width=480
 main_row=346; display_row=622; language_row=714; control_x=1140
 close_y=850
@@ -50,17 +50,17 @@ geom
 e2e_shot title_en.png
 
 # Hover: the button grows past its own edges and its label is bracketed; moving away restores it.
-hover $col_x $credits_y 0.6
+hover $credits_x $row_y 0.6
 e2e_shot hover.png
-grown=$(region_diff title_en.png hover.png "$(px 420)" "$(px 110)" "$(px 0)" "$(px 275)")
+grown=$(region_diff title_en.png hover.png "$(px 400)" "$(px 120)" "$(px 1016)" "$(px 960)")
 [ "$grown" -gt 800 ] || fail "hovering Credits changed only $grown pixels around it"
-hover 960 1000 0.6
+hover 960 600 0.6
 e2e_shot unhovered.png
-left=$(region_diff title_en.png unhovered.png "$(px 420)" "$(px 110)" "$(px 0)" "$(px 275)")
+left=$(region_diff title_en.png unhovered.png "$(px 400)" "$(px 120)" "$(px 1016)" "$(px 960)")
 [ "$left" -lt 200 ] || fail "Credits did not return to its plain look after the pointer left ($left pixels differ)"
 
 # ---- Settings: the main volume to a quarter, saved when the panel closes.
-tap $col_x $settings_y 0.6
+tap $settings_x $row_y 0.6
 e2e_shot settings_en.png
 tap $((slider_left + slider_width / 4)) $main_row
 tap 960 $close_y 0.5
@@ -68,7 +68,7 @@ mv=$(save_value mainVolume)
 awk -v v="$mv" 'BEGIN { exit !(v > 0.2 && v < 0.3) }' || fail "the save holds mainVolume $mv after closing the settings"
 
 # Display modes: 1280 x 720, then 1024 x 576 (the dropdown's list opens upwards, eight rows of 56).
-tap $col_x $settings_y 0.6
+tap $settings_x $row_y 0.6
 tap $control_x $display_row
 tap $control_x $((169 + 56 * 6)) 0.8
 expect_size 1280 720
@@ -88,7 +88,7 @@ changed=$(region_diff settings_small_en.png settings_zh.png "$(px 560)" "$(px 50
 [ "$changed" -gt 500 ] || fail "the settings' captions did not change with the language"
 tap 960 $close_y 0.6
 e2e_shot title_zh.png
-tap $col_x $settings_y 0.6
+tap $settings_x $row_y 0.6
 tap $control_x $language_row
 tap $control_x $((language_row + 33 + 28)) 1.0
 [ "$(save_value currentLanguage)" = '"English"' ] || fail "the language did not go back to English"
@@ -97,7 +97,7 @@ tap 960 $close_y 0.6
 
 # ---- Quit: exit code 0, the save untouched.
 before=$(md5sum <"$data/PlayerBaseStats.json")
-tap $col_x $quit_y 0
+tap $quit_x $row_y 0
 for _ in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "Quit did not end the program within 5 s"
 set +e; wait "$app_pid"; code=$?; set -e
@@ -110,7 +110,7 @@ grep -q "Quit requested" "$log" || fail "the log does not show the quit"
 e2e_start menus LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
 sleep 2
 geom
-tap $col_x $settings_y 1.0
+tap $settings_x $row_y 1.0
 expect_size 1024 576
 e2e_shot settings_restarted.png
 y=$(px $main_row)

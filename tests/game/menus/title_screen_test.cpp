@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "content/setup.hpp"
+#include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/button.hpp"
+#include "game/interactables/the_gate.hpp"
 #include "game/menus/menu_links.hpp"
 #include "game/menus/start_scene_ui_behaviour.hpp"
 #include "harness/harness.hpp"
@@ -75,6 +77,44 @@ TEST_F(TitleScreen, APanelStopsGameTimeAndClosingAnyPanelStartsItAgain) {
     title->CloseSettingPanel();
     EXPECT_FALSE(title->settingPanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(TitleScreen, EnterOpensTheGateThenPlaysItsEntranceOnceAndTheStageLoads) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->gate);
+    engine::Animator* anim = title->gate->GetGateAnim();
+    ASSERT_NE(anim, nullptr);
+    engine::log::Capture logs;
+    Press("EnterButton");
+    Press("EnterButton");  // a double click
+    h.Step();
+    EXPECT_EQ(anim->GetCurrentStateName(), "OpenGate");
+    h.StepSeconds(0.3f);
+    title->EnterGameMode();  // and once more while the gate opens
+    h.StepSeconds(12.f);
+    EXPECT_EQ(h.world().activeScene().name(), "Stage01");
+    EXPECT_FALSE(logs.Has(engine::LogLevel::Warning, "already loading"));
+}
+
+TEST_F(TitleScreen, EnterWithoutAGateOrItsAnimatorStaysInTheLobby) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    engine::GameObject* gateObject = title->gate->gameObject();
+    for (bool removeGate : {false, true}) {
+        engine::log::Capture logs;
+        if (removeGate) {
+            h.world().Destroy(gateObject);
+            h.Step();
+        } else {
+            h.world().Destroy(title->gate->GetGateAnim());
+            h.Step();
+        }
+        title->EnterGameMode();
+        h.StepSeconds(6.f);
+        EXPECT_EQ(h.world().activeScene().name(), "00_Start");
+        EXPECT_TRUE(logs.Has(engine::LogLevel::Warning, removeGate ? "no gate" : "no animator"));
+    }
 }
 
 TEST_F(TitleScreen, QuitAsksForACleanExitAndLeavesTheSaveAsItWas) {
