@@ -15,7 +15,7 @@ move_stick=(200 540)
 aim_stick=(1080 540)
 shop_confirm=(967 567)
 panel_close=(1100 105)
-characters_button=(139 205)
+characters_button=(469 687)  # the title row's Characters button
 dorran_card=(640 267)
 character_confirm=(1000 580)
 
