@@ -59,6 +59,18 @@ PixelImage Beetle() {
          {'l', Color::Hex(0x2a1a12)}});
 }
 
+// A hooded goblin with a drawn bow held forward.
+PixelImage Archer() {
+    return engine::PixelArt(
+        {"......oooo......", ".....ohhhho.....", "....ohhhhhho....", "...oy.ohhhhho...", "..oy..ossshho...",
+         "..oy.osewsseo...", ".oy..osssssso...", ".oy.ooottttoo...", "oy.ossottttgo...", "oyaassottttgo...",
+         ".oy.ooottttoo...", ".oy..oottttoo...", "..oy..ottttto...", "..oy..odo.odo...", "...oy.odo.odo...",
+         "....o.oo...oo..."},
+        {{'o', kOutline}, {'h', Color::Hex(0x38704a)}, {'s', Color::Hex(0x8fcf5a)}, {'e', Color::Hex(0xffe060)},
+         {'w', Color::Hex(0x1a1c2c)}, {'t', Color::Hex(0x5a3a22)}, {'g', Color::Hex(0x8fcf5a)},
+         {'d', Color::Hex(0x2a1a12)}, {'y', Color::Hex(0xc89048)}, {'a', Color::Hex(0xe8e0d0)}});
+}
+
 // ---- painted looks
 
 // A violet orb with a crackling crown of sparks.
@@ -183,6 +195,7 @@ const std::unordered_map<std::string, LookEntry>& Table() {
     static const std::unordered_map<std::string, LookEntry> table = {
         {"Slime", {Slime, false}}, {"Imp", {Imp, false}},   {"Bat", {Bat, true}},   {"Beetle", {Beetle, false}},
         {"Wisp", {Wisp, true}},    {"Brute", {Brute, false}}, {"Ogre", {Ogre, false}},
+        {"Archer", {Archer, false}},
     };
     return table;
 }
@@ -207,8 +220,19 @@ EnemyFrames MakeFrames(const std::string& name, const LookEntry& entry) {
 
 }  // namespace
 
+std::vector<engine::SpriteRef> EnemyArrowFrames() {
+    // Points along -x: the head on the left.
+    PixelImage arrow = engine::PixelArt({"..o.......oo", ".owooooooyyo", "owwwttttttyy", ".owooooooyyo", "..o.......oo"},
+                                        {{'o', kOutline}, {'w', Color::Hex(0xe8e8f0)}, {'t', Color::Hex(0x8a5a32)},
+                                         {'y', Color::Hex(0xd84a4a)}});
+    static std::vector<engine::SpriteRef> frames;
+    if (frames.empty())
+        frames = engine::MakeSpriteFrames("enemy/arrow", {arrow, Fade(arrow, 0.6f), Fade(arrow, 0.25f)}, kPixelsPerUnit);
+    return frames;
+}
+
 const std::vector<std::string>& EnemyLooks() {
-    static const std::vector<std::string> names = {"Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre"};
+    static const std::vector<std::string> names = {"Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre", "Archer"};
     return names;
 }
 

@@ -14,9 +14,11 @@ struct EnemyFrames {
     std::vector<engine::SpriteRef> walk, hit, death;
 };
 
-// The frames of a look by its name ("Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre"); an
+// The frames of a look by its name ("Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre", "Archer"); an
 // unknown look falls back to the slime, with a warning.
 EnemyFrames EnemyLookFrames(const std::string& look);
+// An enemy arrow in flight (frame 0) and fading after its hit (frames 1, 2); it points along -x.
+std::vector<engine::SpriteRef> EnemyArrowFrames();
 // The names EnemyLookFrames knows.
 const std::vector<std::string>& EnemyLooks();
 

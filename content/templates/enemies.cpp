@@ -22,7 +22,10 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/on_enemy_die_event.hpp"
+#include "game/enemies/ranged_enemy.hpp"
+#include "game/enemies/shooting_animation_event.hpp"
 
 namespace content {
 namespace {
@@ -75,6 +78,14 @@ EnemyRecord ReadRecord(const Json& j) {
     }
     r.interruptionResisted = j.value("interruptionResisted", false);
     r.immuneToFrozen = j.value("immuneToFrozen", false);
+    const std::string kind = j.value("kind", std::string("melee"));
+    if (kind != "melee" && kind != "ranged") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
+    r.ranged = kind == "ranged";
+    number("stopDistance", r.stopDistance);
+    number("shootingCooldown", r.shootingCooldown);
+    number("arrowSpeed", r.arrowSpeed);
+    r.shootingMode = j.value("shootingMode", 0);
+    if (r.shootingMode < 0 || r.shootingMode > 2) throw std::runtime_error(r.name + ": shootingMode must be 0, 1 or 2");
     return r;
 }
 
@@ -90,7 +101,7 @@ std::vector<std::string> ReadNames(const Json& spawner, const char* key, const E
     return names;
 }
 
-std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f) {
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f, bool ranged) {
     auto clip = [&](const char* state, const std::vector<engine::SpriteRef>& frames, float seconds, bool loop) {
         auto c = std::make_shared<engine::AnimationClip>(name + "_" + state, seconds * static_cast<float>(frames.size()), loop);
         c->SpriteFrames("", frames, seconds);
@@ -111,10 +122,54 @@ std::shared_ptr<engine::AnimatorController> MakeController(const std::string& na
     c->AddAnyStateTransition(death).When(game::BasicEnemy::IsDeadTrigger);
     c->AddAnyStateTransition(hit).When(game::BasicEnemy::GetHitTrigger).CanTransitionToSelf();
     c->AddTransition(hit, walk).ExitTime(1.f);
+    if (ranged) {
+        c->AddBool(game::RangedEnemy::IsMovingParam);
+        // The draw: the bow comes up (the hit frame's squash), the volley leaves halfway.
+        auto shoot = std::make_shared<engine::AnimationClip>(name + "_Shooting", 0.5f, false);
+        shoot->SpriteKeys("", {{0.f, f.walk[0]}, {0.15f, f.walk[3]}, {0.3f, f.walk[0]}});
+        shoot->Event(0.3f, "DoShooting");
+        int shooting = c->AddState(game::RangedEnemy::ShootingState, shoot);
+        c->AddTransition(shooting, walk).ExitTime(1.f);
+    }
     return c;
 }
 
+// One arrow template per world and speed.
+engine::GameObject* ArrowFor(engine::World& w, float speed) {
+    engine::GameObject* arrow = BuildEnemyArrowTemplate(w);
+    arrow->GetComponent<game::EnemyProjectiles>()->speed = speed;
+    return arrow;
+}
+
 }  // namespace
+
+engine::GameObject* BuildEnemyArrowTemplate(engine::World& w) {
+    const std::vector<engine::SpriteRef> frames = EnemyArrowFrames();
+    engine::GameObject* arrow = w.CreateTemplate("EnemyArrow");
+    auto* body = arrow->AddComponent<engine::Rigidbody2D>();
+    body->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    auto* circle = arrow->AddComponent<engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    circle->SetRadius(0.16f);
+    auto* sr = arrow->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = frames[0];
+    sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
+    sr->sortingOrder = 5;
+    arrow->AddComponent<game::EnemyProjectiles>();
+    auto fly = std::make_shared<engine::AnimationClip>("EnemyArrow_Fly", 0.1f, true);
+    fly->SpriteFrames("", {frames[0]}, 0.1f);
+    auto hit = std::make_shared<engine::AnimationClip>("EnemyArrow_Hit", 0.24f, false);
+    hit->SpriteFrames("", {frames[1], frames[2]}, 0.12f);
+    hit->Event(0.24f, "DestroySelf");
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddTrigger(game::EnemyProjectiles::OnHitTrigger);
+    int flying = c->AddState("Fly", fly);
+    int hitState = c->AddState("Hit", hit);
+    c->SetDefaultState(flying);
+    c->AddTransition(flying, hitState).When(game::EnemyProjectiles::OnHitTrigger);
+    arrow->AddComponent<engine::Animator>()->SetController(c);
+    return arrow;
+}
 
 EnemyRoster BuiltInEnemyRoster() {
     using E = game::ElementType;
@@ -136,16 +191,20 @@ EnemyRoster BuiltInEnemyRoster() {
         e.scale = scale;
         r.roster.push_back(e);
     };
-    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 60, 0.38f, 1);
-    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 60, 0.36f, 1);
+    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 50, 0.38f, 1);
+    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 50, 0.36f, 1);
     add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 55, 0.34f, 1);
     add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 50, 0.45f, 1);
     add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 50, 0.36f, 1);
+    add("Bramblearcher", "Archer", 90, 6, 0.6f, 1, E::Sylvar, 2, 1, 35, 0.36f, 1);
+    r.roster.back().ranged = true;
+    r.roster.back().stopDistance = 5.5f;
+    r.roster.back().shootingMode = 1;
     add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
     add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Null, 40, 25, 3, 1.f, 2.f);
     r.roster.back().immuneToFrozen = true;
     r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
-    r.afterNormalEnemies = {"Thornbeetle", "Sparkwisp", "Droplet", "Frostbat"};
+    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Sparkwisp", "Droplet", "Frostbat"};
     r.eliteEnemies = {"Stonebrute"};
     r.smallBossEnemies = {"Gloomogre"};
     return r;
@@ -218,7 +277,18 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     sr->sprite = frames.walk.front();
     sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
 
-    auto* enemy = root->AddComponent<game::BasicEnemy>();
+    game::BasicEnemy* enemy = nullptr;
+    game::RangedEnemy* archer = nullptr;
+    if (record.ranged) {
+        archer = root->AddComponent<game::RangedEnemy>();
+        archer->stopDistance = record.stopDistance;
+        archer->shootingCooldown = record.shootingCooldown;
+        archer->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
+        archer->projectilePrefab = ArrowFor(w, record.arrowSpeed);
+        enemy = archer;
+    } else {
+        enemy = root->AddComponent<game::BasicEnemy>();
+    }
     enemy->enemySpriteObject = sprite;
     enemy->moveSpeed = record.moveSpeed;
     enemy->moveSpeedMultiplier = record.moveSpeedMultiplier;
@@ -236,8 +306,9 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     // The relay goes before the animator, whose clip events it answers.
     auto* relay = sprite->AddComponent<game::OnEnemyDieEvent>();
     relay->targetEnemy = enemy;
+    if (archer) sprite->AddComponent<game::ShootingAnimationEvent>()->thisEnemy = archer;
     auto* anim = sprite->AddComponent<engine::Animator>();
-    anim->SetController(MakeController(record.name, frames));
+    anim->SetController(MakeController(record.name, frames, record.ranged));
     enemy->anim = anim;
     // The aura icon floats just above the head.
     const engine::Sprite& art = *frames.walk.front();

@@ -26,6 +26,10 @@ struct EnemyRecord {
     std::vector<game::ElementType> immune;
     bool interruptionResisted = false;
     bool immuneToFrozen = false;
+    // Ranged enemies keep their distance and shoot arrows (kind "ranged").
+    bool ranged = false;
+    float stopDistance = 5, shootingCooldown = 5, arrowSpeed = 6;
+    int shootingMode = 0;  // 0 one arrow, 1 three, 2 five
 };
 
 struct EnemyRoster {
@@ -38,6 +42,9 @@ EnemyRoster LoadEnemyRoster(const std::filesystem::path& file);
 EnemyRoster BuiltInEnemyRoster();
 // assets/enemies.json, read once per process.
 const EnemyRoster& StageEnemyRoster();
+
+// The enemies' arrow: a trigger that flies, hurts the player or the decoy, and fades on a hit.
+engine::GameObject* BuildEnemyArrowTemplate(engine::World& world);
 
 // One template per record, named after it, tagged "Enemy" on the layer "Enemy".
 engine::GameObject* BuildEnemyTemplate(engine::World& world, const EnemyRecord& record);

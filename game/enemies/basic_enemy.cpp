@@ -111,7 +111,7 @@ engine::Routine BasicEnemy::LocateTargetRoutine() {
 // Walking
 
 void BasicEnemy::FixedUpdate() {
-    if (pauseCount_.value > 0) ExpirePauses();
+    TickPauses();
     const GameManager* gm = GameManager::instance.Get();
     const bool playerDead = gm && gm->isPlayerDead;
     if (cannotMove || playerDead || isKnockedBack) {

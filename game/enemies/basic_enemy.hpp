@@ -160,6 +160,10 @@ public:
     static void ResetMissingServiceWarnings();
 
 protected:
+    // Ends the walking pauses that are due; the physics steps of the variants call it first.
+    void TickPauses() {
+        if (pauseCount_.value > 0) ExpirePauses();
+    }
     // The killing hit: out of the enemies' layer, kinematic, still, death clip, no more hits.
     void SetDeadState();
 

@@ -1,0 +1,52 @@
+#include "game/enemies/enemy_projectiles.hpp"
+
+#include <cmath>
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/skills/autocast/taunt_summon.hpp"
+
+namespace game {
+
+void EnemyProjectiles::DeclareOperations(engine::Operations<EnemyProjectiles>& ops) {
+    ops.Add<&EnemyProjectiles::DestroySelf>("DestroySelf");
+}
+
+void EnemyProjectiles::Start() { engine::Destroy(gameObject(), kLifetime); }
+
+void EnemyProjectiles::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other) return;
+    engine::GameObject* go = other->gameObject();
+    if (go->CompareTag("Player")) {
+        if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damage);
+        TriggerOnHitAnimation();
+    } else if (go->CompareTag("AttackFromPlayer")) {
+        TriggerOnHitAnimation();
+    } else if (go->CompareTag("PlayerSummon")) {
+        if (auto* decoy = go->GetComponent<TauntSummon>()) decoy->TakeDamage(damage);
+        TriggerOnHitAnimation();
+    }
+}
+
+void EnemyProjectiles::TriggerOnHitAnimation() {
+    if (auto* c = gameObject()->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetVelocity({});
+    if (auto* a = gameObject()->GetComponent<engine::Animator>()) a->SetTrigger(OnHitTrigger);
+}
+
+void EnemyProjectiles::SetDirection(engine::Vec2 direction) {
+    const float length = direction.Length();
+    const engine::Vec2 v = length > 1e-5f ? direction * (speed / length) : engine::Vec2{};
+    if (auto* body = gameObject()->GetComponent<engine::Rigidbody2D>()) body->SetVelocity(v);
+    const float degrees = std::atan2(direction.y, direction.x) * 180.f / 3.14159265f - 180.f;
+    transform().SetRotation(engine::Rotation{degrees, false});
+}
+
+void EnemyProjectiles::DestroySelf() { engine::Destroy(gameObject()); }
+
+}  // namespace game
