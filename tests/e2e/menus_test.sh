@@ -120,6 +120,22 @@ awk -v f="$filled" -v e="$empty" 'BEGIN { exit !(f > e + 0.25) }' \
   || fail "the main volume slider is not at a quarter after the restart (filled $filled, empty $empty)"
 e2e_close
 
+# ---- A first start on a Chinese desktop: the title speaks Chinese; the credits and contact panels.
+e2e_start menus_zh LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES=
+e2e_wait_file "$data/PlayerBaseStats.json" 10
+sleep 1.5
+geom
+e2e_shot title_zh_fresh.png
+[ "$(save_value currentLanguage)" = '"简体中文"' ] || fail "a Chinese desktop's first start saved $(save_value currentLanguage)"
+changed=$(region_diff title_en.png title_zh_fresh.png "$(px 1800)" "$(px 80)" "$(px 60)" "$(px 990)")
+[ "$changed" -gt 1500 ] || fail "the title's buttons do not read differently in Chinese ($changed pixels)"
+tap $credits_x $row_y 0.6
+e2e_shot credits_zh.png
+tap 960 $((540 + 320 - 70)) 0.5
+tap 1472 $row_y 0.6
+e2e_shot contact_zh.png
+e2e_close
+
 # ---- The stage, in each language: the pause panel's tabs and the loading screen's hints.
 stage_round() {  # NAME LANG SUFFIX
   e2e_start "$1" LANG="$2" LC_ALL= LC_MESSAGES= -- --scene 1
