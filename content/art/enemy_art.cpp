@@ -218,7 +218,30 @@ EnemyFrames MakeFrames(const std::string& name, const LookEntry& entry) {
             engine::MakeSpriteFrames(base + "/death", death, kPixelsPerUnit, feet)};
 }
 
+// A round shield with a steel rim; each step down adds cracks.
+PixelImage Shield(int cracks) {
+    PixelImage img(12, 14);
+    engine::PaintEllipse(img, {6, 7}, {5.6f, 6.6f}, kOutline);
+    engine::PaintEllipse(img, {6, 7}, {4.8f, 5.8f}, Color::Hex(0xa0a8b8));
+    engine::PaintEllipse(img, {6, 7}, {3.6f, 4.6f}, Color::Hex(0x3b5dc9));
+    engine::PaintCircle(img, {6, 7}, 1.4f, Color::Hex(0xffcd75));
+    img.Set(4, 4, Color::Hex(0x8fb0ff));
+    img.Set(4, 5, Color::Hex(0x8fb0ff));
+    const int crack[][2] = {{8, 2}, {8, 3}, {7, 4}, {8, 5}, {3, 9}, {4, 10}, {3, 11}, {9, 9}, {10, 10}, {8, 11}};
+    for (int i = 0; i < cracks * 4 && i < 10; ++i) img.Set(crack[i][0], crack[i][1], kOutline);
+    return img;
+}
+
 }  // namespace
+
+std::vector<engine::SpriteRef> EnemyShieldSprites() {
+    static std::vector<engine::SpriteRef> sprites;
+    if (sprites.empty())
+        sprites = {engine::MakeSprite("enemy/shield/max", Shield(0), kPixelsPerUnit),
+                   engine::MakeSprite("enemy/shield/mid", Shield(1), kPixelsPerUnit),
+                   engine::MakeSprite("enemy/shield/min", Shield(3), kPixelsPerUnit)};
+    return sprites;
+}
 
 std::vector<engine::SpriteRef> EnemyArrowFrames() {
     // Points along -x: the head on the left.

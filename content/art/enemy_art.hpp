@@ -19,6 +19,8 @@ struct EnemyFrames {
 EnemyFrames EnemyLookFrames(const std::string& look);
 // An enemy arrow in flight (frame 0) and fading after its hit (frames 1, 2); it points along -x.
 std::vector<engine::SpriteRef> EnemyArrowFrames();
+// The shield of the shielded enemies: whole, cracked, nearly broken.
+std::vector<engine::SpriteRef> EnemyShieldSprites();
 // The names EnemyLookFrames knows.
 const std::vector<std::string>& EnemyLooks();
 

@@ -25,6 +25,7 @@
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/on_enemy_die_event.hpp"
 #include "game/enemies/ranged_enemy.hpp"
+#include "game/enemies/shield_enemy.hpp"
 #include "game/enemies/shooting_animation_event.hpp"
 
 namespace content {
@@ -79,8 +80,11 @@ EnemyRecord ReadRecord(const Json& j) {
     r.interruptionResisted = j.value("interruptionResisted", false);
     r.immuneToFrozen = j.value("immuneToFrozen", false);
     const std::string kind = j.value("kind", std::string("melee"));
-    if (kind != "melee" && kind != "ranged") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
+    if (kind != "melee" && kind != "ranged" && kind != "shield") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
     r.ranged = kind == "ranged";
+    r.shielded = kind == "shield";
+    number("shieldHP", r.shieldHP);
+    if (r.shielded && !(r.shieldHP > 0)) throw std::runtime_error(r.name + ": shieldHP must be positive");
     number("stopDistance", r.stopDistance);
     number("shootingCooldown", r.shootingCooldown);
     number("arrowSpeed", r.arrowSpeed);
@@ -193,18 +197,20 @@ EnemyRoster BuiltInEnemyRoster() {
     };
     add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 50, 0.38f, 1);
     add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 50, 0.36f, 1);
-    add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 55, 0.34f, 1);
-    add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 50, 0.45f, 1);
+    add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 45, 0.34f, 1);
+    add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 40, 0.45f, 1);
     add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 50, 0.36f, 1);
     add("Bramblearcher", "Archer", 90, 6, 0.6f, 1, E::Sylvar, 2, 1, 35, 0.36f, 1);
     r.roster.back().ranged = true;
     r.roster.back().stopDistance = 5.5f;
     r.roster.back().shootingMode = 1;
+    add("Cragguard", "Brute", 160, 8, 0.52f, 2.5f, E::Terral, 3, 2, 30, 0.42f, 0.8f);
+    r.roster.back().shielded = true;
     add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
     add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Null, 40, 25, 3, 1.f, 2.f);
     r.roster.back().immuneToFrozen = true;
     r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
-    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Sparkwisp", "Droplet", "Frostbat"};
+    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Sparkwisp", "Droplet", "Frostbat"};
     r.eliteEnemies = {"Stonebrute"};
     r.smallBossEnemies = {"Gloomogre"};
     return r;
@@ -286,6 +292,24 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         archer->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
         archer->projectilePrefab = ArrowFor(w, record.arrowSpeed);
         enemy = archer;
+    } else if (record.shielded) {
+        auto* guard = root->AddComponent<game::ShieldEnemy>();
+        const std::vector<engine::SpriteRef> shields = EnemyShieldSprites();
+        // Held forward (the art faces left), drawn over the body; it turns with the sprite.
+        engine::GameObject* shield = w.CreateObject("Shield", sprite);
+        shield->transform().SetLocalPosition({-0.42f, 0.45f, 0});
+        auto* shieldRenderer = shield->AddComponent<engine::SpriteRenderer>();
+        shieldRenderer->sprite = shields[0];
+        shieldRenderer->sortingLayer = engine::RenderSystem::SortingLayer("Default");
+        shieldRenderer->sortingOrder = 2;
+        guard->shieldSR = shieldRenderer;
+        guard->maxShieldSprite = shields[0];
+        guard->midShieldSprite = shields[1];
+        guard->minShieldSprite = shields[2];
+        guard->maxShieldHP = guard->currentShieldHP = record.shieldHP;
+        guard->shieldHitSound = engine::AudioBank::Default().Get("shieldHitSound");
+        guard->shieldBreakSound = engine::AudioBank::Default().Get("shieldBreakSound");
+        enemy = guard;
     } else {
         enemy = root->AddComponent<game::BasicEnemy>();
     }

@@ -30,6 +30,9 @@ struct EnemyRecord {
     bool ranged = false;
     float stopDistance = 5, shootingCooldown = 5, arrowSpeed = 6;
     int shootingMode = 0;  // 0 one arrow, 1 three, 2 five
+    // Shielded enemies (kind "shield") carry a shield of these points in front of their hit points.
+    bool shielded = false;
+    float shieldHP = 500;
 };
 
 struct EnemyRoster {
