@@ -1,5 +1,6 @@
 #include "content/templates/interactables.hpp"
 
+#include <array>
 #include <memory>
 
 #include "content/ui/localize.hpp"
@@ -15,6 +16,7 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/interactables/chests.hpp"
 #include "game/interactables/craft_bench.hpp"
 #include "game/interactables/the_gate.hpp"
 
@@ -129,6 +131,62 @@ GameObject* BenchHint(engine::World& w, GameObject* bench, game::CraftBench* c) 
     return root;
 }
 
+
+// A chest 18 x 16 pixels; `lid` 0 (shut) to 3 (thrown open). The trim tells the kinds apart.
+PixelImage ChestArt(int lid, Color trim) {
+    PixelImage img(18, 18);
+    const Color wood = Color::Hex(0x9e5b32), dark = Color::Hex(0x5d2c28), glow = Color::Hex(0xfee761, 0.9f);
+    engine::PaintRoundedRect(img, 1, 9, 16, 9, 1, dark);
+    engine::PaintRoundedRect(img, 2, 10, 14, 7, 1, wood);
+    engine::PaintRoundedRect(img, 1, 12, 16, 1.5f, 0, trim);
+    engine::PaintRoundedRect(img, 7.5f, 11, 3, 4, 0.5f, trim);
+    if (lid > 0) engine::PaintSoftGlow(img, {9, 9}, 4.f + 2.f * static_cast<float>(lid), glow);
+    const float lift = static_cast<float>(lid) * 2.5f;
+    engine::PaintRoundedRect(img, 1, 4 - lift, 16, 6, 2, dark);
+    engine::PaintRoundedRect(img, 2, 5 - lift, 14, 4, 1.5f, wood);
+    engine::PaintRoundedRect(img, 1, 8 - lift, 16, 1.2f, 0, trim);
+    return img;
+}
+
+engine::GameObject* BuildChest(engine::World& w, game::ChestType type) {
+    static const char* kNames[] = {"ExquisiteChest", "PreciousChest", "LuxuriousChest"};
+    const Color trims[] = {Color::Hex(0xfeae34), Color::Hex(0xc0cbdc), Color::Hex(0xb55088)};
+    const int kind = static_cast<int>(type);
+    const std::string name = kNames[kind];
+    engine::GameObject* chest = w.CreateTemplate(name);
+    std::vector<PixelImage> frames;
+    for (int lid = 0; lid < 4; ++lid) frames.push_back(ChestArt(lid, trims[kind]));
+    std::vector<SpriteRef> open = engine::MakeSpriteFrames("chest/" + name, frames, kPpu, {0.5f, 0.05f});
+    auto* sr = Sprite(chest, open.front());
+    (void)sr;
+    auto* c = chest->AddComponent<game::Chests>();
+    c->chestType = type;
+    c->defaultSprite = open.front();
+    c->outlinedSprite = engine::MakeOutlinedSprite("chest/" + name + "_outlined", *open.front(), Color::Hex(0xfee761));
+    c->chestOpenSound = engine::AudioBank::Default().Get("chestOpenSound");
+    // A spark over the lid while the player stands by it.
+    engine::PixelImage spark(9, 9);
+    engine::PaintSoftGlow(spark, {4.5f, 4.5f}, 4.5f, Color::Hex(0xfee761, 0.9f));
+    engine::PaintCircle(spark, {4.5f, 4.5f}, 1.5f, Color::White());
+    GameObject* hint = Child(w, chest, "InteractHint", {0, 1.4f, 0});
+    Sprite(hint, engine::MakeSprite("chest/spark", spark, kPpu), "Default", 3)->material.additive = true;
+    c->interactHint = hint;
+    auto* reach = chest->AddComponent<engine::CircleCollider2D>();
+    reach->SetRadius(0.7f);
+    reach->SetOffset({0, 0.5f});
+    reach->SetIsTrigger(true);
+    // Opening: the lid lifts, the reward comes as it is thrown open, then the chest goes.
+    auto clip = std::make_shared<engine::AnimationClip>("ChestOpen", 0.9f, false);
+    clip->SpriteFrames("", open, 0.12f).Event(0.4f, "OpenChest").Event(0.9f, "ChestDestroySelf");
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("ChestOpen", clip);
+    auto* anim = chest->AddComponent<engine::Animator>();
+    anim->SetController(controller);
+    anim->SetEnabled(false);
+    c->animator = anim;
+    return chest;
+}
+
 }  // namespace
 
 GameObject* BuildCraftBench(engine::World& w, Vec3 at, GameObject* powerUpPanel) {
@@ -216,6 +274,20 @@ GameObject* BuildTheGate(engine::World& w, Vec3 at) {
     box->SetOffset({0, 0.9f});
     box->SetIsTrigger(true);
     return gate;
+}
+
+engine::Ref<GameObject> ChestTemplate(engine::World& w, game::ChestType type) {
+    // Built on first use and kept for the world's life; a fresh world (a test's) builds them again.
+    static std::array<engine::Ref<GameObject>, 3> built;
+    static const engine::World* owner = nullptr;
+    const size_t kind = static_cast<size_t>(type);
+    if (kind >= built.size()) return {};
+    if (owner != &w) {
+        built = {};
+        owner = &w;
+    }
+    if (!built[kind]) built[kind] = BuildChest(w, type);
+    return built[kind];
 }
 
 }  // namespace content

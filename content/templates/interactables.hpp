@@ -1,13 +1,18 @@
 #pragma once
-// The lobby's interactable objects, art and wiring: the upgrade bench (opens the given shop panel) and
-// the gate into a run with its opening animation and entrance sequence.
+// The interactable objects, art and wiring: the lobby's upgrade bench (opens the given shop panel) and
+// gate into a run with its opening animation and entrance sequence, and the stage's chests.
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "game/interactables/chest_type.hpp"
 #include "engine/core/math.hpp"
 
 namespace content {
 
 engine::GameObject* BuildCraftBench(engine::World& world, engine::Vec3 at, engine::GameObject* powerUpPanel);
 engine::GameObject* BuildTheGate(engine::World& world, engine::Vec3 at);
+
+// The chest template of a kind, built once per world: instantiate it where the chest drops (the shielded
+// ranged enemy's death). It bounces as it lands and opens when the player touches it.
+engine::Ref<engine::GameObject> ChestTemplate(engine::World& world, game::ChestType type = game::ChestType::Exquisite);
 
 }  // namespace content
