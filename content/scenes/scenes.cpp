@@ -6,6 +6,7 @@
 #include "content/templates/audio_services.hpp"
 #include "content/templates/game_templates.hpp"
 #include "content/scenes/lobby_room.hpp"
+#include "content/scenes/stage_shrines.hpp"
 #include "content/ui/lobby_panels.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
@@ -81,6 +82,7 @@ void BuildStageScene(engine::World& w) {
     BuildStageDrops(w);
     BuildStageEnemies(w);
     BuildCharacterUnlocker(w);
+    BuildStageShrines(w);
     BuildTouchControls(w);
 }
 

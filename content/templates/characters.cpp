@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/templates/character_attacks.hpp"
+#include "content/templates/interactables.hpp"
 #include "content/templates/strengthen_skills.hpp"
 #include "content/templates/skill_kits.hpp"
 #include "engine/anim/animation_clip.hpp"
@@ -276,6 +277,7 @@ std::vector<engine::GameObject*> BuildCharacterTemplates(engine::World& w) {
         BuildCharacterCombat(w, out.back(), static_cast<int>(out.size()) - 1);
         AddStrengthenSkill(w, out.back());
         AddSkillKit(w, out.back());  // after the attack: the skills keep handles to it
+        AddResonateHint(w, out.back());
     }
     return out;
 }

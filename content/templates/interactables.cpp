@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "content/art/element_art.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/anim/animator.hpp"
@@ -16,8 +17,11 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/progress/player_base_stats.hpp"
 #include "game/interactables/chests.hpp"
 #include "game/interactables/craft_bench.hpp"
+#include "game/interactables/resonate_hint_behaviour.hpp"
+#include "game/interactables/velkstone_behaviour.hpp"
 #include "game/interactables/the_gate.hpp"
 
 namespace content {
@@ -187,6 +191,60 @@ engine::GameObject* BuildChest(engine::World& w, game::ChestType type) {
     return chest;
 }
 
+PixelImage ShrinePillar(Color crystal) {
+    PixelImage img(22, 44);
+    const Color stone = Color::Hex(0x8b9bb4), dark = Color::Hex(0x5a6988), light = Color::Hex(0xc0cbdc);
+    engine::PaintRoundedRect(img, 5, 14, 12, 30, 2, dark);
+    engine::PaintRoundedRect(img, 6, 15, 10, 29, 1.5f, stone);
+    engine::PaintRoundedRect(img, 6, 15, 2, 29, 0.5f, light);
+    for (float y : {22.f, 30.f, 38.f}) engine::PaintRoundedRect(img, 8, y, 6, 1, 0.3f, dark);
+    // The crystal on top, in the shrine's element, with a glow around it.
+    engine::PaintSoftGlow(img, {11, 8}, 10.f, Color{crystal.r, crystal.g, crystal.b, 0.55f});
+    engine::PaintEllipse(img, {11, 8}, {4.5f, 7.f}, crystal);
+    engine::PaintEllipse(img, {9.8f, 6.5f}, {1.5f, 3.f}, Color{1, 1, 1, 0.8f});
+    return img;
+}
+
+PixelImage ShrineStand(bool lit, Color crystal) {
+    PixelImage img(32, 10);
+    engine::PaintRoundedRect(img, 0, 2, 32, 8, 2, Color::Hex(0x3a4466));
+    engine::PaintRoundedRect(img, 2, 3, 28, 5, 1.5f, Color::Hex(0x5a6988));
+    Color rune = lit ? crystal : Color::Hex(0x262b44);
+    for (float x : {6.f, 14.f, 22.f}) engine::PaintRoundedRect(img, x, 4.5f, 4, 2, 0.5f, rune);
+    return img;
+}
+
+// A world-space plate with a key mark (keyboard and on-screen variants) and what the key does.
+GameObject* KeyPlate(engine::World& w, GameObject* parent, const std::string& name, Vec3 at, const char* key,
+                     const std::string& textKey, engine::Ref<GameObject>* windowsMark, engine::Ref<GameObject>* mobileMark) {
+    GameObject* root = Child(w, parent, name, at);
+    const int uiLayer = w.NameToLayer("UI");
+    if (uiLayer >= 0) root->SetLayer(uiLayer);
+    root->AddComponent<engine::RectTransform>()->sizeDelta = {300, 76};
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->mode = engine::CanvasMode::WorldSpace;
+    canvas->sortOrder = 5;
+    canvas->worldUnitsPerCanvasUnit = 0.01f;
+    engine::Image* plate = ui::Panel(root, "Plate", ui::kCenter, {0, 0}, {300, 76}, ui::palette::kPanel, ui::RoundedSprite());
+    plate->raycastTarget = false;
+    engine::Image* mobile = ui::Panel(plate->gameObject(), "MobileMark", ui::kLeft, {10, 0}, {58, 58},
+                                      Color{1.f, 0.86f, 0.5f, 1}, ui::CircleSprite());
+    engine::Image* keyboard = ui::Panel(plate->gameObject(), "WindowsMark", ui::kLeft, {10, 0}, {58, 58},
+                                        Color::White(), ui::RoundedSprite());
+    for (engine::Image* mark : {mobile, keyboard}) {
+        mark->raycastTarget = false;
+        ui::Text(mark->gameObject(), "Key", ui::kCenter, {0, 0}, {58, 58}, key, 34, engine::TextAlignment::Center,
+                 Color::Hex(0x262b44));
+    }
+    Localize(ui::Text(plate->gameObject(), "Caption", ui::kRight, {-12, 0}, {214, 66}, "", 30,
+                      engine::TextAlignment::Left),
+             textKey);
+    *windowsMark = keyboard->gameObject();
+    *mobileMark = mobile->gameObject();
+    root->SetActive(false);
+    return root;
+}
+
 }  // namespace
 
 GameObject* BuildCraftBench(engine::World& w, Vec3 at, GameObject* powerUpPanel) {
@@ -274,6 +332,96 @@ GameObject* BuildTheGate(engine::World& w, Vec3 at) {
     box->SetOffset({0, 0.9f});
     box->SetIsTrigger(true);
     return gate;
+}
+
+GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, game::ElementType element) {
+    const Color crystal = element_art::ElementColor(element);
+    GameObject* shrine = w.CreateObject(name);
+    shrine->transform().SetPosition(at);
+    const std::string art = "shrine/" + name;
+    GameObject* stand = Child(w, shrine, "Stand", {0, 0, 0});
+    auto* standSr = Sprite(stand, engine::MakeSprite(art + "_stand", ShrineStand(true, crystal), kPpu, {0.5f, 0.1f}));
+    GameObject* pillar = Child(w, shrine, "Pillar", {0, 0.35f, 0});
+    Sprite(pillar, engine::MakeSprite(art + "_pillar", ShrinePillar(crystal), kPpu, {0.5f, 0.f}), "Default", 1);
+    auto* v = shrine->AddComponent<game::VelkstoneBehaviour>();
+    v->maxHealPoint = 100;
+    v->hestrelElement = element;
+    v->bottomStandImage = standSr;
+    v->offStandImage = engine::MakeSprite(art + "_stand_off", ShrineStand(false, crystal), kPpu, {0.5f, 0.1f});
+    v->activeSound = engine::AudioBank::Default().Get("activeSound");
+    using game::ElementType;
+    v->undrilColor = element_art::ElementColor(ElementType::Undril);
+    v->fyrelColor = element_art::ElementColor(ElementType::Fyrel);
+    v->glacilColor = element_art::ElementColor(ElementType::Glacil);
+    v->volticColor = element_art::ElementColor(ElementType::Voltic);
+    v->terralColor = element_art::ElementColor(ElementType::Terral);
+    v->zephalColor = element_art::ElementColor(ElementType::Zephal);
+    v->sylvarColor = element_art::ElementColor(ElementType::Sylvar);
+    v->PBS = &game::PlayerBaseStats::Shared();
+
+    // The pool's bar under the crystal, and the two key plates above it.
+    GameObject* barRoot = Child(w, shrine, "EnergyBar", {0, -0.35f, 0});
+    const int uiLayer = w.NameToLayer("UI");
+    if (uiLayer >= 0) barRoot->SetLayer(uiLayer);
+    barRoot->AddComponent<engine::RectTransform>()->sizeDelta = {160, 22};
+    auto* barCanvas = barRoot->AddComponent<engine::Canvas>();
+    barCanvas->mode = engine::CanvasMode::WorldSpace;
+    barCanvas->sortOrder = 4;
+    barCanvas->worldUnitsPerCanvasUnit = 0.01f;
+    engine::Image* back = ui::Panel(barRoot, "Back", ui::kCenter, {0, 0}, {160, 22}, ui::palette::kBarBack, ui::BarSprite());
+    back->raycastTarget = false;
+    v->energyFill = ui::Bar(back->gameObject(), "EnergyFill", crystal, ui::BarSprite());
+    v->interactHint = KeyPlate(w, shrine, "InteractHint", {0, 3.9f, 0}, "F", "Shrine-Heal", &v->windowsInteractF,
+                               &v->mobileInteractF);
+    v->resonateHint = KeyPlate(w, shrine, "ResonateHint", {0, 3.1f, 0}, "Q", "Shrine-Resonate", &v->windowsInteractQ,
+                               &v->mobileInteractQ);
+
+    // A heal makes the crystal swell and settle.
+    auto idle = std::make_shared<engine::AnimationClip>("StatuePillar-Idle", 1.f, true);
+    idle->ScaleKeys("Pillar", {{0.f, {1, 1, 1}}});
+    auto heal = std::make_shared<engine::AnimationClip>("StatuePillar-Heal", 0.5f, false);
+    heal->ScaleKeys("Pillar", {{0.f, {1, 1, 1}}, {0.15f, {1.12f, 1.08f, 1}}, {0.5f, {1, 1, 1}}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    int idleState = controller->AddState("StatuePillar-Idle", idle);
+    int healState = controller->AddState("StatuePillar-Heal", heal);
+    controller->AddTransition(healState, idleState).ExitTime(1.f);
+    auto* anim = shrine->AddComponent<engine::Animator>();
+    anim->SetController(controller);
+    v->pillarAnim = anim;
+
+    auto* area = shrine->AddComponent<engine::CircleCollider2D>();
+    area->SetRadius(1.8f);
+    area->SetOffset({0, 0.6f});
+    area->SetIsTrigger(true);
+    GameObject* base = Child(w, shrine, "Base", {0, 0.25f, 0});
+    base->AddComponent<engine::BoxCollider2D>()->SetSize({1.2f, 0.5f});
+    return shrine;
+}
+
+void AddResonateHint(engine::World& w, GameObject* character) {
+    GameObject* root = Child(w, character, "ResonateHint", {0, 2.0f, 0});
+    const int uiLayer = w.NameToLayer("UI");
+    if (uiLayer >= 0) root->SetLayer(uiLayer);
+    root->AddComponent<engine::RectTransform>()->sizeDelta = {64, 64};
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->mode = engine::CanvasMode::WorldSpace;
+    canvas->sortOrder = 3;
+    canvas->worldUnitsPerCanvasUnit = 0.01f;
+    auto* hint = root->AddComponent<game::ResonateHintBehaviour>();
+    hint->elementSprites = element_art::AuraIcons();
+    // Resonating: the icon in a bright ring. Resting: the icon dimmed.
+    engine::Image* on = ui::Panel(root, "ResonateOn", ui::kCenter, {0, 0}, {64, 64}, Color{1.f, 0.92f, 0.6f, 1},
+                                  ui::CircleSprite());
+    engine::Image* onIcon = ui::Panel(on->gameObject(), "Icon", ui::kCenter, {0, 0}, {52, 52}, Color::White());
+    engine::Image* off = ui::Panel(root, "ResonateOff", ui::kCenter, {0, 0}, {52, 52}, Color{1, 1, 1, 0.6f});
+    off->variant = engine::SpriteVariant::Greyscale;
+    for (engine::Image* img : {on, onIcon, off}) img->raycastTarget = false;
+    hint->resonateOn = on->gameObject();
+    hint->resonateOff = off->gameObject();
+    hint->elementTypeImageOn = onIcon;
+    hint->elementTypeImageOff = off;
+    on->gameObject()->SetActive(false);
+    off->gameObject()->SetActive(false);
 }
 
 engine::Ref<GameObject> ChestTemplate(engine::World& w, game::ChestType type) {
