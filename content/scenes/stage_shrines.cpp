@@ -5,9 +5,10 @@
 namespace content {
 
 void BuildStageShrines(engine::World& w) {
-    // Within a short walk of the start, on opposite sides, so a player finds one whichever way it goes.
-    BuildVelkstone(w, "VelkstoneFyrel", {-7.f, 4.f, 0}, game::ElementType::Fyrel);
-    BuildVelkstone(w, "VelkstoneGlacil", {8.f, -4.5f, 0}, game::ElementType::Glacil);
+    // Both in the first view, on either side of the start and clear of the display and the touch
+    // controls there, so a new player sees them before the first wave.
+    BuildVelkstone(w, "VelkstoneFyrel", {-5.5f, 0.5f, 0}, game::ElementType::Fyrel);
+    BuildVelkstone(w, "VelkstoneGlacil", {2.5f, -4.f, 0}, game::ElementType::Glacil);
 }
 
 }  // namespace content
