@@ -269,11 +269,11 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
     for (int i = 0; i < 8; ++i) {
         const float x = 440.f + 310.f * static_cast<float>(i % 2);
         const float y = -396.f - 46.f * static_cast<float>(i / 2);
-        Localize(ui::Text(p, std::string("StatName") + std::to_string(i), ui::kTopLeft, {x, y}, {150, 42}, "", 22,
+        Localize(ui::Text(p, std::string("StatName") + std::to_string(i), ui::kTopLeft, {x, y}, {180, 42}, "", 22,
                           TextAlignment::Left, pal::kSubtle),
                  stats[i].key);
-        *stats[i].label = ui::Text(p, std::string("StatValue") + std::to_string(i), ui::kTopLeft, {x + 150, y},
-                                   {160, 42}, "", 24, TextAlignment::Left);
+        *stats[i].label = ui::Text(p, std::string("StatValue") + std::to_string(i), ui::kTopLeft, {x + 180, y},
+                                   {130, 42}, "", 24, TextAlignment::Left);
     }
 
     // The element resonance block: per element a button with its lit icon and count, the two-skill and

@@ -1,6 +1,8 @@
 #include "game/skills/equipped_skill_card.hpp"
 
+#include "engine/core/log.hpp"
 #include "game/skills/i_skill.hpp"
+#include "game/skills/skill_selection_panel.hpp"
 #include "game/skills/skill_card.hpp"
 #include "game/skills/skills_inventory_manager.hpp"
 
@@ -32,6 +34,7 @@ void EquippedSkillCard::UpdateSkillLevelDisplay(ISkill* skill) {
     engine::Label* t = levelText.Get();
     if (!skill || !t) return;
     t->SetText(skill->IsMaxLevel() ? std::string("Lv. MAX") : "Lv. " + std::to_string(skill->SkillLevel()));
+    if (SkillSelectionPanel::LogLevelUp()) engine::log::Info("Equipped card " + skill->SkillNameKey() + " shows " + t->text());
 }
 
 void EquippedSkillCard::SelectSkill() {

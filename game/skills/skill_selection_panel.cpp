@@ -103,20 +103,22 @@ void SkillSelectionPanel::ShowRandomSkills() {
     if (LogLevelUp()) {
         std::string names;
         for (ISkill* s : drawn) names += (names.empty() ? "" : ", ") + s->SkillNameKey() + " Lv." + std::to_string(s->SkillLevel());
-        engine::log::Info(gameObject()->name() + " deals " + std::to_string(drawn.size()) + " cards: " + names);
+        engine::log::Info(gameObject()->name() + " deals " + std::to_string(drawn.size()) + " cards (held " +
+                          std::to_string(gm ? gm->currentHeldOrvel : 0) + "): " + names);
     }
 }
 
 void SkillSelectionPanel::RefreshSkillSelection() {
     GameManager* gm = GameManager::instance.Get();
     if (!gm || gm->currentHeldOrvel < currentRefreshCost) return;
+    const int paid = isRefreshFree ? 0 : currentRefreshCost;
     if (!isRefreshFree) {
         gm->AddOrvel(-currentRefreshCost);
         currentRefreshCost *= 2;
     }
     if (LogLevelUp())
-        engine::log::Info("Re-roll paid, held " + std::to_string(gm->currentHeldOrvel) + ", next price " +
-                          std::to_string(currentRefreshCost));
+        engine::log::Info("Re-roll paid " + std::to_string(paid) + ", held " + std::to_string(gm->currentHeldOrvel) +
+                          ", next price " + std::to_string(currentRefreshCost));
     PlayClick(buttonClickSound);
     ShowRandomSkills();
     UpdateRefreshUI();
