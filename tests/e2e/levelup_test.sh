@@ -93,7 +93,7 @@ e2e_click "${first_card[@]}"
 sleep 0.3
 e2e_click "${confirm[@]}"
 wait_log "Picked" 1 5
-picked="$(grep -F 'Picked' "$log" | tail -n 1 | sed -E 's/.*Picked ([A-Za-z]+), now (Lv\.[0-9]+).*/\1 \2/')"
+picked="$(grep -F 'Picked' "$log" | tail -n 1 | sed -E 's/.*Picked ([A-Za-z0-9_]+), now (Lv\.[0-9]+).*/\1 \2/')"
 echo "picked: $picked"
 sleep 0.3
 e2e_shot resumed_en.png
