@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end: a shrine on the stage in the real window, driven by real input only. Isvel walks to the
+# Fyrel shrine and waits there until the first enemies have hurt her; a real F press raises the
+# hit-point bar and lowers the shrine's bar; a real Q press turns her slashes to the shrine's flame
+# colour (the automatic attack is switched on by a real click so she slashes the enemies around her).
+#   shrine_test.sh PROGRAM WORK_DIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+
+move_stick=(200 540)
+auto_button=(1097 48)
+
+# mean_of FILE W H X Y: the mean brightness of a part of a screenshot.
+mean_of() { convert "$work/$1" -crop "$2x$3+$4+$5" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+hp_bar() { mean_of "$1" 340 22 30 29; }
+# Pixels of the shrine's flame colour (#ff6a3d, within a few percent) in a box around the character.
+flame_pixels() {
+  convert "$work/$1" -crop 400x300+440+210 +repage -fuzz 9% -fill black +opaque '#ff6a3d' -fill white -opaque '#ff6a3d' \
+    -format '%[fx:mean*w*h]' info:
+}
+
+e2e_start shrine LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= -- --scene 1
+sleep 2
+grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
+e2e_shot start.png
+full="$(hp_bar start.png)"
+
+# To the left, next to the Fyrel shrine; the camera follows, so the shrine's bar stays in one place.
+e2e_drag "${move_stick[0]}" "${move_stick[1]}" $((move_stick[0] - 80)) "${move_stick[1]}" 4
+sleep 0.75
+e2e_release
+sleep 0.5
+e2e_shot at_shrine.png
+# The bar under the shrine: the character stops against the shrine, so the bar sits just below the centre.
+bar_box=(460 320 260 50)
+shrine_bar() { mean_of "$1" "${bar_box[2]}" "${bar_box[3]}" "${bar_box[0]}" "${bar_box[1]}"; }
+bar_before="$(shrine_bar at_shrine.png)"
+
+hurt=""
+for i in $(seq 1 60); do
+  sleep 1
+  e2e_shot "waiting.png"
+  if awk -v a="$full" -v b="$(hp_bar waiting.png)" 'BEGIN { exit !(b < a - 0.02) }'; then hurt=1; break; fi
+done
+[ -n "$hurt" ] || fail "no enemy hurt the character within a minute"
+sleep 0.6  # the trailing bar settles
+e2e_shot hurt.png
+xdotool key --window "$window" f
+sleep 0.6
+e2e_shot healed.png
+awk -v a="$(hp_bar hurt.png)" -v b="$(hp_bar healed.png)" 'BEGIN { exit !(b > a + 0.01) }' \
+  || fail "F at the shrine did not raise the hit-point bar"
+awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 0.002) }' \
+  || fail "F at the shrine did not lower the shrine's bar"
+
+# The slashes before and after Q: only after it do they carry the flame colour.
+e2e_click "${auto_button[@]}"
+sleep 2
+before=0
+for i in 1 2 3 4 5 6; do e2e_shot "slash_before_$i.png"; before=$((before + $(flame_pixels "slash_before_$i.png" | cut -d. -f1))); sleep 0.15; done
+xdotool key --window "$window" q
+sleep 0.5
+after=0
+for i in 1 2 3 4 5 6; do e2e_shot "slash_after_$i.png"; after=$((after + $(flame_pixels "slash_after_$i.png" | cut -d. -f1))); sleep 0.15; done
+echo "flame-coloured pixels around the character: $before before Q, $after after"
+[ "$after" -gt $((before + 150)) ] || fail "Q at the shrine did not turn the slashes to its element"
+e2e_close
+echo "PASS: F at the shrine heals from its pool and Q turns Isvel's slashes to the shrine's element"
