@@ -14,7 +14,7 @@ class PlayerBaseStats;
 
 class PlayerMagnetArea : public engine::ComponentT<PlayerMagnetArea> {
 public:
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;  // authored; without it the area logs its error and keeps its radius
     engine::RuntimeOnly<engine::Ref<engine::CircleCollider2D>> circleCollider;  // its own, taken on first use
 
     void Start() override;

@@ -1,6 +1,7 @@
 // The normal attack core and automatic targeting: the nearest-target rule (strictly nearer only; a dead
-// target kept), attacks on the interval by stick or automatically, the interval read at each wait, the
-// attachment list, and the aiming stick found even when it comes up after the character.
+// target kept), attacks on the interval by stick or automatically (also paused or dead, where a held stick
+// falls through), the interval read at each wait, the attachment list, and the aiming stick found even
+// when it comes up after the character.
 #include "attack_fixture.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/player/attack/player_base_att.hpp"
@@ -133,6 +134,34 @@ TEST_F(AttackCore, AnAimingStickThatComesUpLateIsFound) {
     Aim({40, 0});
     EXPECT_EQ(attack().attackCount(), before + 1);
     Release();
+}
+
+TEST_F(AttackCore, WhileAttackingIsNotAllowedAHeldStickFallsThroughToTheAutomaticAttack) {
+    // Automatic attacks do not ask whether attacking is allowed: paused, one fires and the interval then
+    // waits on stopped time; dead, they go on. Only a living, running game lets the stick aim.
+    const struct {
+        const char* name;
+        bool paused, dead;
+        int attacks;
+        float angle;
+    } cases[] = {{"paused", true, false, 1, 0.f}, {"dead", false, true, 3, 0.f}, {"playing", false, false, 3, -90.f}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        gm().isPaused = c.paused;
+        gm().isPlayerDead = c.dead;
+        if (c.paused) engine::Time::SetTimeScale(0);
+        const int before = attack().attackCount();
+        Aim({0, 40});  // held straight down on screen
+        gm().SetAutoAttack(true);
+        h->StepSeconds(2.f);
+        EXPECT_EQ(attack().attackCount() - before, c.attacks);
+        EXPECT_NEAR(AttackAngle(), c.angle, 1e-3f);
+        Release();
+        gm().SetAutoAttack(false);
+        gm().isPaused = gm().isPlayerDead = false;
+        engine::Time::SetTimeScale(1);
+        h->StepSeconds(1.f);  // the last interval runs out
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Contact damage and the magnet area: a touching enemy hurts at once and every second, each touch its own
-// routine; every hit pushes the enemies around; nothing lands during a dash; the invincibility ends 0.6 s
+// routine with the enemy's attack of its start; every hit pushes the enemies around, tagged objects
+// without an enemy too (they hurt nobody); nothing lands during a dash; the invincibility ends 0.6 s
 // after the latest request; the last hit point lays the character down and settles the run; the magnet's
 // radius follows the stat and the run bonus, also when asked before its first frame.
 #include "attack_fixture.hpp"
@@ -146,6 +147,37 @@ TEST_F(Contact, TheMagnetRadiusFollowsTheStatAndBonusAlsoBeforeItsFirstFrame) {
     h->Step();
     bare->GetComponent<game::PlayerMagnetArea>()->UpdateMagnetArea();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "CircleCollider2D or PlayerBaseStats is missing!"), 1);
+}
+
+TEST_F(Contact, ATouchKeepsTheEnemysAttackFromItsStartAndATaggedObjectWithoutAnEnemyIsOnlyPushed) {
+    const float full = hp();
+    RecordingEnemy* e = Toucher(10);
+    h->StepSeconds(0.1f);
+    e->attack = 50;
+    h->StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(hp(), full - 20) << "the second hit of the same touch still takes 10";
+    Place(e, playerPos() + engine::Vec2{10, 0});
+    h->StepSeconds(0.2f);
+    Place(e, playerPos() + engine::Vec2{0, 1.2f});
+    h->StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(hp(), full - 70) << "a new touch takes the new attack";
+    Place(e, playerPos() + engine::Vec2{10, 0});
+
+    // Tagged "Enemy" but no enemy component: it hurts nobody, yet the push moves it.
+    engine::GameObject* prop = h->world().CreateObject("TaggedProp");
+    prop->SetTag("Enemy");
+    prop->SetLayer(h->world().NameToLayer("Enemy"));
+    prop->transform().SetPosition({playerPos().x, playerPos().y + 1.2f, 0});
+    prop->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    prop->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    const float before = hp();
+    h->StepSeconds(1.5f);
+    EXPECT_FLOAT_EQ(hp(), before);
+    take().knockbackDistance = 2;
+    const engine::Vec2 at = prop->transform().position().xy();
+    take().KnockbackEnemies();
+    h->StepSeconds(0.6f);
+    EXPECT_NEAR((prop->transform().position().xy() - at).Length(), 2.f, 0.05f);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The player hitbox base: the per-enemy cooldown (also across a switch off and on), continuous damage,
+// The player hitbox base: the per-enemy cooldown (also across a switch off and on), continuous damage
+// (held with the cooldown by a pause),
 // the critical roll, the mass-scaled push, the skipped interruption-resisted enemy, damage from each stat
 // with its run bonus (never below zero), the protagonist's element on enable, and the projectile ramp.
 #include <cmath>
@@ -246,6 +247,20 @@ TEST_F(Hitbox, AProjectileRampsFromATenthToFullSpeedHoldsDuringAPauseAndScalesBy
     engine::Time::SetTimeScale(1);
     h->StepSeconds(0.5f);
     EXPECT_NEAR(body->velocity().Length(), 5.f, 1e-4f);
+}
+
+TEST_F(Hitbox, APauseHoldsTheContinuousTicksAndTheCooldown) {
+    box->canDoContinuousDMG = true;
+    RecordingEnemy* e = SpawnEnemy(playerPos() + engine::Vec2{40, 0});
+    box->OnTriggerEnter2D(ColliderOf(e));
+    ASSERT_EQ(e->hits.size(), 1u);
+    engine::Time::SetTimeScale(0);
+    h->StepSeconds(2.f);
+    box->ApplyDamage(ColliderOf(e));
+    EXPECT_EQ(e->hits.size(), 1u) << "no tick and no second hit while time stands still";
+    engine::Time::SetTimeScale(1);
+    h->StepSeconds(0.55f);
+    EXPECT_EQ(e->hits.size(), 2u);
 }
 
 }  // namespace

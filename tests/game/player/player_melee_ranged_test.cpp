@@ -1,7 +1,8 @@
 // The melee and ranged normal attacks: extra slashes by count (and fewer authored than asked), the slash
-// hitting and pushing what it touches, the special-projectile sequence, side projectiles (and more asked
-// than there are spawn points), pass limits, the lifetime fade, a stop during the speed ramp, and the
-// projectile errors.
+// hitting and pushing what it touches, the special-projectile sequence (side projectiles counted), side
+// projectiles (and more asked than there are spawn points), the launch at full speed before the ramp,
+// pass limits, hits without cooldown or exception for resisted enemies, the lifetime fade, a stop during
+// the speed ramp, and the projectile errors.
 #include "attack_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -199,6 +200,50 @@ TEST_F(Ranged, MissingOrTooManyTemplatesAreLoggedAndTheIntervalStillRuns) {
     EXPECT_EQ(Fire(), nullptr);
     EXPECT_TRUE(log.Has(LogLevel::Error, "More than 2 projectile prefabs are assigned. Only 1 or 2 are supported."));
     EXPECT_EQ(ranged().currentRangedAttackCount, count);
+}
+
+TEST_F(Ranged, WithTwoSideProjectilesEveryAttackFiresOneSpecialAlwaysTheSecondSideOne) {
+    // The count runs per projectile, side ones included: main, side 1, side 2 are counts 1, 2, 3.
+    ranged().extraAttackAmount = 2;
+    ranged().currentRangedAttackCount = 0;
+    for (int attack = 0; attack < 3; ++attack) {
+        for (auto* p : h->world().FindObjectsOfType<game::PlayerNormalRangedProjectile>()) engine::Destroy(p->gameObject());
+        h->Step();
+        ranged().ClickToAttack(false);  // to the right: side 1 at +20 degrees, side 2 at -20
+        int specials = 0;
+        for (auto* p : h->world().FindObjectsOfType<game::PlayerNormalRangedProjectile>()) {
+            if (!IsSpecial(p)) continue;
+            ++specials;
+            EXPECT_NEAR(p->transform().rotation().z, -20.f, 1e-2f) << "attack " << attack;
+        }
+        EXPECT_EQ(specials, 1) << "attack " << attack;
+        EXPECT_EQ(ranged().currentRangedAttackCount, 0);
+    }
+}
+
+TEST_F(Ranged, AProjectileLeavesAtFullSpeedThenRampsUpFromATenthAndTakesTheProtagonistsElement) {
+    stats().travellerCurrentElement = game::ElementType::Glacil;
+    game::PlayerNormalRangedProjectile* p = Fire();
+    EXPECT_EQ(p->attackElement, game::ElementType::Glacil) << "Kasrin's arrows take the element when they are made";
+    EXPECT_EQ(p->rb->velocity(), (engine::Vec2{5, 0})) << "the physics steps of the firing frame run at full speed";
+    h->Step();
+    const float ramped = p->rb->velocity().Length();
+    EXPECT_GT(ramped, 0.5f);
+    EXPECT_LT(ramped, 1.5f) << "from the next frame the ramp starts near a tenth";
+    h->StepSeconds(0.45f);
+    EXPECT_NEAR(p->rb->velocity().Length(), 5.f, 1e-4f);
+}
+
+TEST_F(Ranged, AProjectileHitsInterruptionResistedEnemiesAndTheSameEnemyAgainWithoutACooldown) {
+    stats().critRate = 0;
+    game::PlayerNormalRangedProjectile* p = Fire(3);
+    RecordingEnemy* e = SpawnEnemy(playerPos() + engine::Vec2{50, 0});
+    e->isInterruptionResisted = true;
+    p->OnTriggerEnter2D(ColliderOf(e));
+    p->OnTriggerEnter2D(ColliderOf(e));
+    ASSERT_EQ(e->hits.size(), 2u);
+    EXPECT_FALSE(e->hits[0].knockBack) << "the normal arrow asks for no knock-back";
+    EXPECT_TRUE(p->col->enabled()) << "two of its three hits";
 }
 
 }  // namespace
