@@ -30,6 +30,19 @@ PixelImage Slime() {
          {'d', Color::Hex(0x2a5fb0)}});
 }
 
+// The large fire slime: the slime's shape in molten colours.
+PixelImage MagmaSlime() {
+    PixelImage img = Slime();
+    for (Color& p : img.pixels) {
+        if (p.a <= 0) continue;
+        if (p == Color::Hex(0x3b8fe0)) p = Color::Hex(0xd8482c);
+        else if (p == Color::Hex(0x8fd3ff)) p = Color::Hex(0xffa040);
+        else if (p == Color::Hex(0xe8f8ff)) p = Color::Hex(0xffe890);
+        else if (p == Color::Hex(0x2a5fb0) || p == Color::Hex(0x1f3f7a)) p = Color::Hex(0x7a1e1a);
+    }
+    return img;
+}
+
 PixelImage Imp() {
     return engine::PixelArt(
         {"......y.........", ".....yr...y.....", "....yrro.yr.....", "....orrrorro....", "...orrffrrrro...",
@@ -195,7 +208,7 @@ const std::unordered_map<std::string, LookEntry>& Table() {
     static const std::unordered_map<std::string, LookEntry> table = {
         {"Slime", {Slime, false}}, {"Imp", {Imp, false}},   {"Bat", {Bat, true}},   {"Beetle", {Beetle, false}},
         {"Wisp", {Wisp, true}},    {"Brute", {Brute, false}}, {"Ogre", {Ogre, false}},
-        {"Archer", {Archer, false}},
+        {"Archer", {Archer, false}},  {"MagmaSlime", {MagmaSlime, false}},
     };
     return table;
 }
@@ -255,7 +268,7 @@ std::vector<engine::SpriteRef> EnemyArrowFrames() {
 }
 
 const std::vector<std::string>& EnemyLooks() {
-    static const std::vector<std::string> names = {"Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre", "Archer"};
+    static const std::vector<std::string> names = {"Slime", "Imp", "Bat", "Beetle", "Wisp", "Brute", "Ogre", "Archer", "MagmaSlime"};
     return names;
 }
 

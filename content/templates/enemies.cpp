@@ -22,7 +22,9 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/enemy_large_fyrel_slime.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
+#include "game/enemies/neutral_damage.hpp"
 #include "game/enemies/on_enemy_die_event.hpp"
 #include "game/enemies/ranged_enemy.hpp"
 #include "game/enemies/shield_enemy.hpp"
@@ -80,9 +82,12 @@ EnemyRecord ReadRecord(const Json& j) {
     r.interruptionResisted = j.value("interruptionResisted", false);
     r.immuneToFrozen = j.value("immuneToFrozen", false);
     const std::string kind = j.value("kind", std::string("melee"));
-    if (kind != "melee" && kind != "ranged" && kind != "shield") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
+    if (kind != "melee" && kind != "ranged" && kind != "shield" && kind != "slime") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
     r.ranged = kind == "ranged";
     r.shielded = kind == "shield";
+    r.explodes = kind == "slime";
+    number("explosionDamage", r.explosionDamage);
+    number("explosionRadius", r.explosionRadius);
     number("shieldHP", r.shieldHP);
     if (r.shielded && !(r.shieldHP > 0)) throw std::runtime_error(r.name + ": shieldHP must be positive");
     number("stopDistance", r.stopDistance);
@@ -105,7 +110,8 @@ std::vector<std::string> ReadNames(const Json& spawner, const char* key, const E
     return names;
 }
 
-std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f, bool ranged) {
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f, bool ranged,
+                                                          bool explodes) {
     auto clip = [&](const char* state, const std::vector<engine::SpriteRef>& frames, float seconds, bool loop) {
         auto c = std::make_shared<engine::AnimationClip>(name + "_" + state, seconds * static_cast<float>(frames.size()), loop);
         c->SpriteFrames("", frames, seconds);
@@ -120,6 +126,7 @@ std::shared_ptr<engine::AnimatorController> MakeController(const std::string& na
     auto deathClip = clip("Death", f.death, kDeathFrameSeconds, false);
     // The death's last moment hands the enemy back to its pool through the relay.
     deathClip->Event(deathClip->length(), "OnEnemyDie");
+    if (explodes) deathClip->Event(0.f, "StartExplosion");
     int death = c->AddState("Death", deathClip);
     c->SetDefaultState(walk);
     c->SetSpeedParameter(walk, game::BasicEnemy::MoveSpeedMultiplierParam);
@@ -195,11 +202,13 @@ EnemyRoster BuiltInEnemyRoster() {
         e.scale = scale;
         r.roster.push_back(e);
     };
-    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 50, 0.38f, 1);
-    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 50, 0.36f, 1);
+    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 45, 0.38f, 1);
+    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 45, 0.36f, 1);
     add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 45, 0.34f, 1);
     add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 40, 0.45f, 1);
-    add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 50, 0.36f, 1);
+    add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 45, 0.36f, 1);
+    add("Magmaslime", "MagmaSlime", 320, 9, 0.55f, 2.5f, E::Fyrel, 3, 2, 20, 0.55f, 1.6f);
+    r.roster.back().explodes = true;
     add("Bramblearcher", "Archer", 90, 6, 0.6f, 1, E::Sylvar, 2, 1, 35, 0.36f, 1);
     r.roster.back().ranged = true;
     r.roster.back().stopDistance = 5.5f;
@@ -210,7 +219,7 @@ EnemyRoster BuiltInEnemyRoster() {
     add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Null, 40, 25, 3, 1.f, 2.f);
     r.roster.back().immuneToFrozen = true;
     r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
-    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Sparkwisp", "Droplet", "Frostbat"};
+    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Magmaslime", "Sparkwisp", "Droplet", "Frostbat"};
     r.eliteEnemies = {"Stonebrute"};
     r.smallBossEnemies = {"Gloomogre"};
     return r;
@@ -285,6 +294,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
 
     game::BasicEnemy* enemy = nullptr;
     game::RangedEnemy* archer = nullptr;
+    game::EnemyLargeFyrelSlime* explosive = nullptr;
     if (record.ranged) {
         archer = root->AddComponent<game::RangedEnemy>();
         archer->stopDistance = record.stopDistance;
@@ -310,6 +320,34 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         guard->shieldHitSound = engine::AudioBank::Default().Get("shieldHitSound");
         guard->shieldBreakSound = engine::AudioBank::Default().Get("shieldBreakSound");
         enemy = guard;
+    } else if (record.explodes) {
+        auto* slime = root->AddComponent<game::EnemyLargeFyrelSlime>();
+        // The blast: a zone that burns whatever it catches as the slime bursts, enemies included.
+        engine::GameObject* area = w.CreateObject("ExplosionArea", root);
+        area->transform().SetLocalPosition({0, record.radius, 0});
+        // A body of its own: on the slime's body the blast would be one more of the slime's fixtures.
+        area->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        auto* zoneCircle = area->AddComponent<engine::CircleCollider2D>();
+        zoneCircle->SetIsTrigger(true);
+        zoneCircle->SetRadius(record.explosionRadius);
+        auto* zone = area->AddComponent<game::NeutralDamage>();
+        zone->damageValue = record.explosionDamage;
+        zone->damageElement = game::ElementType::Fyrel;
+        zone->shouldKnockBack = true;
+        static const engine::SpriteRef blast =
+            engine::MakeSprite("enemy/blast", meadow::Glow(engine::Color::Hex(0xff8a3a, 0.9f)), 16.f);
+        // The glow on a child of its own, so its scale leaves the zone's circle alone.
+        engine::GameObject* flare = w.CreateObject("Blast", area);
+        auto* glow = flare->AddComponent<engine::SpriteRenderer>();
+        glow->sprite = blast;
+        glow->sortingLayer = engine::RenderSystem::SortingLayer("Effects");
+        glow->material.additive = true;
+        const float across = record.explosionRadius * 2.f / 4.f;  // the glow is 64 pixels, 4 units
+        flare->transform().SetLocalScale({across, across, 1});
+        area->SetActive(false);
+        slime->explosionArea = area;
+        enemy = slime;
+        explosive = slime;
     } else {
         enemy = root->AddComponent<game::BasicEnemy>();
     }
@@ -330,9 +368,10 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     // The relay goes before the animator, whose clip events it answers.
     auto* relay = sprite->AddComponent<game::OnEnemyDieEvent>();
     relay->targetEnemy = enemy;
+    relay->explosionEnemy = explosive;
     if (archer) sprite->AddComponent<game::ShootingAnimationEvent>()->thisEnemy = archer;
     auto* anim = sprite->AddComponent<engine::Animator>();
-    anim->SetController(MakeController(record.name, frames, record.ranged));
+    anim->SetController(MakeController(record.name, frames, record.ranged, record.explodes));
     enemy->anim = anim;
     // The aura icon floats just above the head.
     const engine::Sprite& art = *frames.walk.front();

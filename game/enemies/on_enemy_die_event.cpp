@@ -1,6 +1,7 @@
 #include "game/enemies/on_enemy_die_event.hpp"
 
 #include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/enemy_large_fyrel_slime.hpp"
 
 namespace game {
 
@@ -14,7 +15,7 @@ void OnEnemyDieEvent::OnEnemyDie() {
 }
 
 void OnEnemyDieEvent::StartExplosion() {
-    // The large slime's explosion comes with that enemy.
+    if (EnemyLargeFyrelSlime* slime = explosionEnemy.Get()) slime->Explode();
 }
 
 }  // namespace game

@@ -1,0 +1,38 @@
+#include "game/enemies/neutral_damage.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider2d.hpp"
+#include "game/enemies/basic_enemy.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/skills/autocast/taunt_summon.hpp"
+
+namespace game {
+
+void NeutralDamage::DeclareOperations(engine::Operations<NeutralDamage>& ops) {
+    ops.Add<&NeutralDamage::DeactiveSelf>("DeactiveSelf");
+    ops.Add<&NeutralDamage::ShowParticalEffect>("ShowParticalEffect");
+}
+
+void NeutralDamage::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other) return;
+    engine::GameObject* go = other->gameObject();
+    // Each test on its own; a target without the component it needs is skipped.
+    if (go->CompareTag("Player"))
+        if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damageValue);
+    if (go->CompareTag("Enemy"))
+        if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>())
+            enemy->TakeDamage(damageValue * kEnemyFactor, damageElement, false, shouldKnockBack);
+    if (go->CompareTag("PlayerSummon"))
+        if (TauntSummon* decoy = go->GetComponent<TauntSummon>()) decoy->TakeDamage(damageValue);
+}
+
+void NeutralDamage::DeactiveSelf() { gameObject()->SetActive(false); }
+
+void NeutralDamage::ShowParticalEffect() {
+    if (const engine::GameObject* effect = particalEffect.Get())
+        engine::Instantiate(effect, transform().position(), engine::Rotation{});
+}
+
+}  // namespace game
