@@ -2,7 +2,8 @@
 // 30 deaths (through the death animation and back into the pool) a second, and two hits per enemy per
 // second with their damage numbers, the drops picked up between frames. Simulation only (every module but rendering), one frame per
 // iteration at 60 frames a second. Counters: the enemies on the field and the allocations of a frame
-// (a steady frame should make none).
+// (a steady frame should make none). The second argument 1 gives every hit the next element of a
+// rotation through all eight, so auras, merges, reactions, their effect areas and chains run too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,6 +68,7 @@ void InstallSimulation(engine::World& w) {
 
 void BM_EnemyPeak(benchmark::State& state) {
     const int field = static_cast<int>(state.range(0));
+    const bool rotatingElements = state.range(1) != 0;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-data";
     std::filesystem::create_directories(data);
     engine::platform::OverrideDataDir(data);
@@ -107,7 +109,14 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto fieldOne = [&](int i, float radius) {
             const float a = engine::Random::Range(0.f, 6.2831853f);
             const engine::Vec3 at{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius, 0};
-            return pools->GetFromPool(names[i % names.size()], at, {}, 1.5f);
+            engine::GameObject* go = pools->GetFromPool(names[i % names.size()], at, {}, 1.5f);
+            // The reactions' own damage (effect areas, charges) must not thin the field the benchmark
+            // holds: only the scheduled kills take enemies out.
+            if (go && rotatingElements) {
+                auto* e = go->GetComponent<game::BasicEnemy>();
+                e->maxHP = e->currentHP = 1e5f;
+            }
+            return go;
         };
         std::vector<game::BasicEnemy*> live;
         for (int i = 0; live.size() < static_cast<size_t>(field) && i < field * 4; ++i)
@@ -115,7 +124,14 @@ void BM_EnemyPeak(benchmark::State& state) {
                 live.push_back(go->GetComponent<game::BasicEnemy>());
         live.reserve(live.size() * 2);
 
-        size_t next = 0, spawnIndex = 0;
+        size_t next = 0, spawnIndex = 0, hitCount = 0;
+        static constexpr game::ElementType kRotation[] = {
+            game::ElementType::Undril, game::ElementType::Fyrel,  game::ElementType::Glacil,
+            game::ElementType::Voltic, game::ElementType::Terral, game::ElementType::Zephal,
+            game::ElementType::Sylvar, game::ElementType::Physical};
+        auto hitElement = [&] {
+            return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
+        };
         long long frames = 0, allocations = 0;
         // Two hits per enemy per second; every other frame one of them kills and one enemy comes in.
         auto tick = [&] {
@@ -123,7 +139,7 @@ void BM_EnemyPeak(benchmark::State& state) {
             const size_t hits = (live.size() * 2 + 59) / 60;
             for (size_t h = 0; h < hits && !live.empty(); ++h) {
                 game::BasicEnemy* e = live[next++ % live.size()];
-                if (e->gameObject()->activeSelf()) e->TakeDamage(1, game::ElementType::Physical, false, true);
+                if (e->gameObject()->activeSelf()) e->TakeDamage(1, hitElement(), false, true);
             }
             if (frames % 2 == 0 && !live.empty()) {
                 game::BasicEnemy* e = live[next++ % live.size()];
@@ -168,6 +184,13 @@ void BM_EnemyPeak(benchmark::State& state) {
     engine::platform::OverrideDataDir(std::nullopt);
     engine::platform::OverrideAssetsDir(std::nullopt);
 }
-BENCHMARK(BM_EnemyPeak)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_EnemyPeak)
+    ->ArgNames({"enemies", "elements"})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

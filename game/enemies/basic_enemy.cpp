@@ -340,7 +340,7 @@ void BasicEnemy::HandleElementReaction() {
     if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(true);
     if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(true);
     StopMergeDisplay();
-    mergeRoutine_ = StartRoutine(InteractMergingAnimation());
+    InteractMergingAnimation();
     CheckAndExecuteElementReaction();
 }
 
@@ -516,12 +516,14 @@ void BasicEnemy::UpdateSingleElementIcons() {
 
 void BasicEnemy::StopMergeDisplay() {
     // A display restarted before its end would otherwise leave its tweens pulling the icons.
-    StopRoutine(mergeRoutine_);
     mergeTween1_.Kill();
     mergeTween2_.Kill();
 }
 
-engine::Routine BasicEnemy::InteractMergingAnimation() {
+void BasicEnemy::InteractMergingAnimation() {
+    // The two icons slide together over kMergeSeconds of game time; the end of the slide ends the
+    // display. Tweens rather than a routine: a crowd merges on nearly every hit, and a tween record
+    // is reused where a routine would be allocated.
     engine::GameObject* icon1 = doubleElementIcon1.Get();
     engine::GameObject* icon2 = doubleElementIcon2.Get();
     auto place = [](engine::GameObject* icon, engine::Vec2 p) {
@@ -531,13 +533,26 @@ engine::Routine BasicEnemy::InteractMergingAnimation() {
     place(icon2, doubleElementIconInitialPosition2);
     if (icon1) mergeTween1_ = engine::Tweens::LocalMove(icon1->transform(), {0, 0, icon1->transform().localPosition().z}, kMergeSeconds);
     if (icon2) mergeTween2_ = engine::Tweens::LocalMove(icon2->transform(), {0, 0, icon2->transform().localPosition().z}, kMergeSeconds);
-    co_await engine::WaitSeconds(kMergeSeconds);
+    engine::TweenHandle& last = icon1 ? static_cast<engine::TweenHandle&>(mergeTween1_) : mergeTween2_;
+    if (icon1 || icon2) last.OnComplete([this] { EndMergeDisplay(); });
+    else EndMergeDisplay();
+}
+
+void BasicEnemy::EndMergeDisplay() {
     mergeTween1_.Kill();
     mergeTween2_.Kill();
-    if (icon1) icon1->SetActive(false);
-    if (icon2) icon2->SetActive(false);
-    place(doubleElementIcon1.Get(), doubleElementIconInitialPosition1);
-    place(doubleElementIcon2.Get(), doubleElementIconInitialPosition2);
+    engine::GameObject* icon1 = doubleElementIcon1.Get();
+    engine::GameObject* icon2 = doubleElementIcon2.Get();
+    if (icon1) {
+        icon1->SetActive(false);
+        icon1->transform().SetLocalPosition({doubleElementIconInitialPosition1.x, doubleElementIconInitialPosition1.y,
+                                             icon1->transform().localPosition().z});
+    }
+    if (icon2) {
+        icon2->SetActive(false);
+        icon2->transform().SetLocalPosition({doubleElementIconInitialPosition2.x, doubleElementIconInitialPosition2.y,
+                                             icon2->transform().localPosition().z});
+    }
     UpdateSingleElementIcons();
 }
 

@@ -145,7 +145,7 @@ public:
     // Starts this enemy's lightning charge unless one is running.
     void TriggerVolticChargedReaction();
     // The two-icon merge display, 0.4 s of game time; a new one replaces one in progress.
-    engine::Routine InteractMergingAnimation();
+    void InteractMergingAnimation();
     // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
     static float RoundHalfToEven(float value);
     // The pool key of an object name: every "(Clone)" removed.
@@ -192,7 +192,7 @@ private:
     engine::Routine VolticChargedRoutine();
     void SetElementIcon(engine::GameObject* icon, ElementType element);
     void StopMergeDisplay();
-    engine::RuntimeOnly<engine::RoutineHandle> mergeRoutine_;
+    void EndMergeDisplay();
     engine::RuntimeOnly<engine::TweenHandle> mergeTween1_, mergeTween2_;
     // Counts thaws: a freeze routine that wakes after a thaw it did not cause leaves the enemy alone.
     engine::RuntimeOnly<unsigned> thawCount_{0u};

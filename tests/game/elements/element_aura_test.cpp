@@ -139,9 +139,10 @@ TEST(ElementAura, AMergeDisplayRestartedBeforeItsEndLeavesNoTweenOfTheFirstRunni
         << "the new display starts from the icon's place";
     s.Seconds(0.1f);  // the first display's tween would still be running
     EXPECT_TRUE(merge1->activeSelf());
-    EXPECT_EQ(engine::Tweens::Kill(merge1), 1) << "only the second display's tween moves the icon";
-    s.Seconds(0.35f);
+    // Completed at once, the only tween on the icon ends the second display.
+    EXPECT_EQ(engine::Tweens::Kill(merge1, true), 1) << "only the second display's tween moves the icon";
     EXPECT_FALSE(merge1->activeSelf());
+    EXPECT_EQ(merge1->transform().localPosition().x, enemy->doubleElementIconInitialPosition1.x);
     EXPECT_EQ(enemy->currentBaseElement, E::Undril);
 }
 
