@@ -14,7 +14,7 @@
 #include "game/enemies/basic_enemy.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
-#include "game/skills/autocast/timed_cast_skill.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -153,7 +153,7 @@ void TauntSummon::Explode() {
         }
     }
     PlaySfx(explodeSFX);
-    if (SkillCastLogEnabled()) {
+    if (SkillLogEnabled()) {
         char line[96];
         std::snprintf(line, sizeof line, "Bramblejack explodes at %.2f s, striking %d.", engine::Time::time(), struck);
         engine::log::Info(line);

@@ -7,8 +7,6 @@
 //
 // Record must have a `cooldown`. Each family derives as `class X : public TimedCastSkill<X, XLevelData>`
 // and implements AutoCast.
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,17 +15,9 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/core/time.hpp"
 #include "game/skills/i_skill.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
-
-// AURAFALL_LOG_SKILLS=1 logs every cast and every decoy's explosion (for the end-to-end checks).
-inline bool SkillCastLogEnabled() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_SKILLS");
-        return flag && std::strcmp(flag, "1") == 0;
-    }();
-    return on;
-}
 
 template <class Self, class Record>
 class TimedCastSkill : public engine::ComponentT<Self>, public ISkill {
@@ -78,7 +68,7 @@ public:
         if (engine::Time::time() < nextAutoCastTime.value) return;
         AutoCast();
         nextAutoCastTime = engine::Time::time() + CurrentRecord().cooldown;
-        if (SkillCastLogEnabled())
+        if (SkillLogEnabled())
             engine::log::Info(skillNameKey + " casts at " + std::to_string(engine::Time::time()) + " s.");
     }
 

@@ -1,14 +1,17 @@
 #include "game/skills/charged/corvane_special_charged_att_skill.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 #include "game/player/input/virtual_normal_attack_joystick.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -231,6 +234,13 @@ void CorvaneSpecialChargedAttSkill::SetState(SkillState next) {
     }
     currentState = next;
     const float now = engine::Time::time();
+    if (SkillLogEnabled()) {
+        static const char* const kNames[] = {"Idle", "Charging", "Emitting", "Fading"};
+        char line[128];
+        std::snprintf(line, sizeof line, "Beam %s at %.2f s, facing %.0f degrees", kNames[static_cast<int>(next)], now,
+                      WrapDegrees(transform().localRotation().z));
+        engine::log::Info(line);
+    }
     engine::GameObject* ring = rechargeCircleGroup.Get();
     switch (next) {
         case State::Idle:

@@ -1,0 +1,309 @@
+// The skills under load.
+//  - BM_SkillFightFrame: one whole stage frame (software renderer, 1280 x 720) as Kasrin in a crowd of
+//    about 300 enemies, with a ring of 7 summons turning around her and her beam firing.
+//  - BM_RingEngineStep / BM_RingBareBox2DStep: the physics step of the crowd of physics_bench (1,000
+//    dynamic circles, 200 kinematic sensors) plus a ring of 7 summon sensors turning about the centre,
+//    through the engine (the ring object turns; its children's colliders follow) and through bare Box2D
+//    (the summon bodies are moved to the same places each step).
+//  - BM_SkillRun: a whole 900 s run per character, headless without drawing, a scripted player walking
+//    a circle with automatic attack on and taking the first card of every level-up, so the kits come
+//    into play. It prints the real-time factor, the level reached, the skills owned and whether the
+//    character survived.
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/layers.hpp"
+#include "content/setup.hpp"
+#include "content/templates/physics_layers.hpp"
+#include "engine/anim/animation_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/enemies/enemy_pool_manager.hpp"
+#include "game/player/input/virtual_movement_joystick.hpp"
+#include "game/player/player_movement_controller.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+#include "game/skills/charged/corvane_special_charged_att_skill.hpp"
+#include "game/skills/skill_card.hpp"
+#include "game/skills/skill_selection_panel.hpp"
+#include "game/skills/summon/general_rotating_summon.hpp"
+
+namespace {
+
+const char* const kNames[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
+
+void UseFolders(const char* name) {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::platform::OverrideDataDir(data);
+    engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+}
+void ReleaseFolders() {
+    engine::platform::OverrideDataDir(std::nullopt);
+    engine::platform::OverrideAssetsDir(std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The fight frame
+
+void BM_SkillFightFrame(benchmark::State& state) {
+    UseFolders("aurafall-bench-skills");
+    game::PlayerBaseStats::ResetShared();
+    game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
+    game::PlayerBaseStats::Shared().maxHealth = 1e9f;
+    {
+        engine::World world;
+        content::InstallGame(world);
+        world.LoadScene(0);
+        world.Frame(1.f / 60);
+        world.LoadScene(1);
+        world.Frame(1.f / 60);
+        game::GameManager& gm = *game::GameManager::instance.Get();
+        gm.currentHP = 1e9f;
+        gm.SetAutoAttack(true);
+        engine::GameObject* player = gm.playerMovementController->gameObject();
+        // The ring: her summon skill learned and raised to the level of 7 summons.
+        game::GeneralRotatingSummon* ring = nullptr;
+        for (auto* s : player->GetComponentsInChildren<game::GeneralRotatingSummon>(true)) ring = s;
+        ring->ActivateSkill();
+        ring->gameObject()->SetActive(true);
+        while (ring->Summons().size() < 7 && !ring->IsMaxLevel()) ring->UpgradeSkill();
+        // The beam fires for the whole measurement once it has charged.
+        auto* beam = player->GetComponentInChildren<game::CorvaneSpecialChargedAttSkill>(true);
+        for (auto& r : beam->skillLevels) r.emittingTimeLimit = 1e6f;
+        auto* pools = game::EnemyPoolManager::instance.Get();
+        const engine::Vec2 centre = player->transform().position().xy();
+        std::vector<std::string> names = pools->PoolNames();
+        int fielded = 0;
+        for (int i = 0; fielded < 300 && i < 1200; ++i) {
+            float a = i * 2.399963f, r = 3.f + 0.04f * i;
+            if (pools->GetFromPool(names[i % names.size()], {centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0}, {}, 1.f))
+                ++fielded;
+        }
+        for (int i = 0; i < 90; ++i) world.Frame(1.f / 60);  // the beam charges and starts firing
+        engine::log::Capture quiet;
+        for (auto _ : state) world.Frame(1.f / 60);
+        state.counters["enemies"] = fielded;
+        state.counters["summons"] = static_cast<double>(ring->Summons().size());
+        state.counters["beamFiring"] = beam->currentState.value == game::CorvaneSpecialChargedAttSkill::SkillState::Emitting;
+    }
+    ReleaseFolders();
+}
+BENCHMARK(BM_SkillFightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// ---------------------------------------------------------------------------------------------------
+// The physics step with a turning ring
+
+constexpr int kBodies = 1000;
+constexpr int kSensors = 200;
+constexpr int kSummons = 7;
+constexpr float kRingRadius = 2.4f;
+constexpr float kArea = 20.f;
+constexpr float kDt = 0.02f;
+constexpr int kSteps = 400;
+
+float Coord(int i, int salt) {
+    uint32_t h = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h % 10000u) / 10000.f * kArea - kArea * 0.5f;
+}
+float DriftX(int i) { return Coord(i, 7) * 0.2f; }
+float DriftY(int i) { return Coord(i, 11) * 0.2f; }
+// The ring's angle at a step: one turn in 1.8 s.
+float RingAngle(int step) { return static_cast<float>(step) * kDt * 200.f; }
+
+void BM_RingEngineStep(benchmark::State& state) {
+    engine::World w;
+    auto* physics = w.AddModule(std::make_unique<engine::PhysicsWorld>());
+    for (int i = 0; i < kBodies; ++i) {
+        engine::GameObject* go = w.CreateObject("Enemy");
+        go->transform().SetPosition({Coord(i, 1), Coord(i, 2), 0});
+        auto* rb = go->AddComponent<engine::Rigidbody2D>();
+        rb->SetFixedRotation(true);
+        rb->SetVelocity({DriftX(i), DriftY(i)});
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+    }
+    for (int i = 0; i < kSensors; ++i) {
+        engine::GameObject* go = w.CreateObject("Bolt");
+        go->transform().SetPosition({Coord(i, 3), Coord(i, 4), 0});
+        auto* rb = go->AddComponent<engine::Rigidbody2D>();
+        rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        rb->SetVelocity({DriftX(i + kBodies), DriftY(i + kBodies)});
+        auto* c = go->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.6f);
+        c->SetIsTrigger(true);
+    }
+    engine::GameObject* ring = w.CreateObject("Ring");
+    for (int i = 0; i < kSummons; ++i) {
+        engine::GameObject* s = w.CreateObject("Summon", ring);
+        const float a = static_cast<float>(i) * 360.f / kSummons * engine::mathf::kDeg2Rad;
+        s->transform().SetLocalPosition({kRingRadius * std::sin(a), kRingRadius * std::cos(a), 0});
+        s->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        auto* c = s->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.4f);
+        c->SetIsTrigger(true);
+    }
+    int step = 0;
+    auto advance = [&] {
+        ring->transform().SetLocalRotation({RingAngle(step++), false});
+        physics->PhysicsStep(kDt);
+        physics->DispatchTriggers();
+    };
+    for (int i = 0; i < 10; ++i) advance();
+    for (auto _ : state) advance();
+    state.counters["touching"] = static_cast<double>(physics->touchingPairCount());
+}
+BENCHMARK(BM_RingEngineStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
+
+void BM_RingBareBox2DStep(benchmark::State& state) {
+    struct Listener : b2ContactListener {
+        int touching = 0;
+        void BeginContact(b2Contact* c) override {
+            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++touching;
+        }
+        void EndContact(b2Contact* c) override {
+            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) --touching;
+        }
+    } listener;
+    b2World world({0, 0});
+    world.SetAllowSleeping(false);
+    world.SetContactListener(&listener);
+    auto add = [&](float x, float y, float vx, float vy, bool sensor, float radius) {
+        b2BodyDef bd;
+        bd.type = sensor ? b2_kinematicBody : b2_dynamicBody;
+        bd.position.Set(x, y);
+        bd.fixedRotation = true;
+        bd.allowSleep = false;
+        bd.linearVelocity.Set(vx, vy);
+        b2Body* b = world.CreateBody(&bd);
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.density = 1;
+        fd.isSensor = sensor;
+        b->CreateFixture(&fd);
+        return b;
+    };
+    for (int i = 0; i < kBodies; ++i) add(Coord(i, 1), Coord(i, 2), DriftX(i), DriftY(i), false, 0.3f);
+    for (int i = 0; i < kSensors; ++i) add(Coord(i, 3), Coord(i, 4), DriftX(i + kBodies), DriftY(i + kBodies), true, 0.6f);
+    std::vector<b2Body*> summons;
+    for (int i = 0; i < kSummons; ++i) summons.push_back(add(0, 0, 0, 0, true, 0.4f));
+    int step = 0;
+    auto advance = [&] {
+        const float ring = RingAngle(step++);
+        for (int i = 0; i < kSummons; ++i) {
+            const float a = (static_cast<float>(i) * 360.f / kSummons - ring) * engine::mathf::kDeg2Rad;
+            summons[static_cast<size_t>(i)]->SetTransform({kRingRadius * std::sin(a), kRingRadius * std::cos(a)}, 0);
+        }
+        world.Step(kDt, 8, 3);
+    };
+    for (int i = 0; i < 10; ++i) advance();
+    for (auto _ : state) advance();
+    state.counters["touching"] = listener.touching;
+}
+BENCHMARK(BM_RingBareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
+
+// ---------------------------------------------------------------------------------------------------
+// A whole run per character
+
+void InstallWithoutDrawing(engine::World& world) {
+    content::RegisterLayers(world);
+    world.AddModule(std::make_unique<engine::Input>());
+    world.AddModule(std::make_unique<engine::UISystem>());
+    auto physics = std::make_unique<engine::PhysicsWorld>();
+    content::AuthorCollisionMatrix(world, *physics);
+    world.AddModule(std::move(physics));
+    world.AddModule(std::make_unique<engine::TweenSystem>());
+    world.AddModule(std::make_unique<engine::AnimationSystem>());
+    world.AddModule(std::make_unique<engine::AudioSystem>());
+    world.SetBuildList(content::BuildList());
+}
+
+void BM_SkillRun(benchmark::State& state) {
+    const int character = static_cast<int>(state.range(0));
+    constexpr float kStep = 0.02f;
+    double wall = 0;
+    float gameSeconds = 0, diedAt = -1;
+    int level = 1, owned = 0, picks = 0;
+    for (auto _ : state) {
+        UseFolders("aurafall-bench-skill-run");
+        game::PlayerBaseStats::ResetShared();
+        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
+        engine::World world;
+        double fakeWall = 0;
+        world.clock().wallClock = [&fakeWall] { return fakeWall; };
+        engine::Random::Seed(12);
+        InstallWithoutDrawing(world);
+        world.LoadScene(0);
+        world.Frame(kStep);
+        world.LoadScene(1);
+        world.Frame(kStep);
+        game::GameManager& gm = *game::GameManager::instance.Get();
+        gm.SetAutoAttack(true);
+        auto* stick = world.FindObjectOfType<game::VirtualMovementJoystick>();
+        engine::log::Capture quiet;
+        const auto start = std::chrono::steady_clock::now();
+        int frame = 0;
+        while (gm.GetPassedTime() < 900.f && !gm.isPlayerDead && !gm.hasGameEnd) {
+            const float a = gm.GetPassedTime() * 2.f * engine::mathf::kPi / 24.f;
+            if (stick) stick->inputVector = {std::cos(a), std::sin(a)};
+            if (gm.CanDash() && frame % 150 == 0)
+                if (auto* p = gm.playerMovementController.Get()) p->StartDash();
+            fakeWall += kStep;
+            world.Frame(kStep);
+            if (++frame % 500 == 0) quiet.Clear();
+            // A level-up holds time behind its panel: the script takes the first card dealt.
+            if (engine::Time::timeScale() == 0.f && !gm.isPlayerDead) {
+                auto* panel = gm.skillSelectionPanel.Get();
+                std::vector<game::SkillCard*> cards = panel ? panel->DealtCards() : std::vector<game::SkillCard*>{};
+                if (panel && panel->gameObject()->activeSelf() && !cards.empty()) {
+                    game::SkillCard::preSelectedCard = cards.front();
+                    panel->ConfirmSkillSelection();
+                    ++picks;
+                } else {
+                    engine::Time::SetTimeScale(1.f);
+                }
+            }
+        }
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds = gm.GetPassedTime();
+        diedAt = gm.isPlayerDead ? gameSeconds : -1;
+        level = gm.currentLevel;
+        owned = static_cast<int>(gm.playerSkills.size());
+        world.LoadScene(0);  // the stage's objects go while this world still stands
+    }
+    ReleaseFolders();
+    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); level %d, %d skills owned after %d picks; %s\n",
+                kNames[character], gameSeconds, wall, gameSeconds / wall, level, owned, picks,
+                diedAt < 0 ? "survived" : ("died at " + std::to_string(static_cast<int>(diedAt)) + " s").c_str());
+    state.counters["realTimeFactor"] = gameSeconds / wall;
+    state.counters["level"] = level;
+    state.counters["survived"] = diedAt < 0;
+}
+BENCHMARK(BM_SkillRun)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
