@@ -106,6 +106,8 @@ engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills,
 engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* skills, const SkillSlot& slot) {
     const std::string bare = Bare(slot.nameKey);
     engine::GameObject* o = w.CreateObject(bare, skills);
+    // Decoys are set down a few steps beside the character, so the crowd they draw leaves her.
+    o->transform().SetLocalPosition({-2.2f, 0, 0});
     auto* skill = SkillOn<game::TaviaBramblejackAutoCastSkill>(o, slot, SkillGlyph::Decoy);
     skill->skillLevels = SkillRecords(ShippedSkillTables().decoy, slot.nameKey);
 
@@ -161,6 +163,8 @@ engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* sk
 engine::GameObject* BuildLightningField(engine::World& w, engine::GameObject* skills, const SkillSlot& slot) {
     const std::string bare = Bare(slot.nameKey);
     engine::GameObject* o = w.CreateObject(bare, skills);
+    // The flower grows beside the character, not over her.
+    o->transform().SetLocalPosition({1.4f, 0.3f, 0});
     auto* skill = SkillOn<game::MirelThornsparkAutoCastSkill>(o, slot, SkillGlyph::Field);
     skill->skillLevels = SkillRecords(ShippedSkillTables().field, slot.nameKey);
 

@@ -1,11 +1,15 @@
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 
+#include <cstdio>
+
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -32,12 +36,25 @@ void AutoCastWithHealSkill::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!doDamage || !other) return;
     engine::GameObject* go = other->gameObject();
     if (!go->CompareTag("Enemy")) return;
-    if (auto* enemy = go->GetComponent<BasicEnemy>()) enemy->TakeDamage(Damage(), elementType, false, true);
+    auto* enemy = go->GetComponent<BasicEnemy>();
+    if (!enemy) return;
+    const float damage = Damage();
+    enemy->TakeDamage(damage, elementType, false, true);
+    if (SkillLogEnabled()) engine::log::Info(gameObject()->name() + " hits " + go->name() + " for " + std::to_string(damage));
 }
 
 void AutoCastWithHealSkill::DoHeal() {
     if (!doHeal) return;
-    if (auto* gm = GameManager::instance.Get()) gm->HealPlayer(healAmount);
+    GameManager* gm = GameManager::instance.Get();
+    if (!gm) return;
+    const float before = gm->currentHP;
+    gm->HealPlayer(healAmount);
+    if (SkillLogEnabled()) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%s heals %.0f: hit points %.0f -> %.0f", gameObject()->name().c_str(), healAmount, before,
+                      gm->currentHP);
+        engine::log::Info(line);
+    }
 }
 
 void AutoCastWithHealSkill::DestroySelf() { engine::world().Destroy(gameObject()); }

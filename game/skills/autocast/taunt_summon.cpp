@@ -154,8 +154,9 @@ void TauntSummon::Explode() {
     }
     PlaySfx(explodeSFX);
     if (SkillLogEnabled()) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Bramblejack explodes at %.2f s, striking %d.", engine::Time::time(), struck);
+        char line[128];
+        std::snprintf(line, sizeof line, "Bramblejack explodes at %.2f s, striking %d%s", engine::Time::time(), struck,
+                      explodeSFX && SFXPlayer::instance ? ", with its sound" : ", silent");
         engine::log::Info(line);
     }
     if (auto* effect = particalEffect.Get()) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -14,7 +15,9 @@
 #include "game/elements/voltic_charged_chain_vfx.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -61,6 +64,11 @@ void ThornsparkSkillBehaviour::Initialize(float size, float multiplier, int targ
                              " is not above 0; 0.8 s is used.");
         attackInterval = kDefaultAttackInterval;
     }
+    if (SkillLogEnabled()) {
+        const PoolManager* pools = PoolManager::Instance.Get();
+        engine::log::Info("Thornspark field planted; idle chains " + std::to_string(pools ? pools->IdleCount("VCChainVFX") : 0) +
+                          ", idle flashes " + std::to_string(pools ? pools->IdleCount("VCHitEffect") : 0));
+    }
     StartRoutine(SkillLifeCycle());
 }
 
@@ -95,6 +103,8 @@ void ThornsparkSkillBehaviour::DetectAndAttackTargets() {
         auto* enemy = c->gameObject()->GetComponent<BasicEnemy>();
         if (enemy && std::find(targets.begin(), targets.end(), enemy) == targets.end()) targets.push_back(enemy);
     }
+    if (SkillLogEnabled() && !targets.empty())
+        engine::log::Info("Thornspark strikes " + std::to_string(targets.size()) + " at " + std::to_string(engine::Time::time()) + " s");
     const float damage = StrikeDamage();
     const engine::Vec3 start = PositionOf(lightningStartPosition, transform());
     for (BasicEnemy* enemy : targets) {

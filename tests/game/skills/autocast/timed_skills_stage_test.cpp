@@ -6,9 +6,13 @@
 
 #include "content/setup.hpp"
 #include "engine/core/log.hpp"
+#include "game/enemies/basic_enemy.hpp"
+#include "game/enemies/enemy_pool_manager.hpp"
+#include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
+#include "game/skills/autocast/general_auto_cast_skill.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
 #include "game/skills/autocast/thornspark_skill_behaviour.hpp"
 #include "harness/harness.hpp"
@@ -60,6 +64,20 @@ TEST_F(TimedSkillsRun, DorransSpringHealsHimOnTheStage) {
     h->StepSeconds(1.f);
     EXPECT_GT(gm().currentHP, 40.f);
     EXPECT_LE(gm().currentHP, game::PlayerBaseStats::Shared().maxHealth + gm().extraHP);
+}
+
+TEST_F(TimedSkillsRun, DorransSpringHurtsTheEnemiesItCatches) {
+    Start(2, 1);
+    h->StepSeconds(0.5f);
+    engine::GameObject* dorran = gm().playerMovementController->gameObject();
+    auto* pools = game::EnemyPoolManager::instance.Get();
+    const engine::Vec3 at = dorran->transform().position() + engine::Vec3{0.8f, 0.3f, 0};
+    auto* enemy = pools->GetFromPool(pools->PoolNames().front(), at, {}, 1.f)->GetComponent<game::BasicEnemy>();
+    enemy->maxHP = enemy->currentHP = 1e6f;
+    h->Step(2);
+    dorran->GetComponentInChildren<game::GeneralAutoCastSkill>()->AutoCast();
+    h->StepSeconds(0.3f);
+    EXPECT_LT(enemy->currentHP, 1e6f);
 }
 
 TEST_F(TimedSkillsRun, ALobbyDecoyOrFieldDoesNoHarmAndIsGoneWhenTheStageLoads) {
