@@ -70,7 +70,7 @@ TEST_F(Kit, PickingFrostOrbitPutsATurningRingAroundIsvelThatHurtsEnemies) {
     // An enemy standing on the ring's path is hit when a summon passes.
     const engine::Vec3 summonAt = ring->Summons()[0]->transform().position();
     auto* pools = game::EnemyPoolManager::instance.Get();
-    engine::GameObject* e = pools->GetFromPool(pools->PoolNames().front(), summonAt, {}, 1.f);
+    engine::GameObject* e = pools->GetFromPool("Droplet", summonAt, {}, 1.f);
     ASSERT_NE(e, nullptr);
     auto* enemy = e->GetComponent<game::BasicEnemy>();
     enemy->maxHP = enemy->currentHP = 1e6f;

@@ -72,7 +72,7 @@ TEST_F(TimedSkillsRun, DorransSpringHurtsTheEnemiesItCatches) {
     engine::GameObject* dorran = gm().playerMovementController->gameObject();
     auto* pools = game::EnemyPoolManager::instance.Get();
     const engine::Vec3 at = dorran->transform().position() + engine::Vec3{0.8f, 0.3f, 0};
-    auto* enemy = pools->GetFromPool(pools->PoolNames().front(), at, {}, 1.f)->GetComponent<game::BasicEnemy>();
+    auto* enemy = pools->GetFromPool("Droplet", at, {}, 1.f)->GetComponent<game::BasicEnemy>();
     enemy->maxHP = enemy->currentHP = 1e6f;
     h->Step(2);
     dorran->GetComponentInChildren<game::GeneralAutoCastSkill>()->AutoCast();
