@@ -20,6 +20,7 @@
 #include "game/menus/ostrel_enter.hpp"
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 #include "game/menus/button_hover.hpp"
+#include "game/menus/simply_button_click_sound.hpp"
 
 namespace content {
 namespace {
@@ -157,6 +158,10 @@ void BuildPausePanel(game::GameManager& gm, GameObject* root) {
     engine::Button* resume = ui::TextButton(run, "Resume", ui::kCenter, {0, 20}, {460, 96}, "");
     Localize(resume->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "Pause-Continue");
     ui::OnClick(resume, root, "TriggerPausePanel");
+    // Continue has no sound of its own (the run manager's toggle is silent): the button brings one.
+    resume->gameObject()->AddComponent<game::SimplyButtonClickSound>()->sound =
+        engine::AudioBank::Default().Get("buttonClickSound");
+    ui::OnClick(resume, resume->gameObject(), "PlayButtonClickSound");
     auto* buttons = canvas->AddComponent<game::SettleAndPauseButtonsBehaviour>();
     buttons->buttonClickSound = engine::AudioBank::Default().Get("buttonClickSound");
     engine::Button* home = ui::TextButton(run, "ReturnToTitle", ui::kCenter, {0, -110}, {460, 96}, "");
