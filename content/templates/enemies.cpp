@@ -26,7 +26,9 @@
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/neutral_damage.hpp"
 #include "game/enemies/on_enemy_die_event.hpp"
+#include "content/templates/interactables.hpp"
 #include "game/enemies/ranged_enemy.hpp"
+#include "game/enemies/ranged_shield_enemy.hpp"
 #include "game/enemies/shield_enemy.hpp"
 #include "game/enemies/shooting_animation_event.hpp"
 
@@ -82,9 +84,10 @@ EnemyRecord ReadRecord(const Json& j) {
     r.interruptionResisted = j.value("interruptionResisted", false);
     r.immuneToFrozen = j.value("immuneToFrozen", false);
     const std::string kind = j.value("kind", std::string("melee"));
-    if (kind != "melee" && kind != "ranged" && kind != "shield" && kind != "slime") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
-    r.ranged = kind == "ranged";
-    r.shielded = kind == "shield";
+    if (kind != "melee" && kind != "ranged" && kind != "shield" && kind != "slime" && kind != "rangedShield") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
+    r.ranged = kind == "ranged" || kind == "rangedShield";
+    r.shielded = kind == "shield" || kind == "rangedShield";
+    r.dropsChest = j.value("dropsChest", false);
     r.explodes = kind == "slime";
     number("explosionDamage", r.explosionDamage);
     number("explosionRadius", r.explosionRadius);
@@ -216,8 +219,14 @@ EnemyRoster BuiltInEnemyRoster() {
     add("Cragguard", "Brute", 160, 8, 0.52f, 2.5f, E::Terral, 3, 2, 30, 0.42f, 0.8f);
     r.roster.back().shielded = true;
     add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
-    add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Null, 40, 25, 3, 1.f, 2.f);
+    r.roster.back().shielded = true;
+    r.roster.back().shieldHP = 1000;
+    add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Terral, 40, 25, 3, 1.f, 2.f);
     r.roster.back().immuneToFrozen = true;
+    r.roster.back().ranged = r.roster.back().shielded = r.roster.back().dropsChest = true;
+    r.roster.back().shieldHP = 1500;
+    r.roster.back().stopDistance = 6;
+    r.roster.back().shootingMode = 2;
     r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
     r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Magmaslime", "Sparkwisp", "Droplet", "Frostbat"};
     r.eliteEnemies = {"Stonebrute"};
@@ -294,16 +303,9 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
 
     game::BasicEnemy* enemy = nullptr;
     game::RangedEnemy* archer = nullptr;
+    game::RangedShieldEnemy* shieldedArcher = nullptr;
     game::EnemyLargeFyrelSlime* explosive = nullptr;
-    if (record.ranged) {
-        archer = root->AddComponent<game::RangedEnemy>();
-        archer->stopDistance = record.stopDistance;
-        archer->shootingCooldown = record.shootingCooldown;
-        archer->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
-        archer->projectilePrefab = ArrowFor(w, record.arrowSpeed);
-        enemy = archer;
-    } else if (record.shielded) {
-        auto* guard = root->AddComponent<game::ShieldEnemy>();
+    auto armShield = [&](game::ShieldEnemy* guard) {
         const std::vector<engine::SpriteRef> shields = EnemyShieldSprites();
         // Held forward (the art faces left), drawn over the body; it turns with the sprite.
         engine::GameObject* shield = w.CreateObject("Shield", sprite);
@@ -319,6 +321,27 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         guard->maxShieldHP = guard->currentShieldHP = record.shieldHP;
         guard->shieldHitSound = engine::AudioBank::Default().Get("shieldHitSound");
         guard->shieldBreakSound = engine::AudioBank::Default().Get("shieldBreakSound");
+    };
+    if (record.ranged && record.shielded) {
+        shieldedArcher = root->AddComponent<game::RangedShieldEnemy>();
+        armShield(shieldedArcher);
+        shieldedArcher->stopDistance = record.stopDistance;
+        shieldedArcher->shootingCooldown = record.shootingCooldown;
+        shieldedArcher->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
+        shieldedArcher->projectilePrefab = ArrowFor(w, record.arrowSpeed);
+        shieldedArcher->shouldDropChest = record.dropsChest;
+        if (record.dropsChest) shieldedArcher->chestPrefab = ChestTemplate(w);
+        enemy = shieldedArcher;
+    } else if (record.ranged) {
+        archer = root->AddComponent<game::RangedEnemy>();
+        archer->stopDistance = record.stopDistance;
+        archer->shootingCooldown = record.shootingCooldown;
+        archer->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
+        archer->projectilePrefab = ArrowFor(w, record.arrowSpeed);
+        enemy = archer;
+    } else if (record.shielded) {
+        auto* guard = root->AddComponent<game::ShieldEnemy>();
+        armShield(guard);
         enemy = guard;
     } else if (record.explodes) {
         auto* slime = root->AddComponent<game::EnemyLargeFyrelSlime>();
@@ -369,7 +392,11 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     auto* relay = sprite->AddComponent<game::OnEnemyDieEvent>();
     relay->targetEnemy = enemy;
     relay->explosionEnemy = explosive;
-    if (archer) sprite->AddComponent<game::ShootingAnimationEvent>()->thisEnemy = archer;
+    if (archer || shieldedArcher) {
+        auto* shooting = sprite->AddComponent<game::ShootingAnimationEvent>();
+        shooting->thisEnemy = archer;
+        shooting->thisRangedShieldEnemy = shieldedArcher;
+    }
     auto* anim = sprite->AddComponent<engine::Animator>();
     anim->SetController(MakeController(record.name, frames, record.ranged, record.explodes));
     enemy->anim = anim;

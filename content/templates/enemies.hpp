@@ -33,6 +33,8 @@ struct EnemyRecord {
     // Shielded enemies (kind "shield") carry a shield of these points in front of their hit points.
     bool shielded = false;
     float shieldHP = 500;
+    // A shielded archer (kind "rangedShield") is both; it may drop a chest on every death.
+    bool dropsChest = false;
     // The large fire slime (kind "slime") explodes as it dies: a zone of this damage and radius.
     bool explodes = false;
     float explosionDamage = 12, explosionRadius = 1.8f;

@@ -26,59 +26,60 @@ int RangedEnemy::VolleyAngles(ShootingMode mode, float (&out)[5]) {
 void RangedEnemy::FixedUpdate() {
     TickPauses();
     const GameManager* gm = GameManager::instance.Get();
-    engine::GameObject* goal = target.Get();
-    if (cannotMove || (gm && gm->isPlayerDead) || isKnockedBack || !goal) return;
-    SpriteFlip();
-    const engine::Vec3 own = transform().position(), to = goal->transform().position();
+    if (cannotMove || (gm && gm->isPlayerDead) || isKnockedBack || !target) return;
+    if (KeepDistance(*this, stopDistance, isMovingParam_.value)) TryShoot();
+}
+
+bool RangedEnemy::KeepDistance(BasicEnemy& e, float stopDistance, int& isMovingParam) {
+    e.SpriteFlip();
+    const engine::Vec3 own = e.transform().position(), to = e.target->transform().position();
     const float distance = engine::Vec2{to.x - own.x, to.y - own.y}.Length();
-    if (distance > stopDistance) {
-        MoveTowardTarget();
-        SetMoving(true);
-    } else {
-        if (engine::Rigidbody2D* body = rb.Get()) body->SetVelocity({});
-        SetMoving(false);
-        TryShoot();
+    const bool inRange = !(distance > stopDistance);
+    if (!inRange) e.MoveTowardTarget();
+    else if (engine::Rigidbody2D* body = e.rb.Get()) body->SetVelocity({});
+    if (engine::Animator* a = e.anim.Get()) {
+        if (isMovingParam == -2) isMovingParam = a->ParameterIndex(IsMovingParam);
+        if (isMovingParam >= 0) a->SetParameter(isMovingParam, inRange ? 0.f : 1.f);
     }
+    return inRange;
 }
 
-void RangedEnemy::SetMoving(bool moving) {
-    engine::Animator* a = anim.Get();
-    if (!a) return;
-    if (isMovingParam_.value == -2) isMovingParam_ = a->ParameterIndex(IsMovingParam);
-    if (isMovingParam_.value >= 0) a->SetParameter(isMovingParam_, moving ? 1.f : 0.f);
-}
-
-void RangedEnemy::TryShoot() {
+void RangedEnemy::StartShooting(BasicEnemy& e, float shootingCooldown, float& lastShootTime) {
     const float now = engine::Time::time();
-    if (now - lastShootTime.value < shootingCooldown) return;
-    if (engine::Animator* a = anim.Get()) a->Play(ShootingState);
+    if (now - lastShootTime < shootingCooldown) return;
+    if (engine::Animator* a = e.anim.Get()) a->Play(ShootingState);
     lastShootTime = now;
 }
 
-void RangedEnemy::ShootProjectiles() {
-    engine::GameObject* goal = target.Get();
+void RangedEnemy::Volley(BasicEnemy& e, ShootingMode mode, engine::GameObject* prefab) {
+    engine::GameObject* goal = e.target.Get();
     // The target may have gone (a decoy destroyed during the animation): nothing to aim at.
     if (!goal) return;
-    const engine::Vec3 own = transform().position(), to = goal->transform().position();
+    const engine::Vec3 own = e.transform().position(), to = goal->transform().position();
     engine::Vec3 aim{to.x - own.x, to.y - own.y, to.z - own.z};
     const float length = std::sqrt(aim.x * aim.x + aim.y * aim.y + aim.z * aim.z);
     aim = length > 1e-5f ? engine::Vec3{aim.x / length, aim.y / length, aim.z / length} : engine::Vec3{};
     float angles[5];
-    const int n = VolleyAngles(shootingMode, angles);
-    for (int i = 0; i < n; ++i) CreateProjectile({aim.x, aim.y}, angles[i]);
+    const int n = VolleyAngles(mode, angles);
+    for (int i = 0; i < n; ++i) Arrow(e, prefab, {aim.x, aim.y}, angles[i]);
 }
 
-void RangedEnemy::CreateProjectile(engine::Vec2 direction, float angleOffset) {
-    engine::GameObject* prefab = projectilePrefab.Get();
+void RangedEnemy::Arrow(BasicEnemy& e, engine::GameObject* prefab, engine::Vec2 direction, float angleOffset) {
     if (!prefab) return;
     const float a = angleOffset * 3.14159265f / 180.f;
     const engine::Vec2 d{direction.x * std::cos(a) - direction.y * std::sin(a),
                          direction.x * std::sin(a) + direction.y * std::cos(a)};
-    engine::GameObject* arrow = engine::Instantiate(prefab, transform().position(), engine::Rotation{});
+    engine::GameObject* arrow = engine::Instantiate(prefab, e.transform().position(), engine::Rotation{});
     if (auto* p = arrow->GetComponent<EnemyProjectiles>()) {
-        p->damage = attack;
+        p->damage = e.attack;
         p->SetDirection(d);
     }
+}
+
+void RangedEnemy::TryShoot() { StartShooting(*this, shootingCooldown, lastShootTime.value); }
+void RangedEnemy::ShootProjectiles() { Volley(*this, shootingMode, projectilePrefab.Get()); }
+void RangedEnemy::CreateProjectile(engine::Vec2 direction, float angleOffset) {
+    Arrow(*this, projectilePrefab.Get(), direction, angleOffset);
 }
 
 }  // namespace game

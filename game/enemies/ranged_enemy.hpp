@@ -35,8 +35,14 @@ public:
     // The angles of a volley's arrows in creation order; empty for a mode outside the three.
     static int VolleyAngles(ShootingMode mode, float (&out)[5]);
 
+    // The steps shared with the shielded archer, for any enemy and its ranged values.
+    // The keep-distance step after the blocking checks: true when it stands within range.
+    static bool KeepDistance(BasicEnemy& shooter, float stopDistance, int& isMovingParam);
+    static void StartShooting(BasicEnemy& shooter, float shootingCooldown, float& lastShootTime);
+    static void Volley(BasicEnemy& shooter, ShootingMode mode, engine::GameObject* prefab);
+    static void Arrow(BasicEnemy& shooter, engine::GameObject* prefab, engine::Vec2 direction, float angleOffset);
+
 private:
-    void SetMoving(bool moving);
     engine::RuntimeOnly<int> isMovingParam_{-2};
 };
 

@@ -72,6 +72,7 @@ void ShieldEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, 
         PlayOnSource(shieldBreakSound);
         hasShield = false;
         if (engine::SpriteRenderer* sr = shieldSR.Get()) sr->gameObject()->SetActive(false);
+        OnShieldBroken();
     }
     if (shouldKnockBack && canGetKnockBackWithShield) ShortKnockbackRoutine();
 }

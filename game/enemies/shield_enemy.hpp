@@ -41,6 +41,10 @@ public:
     bool IsShieldImmuneTo(ElementType element) const;
     void UpdateShieldStatus();
 
+protected:
+    // Told when the shield breaks, after it is hidden.
+    virtual void OnShieldBroken() {}
+
 private:
     void Arm();
     void PlayOnSource(const std::shared_ptr<engine::AudioClip>& clip);

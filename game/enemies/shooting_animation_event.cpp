@@ -1,6 +1,7 @@
 #include "game/enemies/shooting_animation_event.hpp"
 
 #include "game/enemies/ranged_enemy.hpp"
+#include "game/enemies/ranged_shield_enemy.hpp"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void ShootingAnimationEvent::DeclareOperations(engine::Operations<ShootingAnimat
 
 void ShootingAnimationEvent::DoShooting() {
     if (RangedEnemy* enemy = thisEnemy.Get()) enemy->ShootProjectiles();
+    if (RangedShieldEnemy* enemy = thisRangedShieldEnemy.Get()) enemy->ShootProjectiles();
 }
 
 }  // namespace game

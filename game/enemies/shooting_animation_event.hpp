@@ -6,10 +6,12 @@
 namespace game {
 
 class RangedEnemy;
+class RangedShieldEnemy;
 
 class ShootingAnimationEvent : public engine::ComponentT<ShootingAnimationEvent> {
 public:
     engine::Ref<RangedEnemy> thisEnemy;
+    engine::Ref<RangedShieldEnemy> thisRangedShieldEnemy;
 
     static void DeclareOperations(engine::Operations<ShootingAnimationEvent>& ops);
     // Releases the volley; an unset enemy releases nothing.

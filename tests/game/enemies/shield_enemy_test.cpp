@@ -90,3 +90,40 @@ TEST_F(Shielded, IsWholeAgainInItsNextLife) {
 }
 
 }  // namespace
+
+#include "game/enemies/ranged_shield_enemy.hpp"
+#include "game/interactables/chests.hpp"
+
+namespace {
+
+// The small boss: a shielded archer that drops a chest on every death and loses its native element
+// when its shield breaks, for that life only.
+TEST_F(Shielded, TheSmallBossDropsAChestEveryDeathAndIsWholeAgainAfterIt) {
+    auto* boss = pools().GetFromPool("Gloomogre", {9, 5, 0}, {}, 1)->GetComponent<game::RangedShieldEnemy>();
+    ASSERT_TRUE(boss);
+    ASSERT_TRUE(boss->shouldDropChest && boss->chestPrefab);
+    EXPECT_EQ(boss->shootingMode, game::ShootingMode::QuintupleArrow);
+    h->Step();
+    ASSERT_EQ(boss->initialBaseElement, ElementType::Terral) << "its native element, to lose";
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        const size_t chests = h->world().FindObjectsOfType<game::Chests>().size();
+        boss->TakeDamage(boss->maxShieldHP, ElementType::Physical, false, false);
+        EXPECT_FALSE(boss->hasShield);
+        EXPECT_EQ(boss->initialBaseElement, ElementType::Null) << "the break takes the native element";
+        boss->TakeDamage(boss->currentHP, ElementType::Physical, false, false);
+        for (int i = 0; i < 120 && boss->gameObject()->activeSelf(); ++i) h->Step();
+        ASSERT_FALSE(boss->gameObject()->activeSelf());
+        EXPECT_EQ(h->world().FindObjectsOfType<game::Chests>().size(), chests + 1);
+        EXPECT_TRUE(boss->hasShield);
+        EXPECT_EQ(boss->initialBaseElement, ElementType::Terral) << "given back for the next life";
+        EXPECT_EQ(boss->currentBaseElement, ElementType::Terral);
+        // Out again: the pool has three of them, so drain to reach this one.
+        engine::GameObject* next = nullptr;
+        while ((next = pools().GetFromPool("Gloomogre", {9, 5, 0}, {}, 1)) && next != boss->gameObject()) {}
+        ASSERT_EQ(next, boss->gameObject());
+        h->Step();
+    }
+}
+
+}  // namespace
