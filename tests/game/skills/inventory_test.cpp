@@ -6,6 +6,7 @@
 #include "game/localization/localization_manager.hpp"
 #include "game/skills/equipped_skill_card.hpp"
 #include "game/skills/skills_inventory_manager.hpp"
+#include "game/skills/skills_resonance_info_switch.hpp"
 #include "skill_fixture.hpp"
 
 namespace {
@@ -138,6 +139,21 @@ TEST_F(Inventory, APanelMadeBeforeTheTextsStillFollowsTheLanguage) {
     game::LocalizationManager::Instance->SetLanguage("简体中文", false);
     EXPECT_EQ(inv().selectedSkillDescriptionText->text(), "尚未习得技能。升级即可选择第一个技能。");
     game::LocalizationManager::Instance->SetLanguage("English", false);
+}
+
+TEST_F(Inventory, AnElementButtonShowsOnlyItsOwnResonancePage) {
+    Reset();
+    gm().TriggerPausePanel();
+    h->Step();
+    h->Find("SkillsTab")->GetComponent<engine::Button>()->Click();
+    h->Step();
+    auto* info = h->Find("EquippedSkillsPage")->GetComponent<game::SkillsResonanceInfoSwitch>();
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->infoObjects.size(), 7u);
+    for (auto& page : info->infoObjects) EXPECT_FALSE(page->activeSelf()) << "no page before the first click";
+    info->fyrelButton->Click();
+    info->volticButton->Click();
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(info->infoObjects[i]->activeSelf(), i == 3) << i;
 }
 
 }  // namespace
