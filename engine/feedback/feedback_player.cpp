@@ -77,7 +77,7 @@ float FeedbackPlayer::totalDuration() const {
     return end;
 }
 
-bool FeedbackPlayer::Resolve() {
+std::string FeedbackPlayer::Resolve() {
     live_ = targets;
     RenderSystem* rs = (!live_.camera || !live_.bloomIntensity || !live_.flash) ? RenderSystem::Get() : nullptr;
     if (rs) {
@@ -85,7 +85,23 @@ bool FeedbackPlayer::Resolve() {
         if (!live_.bloomIntensity) live_.bloomIntensity = &rs->bloomIntensity;
         if (!live_.flash) live_.flash = &rs->flash;
     }
-    return live_.camera && live_.bloomIntensity && live_.flash;
+    bool needCamera = false, needBloom = false, needFlash = false;
+    for (const FeedbackEffect& e : effects_) {
+        needCamera |= e.kind == FeedbackKind::CameraZoom || e.kind == FeedbackKind::CameraMove ||
+                      e.kind == FeedbackKind::CameraShake;
+        needBloom |= e.kind == FeedbackKind::Bloom;
+        needFlash |= e.kind == FeedbackKind::Flash;
+    }
+    std::string missing;
+    auto note = [&](bool absent, const char* what) {
+        if (!absent) return;
+        if (!missing.empty()) missing += ", ";
+        missing += what;
+    };
+    note(needCamera && !live_.camera, "camera");
+    note(needBloom && !live_.bloomIntensity, "bloom");
+    note(needFlash && !live_.flash, "flash");
+    return missing;
 }
 
 void FeedbackPlayer::PlayFeedbacks() {
@@ -93,8 +109,11 @@ void FeedbackPlayer::PlayFeedbacks() {
         log::Warning("Feedback on '" + name() + "' not played: its object is inactive.");
         return;
     }
-    if (!Resolve())
-        log::Warning("Feedback on '" + name() + "': no camera or screen to affect; only its events run.");
+    if (std::string missing = Resolve(); !missing.empty() && !warnedMissingTargets_) {
+        warnedMissingTargets_ = true;
+        log::Warning("Feedback on '" + name() + "': nothing to show it on (no " + missing +
+                     "); the rest of it plays. Said once for this object.");
+    }
     if (playing_ && live_.camera) live_.camera->shakeOffset = {};
     for (FeedbackEffect& e : effects_) e.begun = e.done = false;
     elapsed_ = 0.f;

@@ -75,7 +75,9 @@ public:
 private:
     FeedbackPlayer& Add(FeedbackEffect e);
     void Run(FeedbackEffect& e, float t);
-    bool Resolve();
+    // Takes the targets for this play; returns the names of those an authored effect needs but that
+    // are missing (empty when everything is there).
+    std::string Resolve();
     void Pass();  // brings every effect to the current elapsed time
 
     std::vector<FeedbackEffect> effects_;  // sorted by time
@@ -84,6 +86,8 @@ private:
     RuntimeOnly<float> elapsed_ = 0.f;
     RuntimeOnly<bool> playing_ = false;
     RuntimeOnly<uint32_t> playCount_ = 0u;
+    // Headless runs have no camera: the missing targets are reported once per player, not every play.
+    RuntimeOnly<bool> warnedMissingTargets_ = false;
 };
 
 }  // namespace engine

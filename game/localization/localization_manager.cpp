@@ -45,7 +45,7 @@ std::string LocalizationManager::LanguageForLocale(std::string_view locale) {
 }
 
 bool LocalizationManager::LoadLanguageSettingFromSave() {
-    PlayerStatsData save;
+    PlayerStatsData save = Stats().MissingMemberDefaults();
     // A damaged save has been logged and moved aside by the reader; the device language decides then.
     if (PlayerStatsData::ReadSaveFile(save) != PlayerStatsData::ReadResult::Loaded) return false;
     if (save.currentLanguage.empty()) {

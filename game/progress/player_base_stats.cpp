@@ -23,6 +23,17 @@ float MoveSpeedMultiplierAt(int level) { return LinearStat(1.f, 0.1f, level); }
 float MagnetAreaRadiusAt(int level) { return LinearStat(1.f, 0.2f, level); }
 int MaxDashCountAt(int level) { return level; }
 
+void SetLevelOneStats(PlayerBaseStats& s) {
+    s.maxHealth = MaxHealthAt(1);
+    s.baseAttack = BaseAttackAt(1);
+    s.damageResistanceRate = DamageResistanceRateAt(1);
+    s.critRate = CritRateAt(1);
+    s.critDamage = CritDamageAt(1);
+    s.baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(1);
+    s.magnetAreaRadius = MagnetAreaRadiusAt(1);
+    s.maxDashCount = MaxDashCountAt(1);
+}
+
 // Migration reads a legacy flag that may lie beyond the end of an old array.
 bool FlagAt(const std::vector<bool>& flags, size_t i) { return i < flags.size() && flags[i]; }
 
@@ -140,14 +151,8 @@ void PlayerBaseStats::ResetShared() { Shared() = FromAuthored(engine::platform::
 PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& statsJson) {
     PlayerBaseStats s;
     // Without the file the starting values are the upgrade tables at level 1, so the game stays coherent.
-    s.maxHealth = MaxHealthAt(1);
-    s.baseAttack = BaseAttackAt(1);
-    s.damageResistanceRate = DamageResistanceRateAt(1);
-    s.critRate = CritRateAt(1);
-    s.critDamage = CritDamageAt(1);
-    s.baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(1);
-    s.magnetAreaRadius = MagnetAreaRadiusAt(1);
-    s.maxDashCount = MaxDashCountAt(1);
+    SetLevelOneStats(s);
+    s.built_ = s.ToSaveData();
 
     std::optional<std::string> text = engine::platform::ReadFile(statsJson);
     if (!text) {
@@ -192,7 +197,26 @@ PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& stats
     r.Detail(details, "maxDashCountDetail", s.maxDashCountDetail);
 
     r.Roster(s.characterUnlockList);
+    s.built_ = s.ToSaveData();
     return s;
+}
+
+PlayerStatsData PlayerBaseStats::MissingMemberDefaults() const {
+    PlayerStatsData d;
+    if (built_) {
+        d = *built_;
+    } else {
+        PlayerBaseStats fresh;
+        SetLevelOneStats(fresh);
+        d = fresh.ToSaveData();
+    }
+    // These four read as nothing: an unset language lets the localization manager take the device's, a
+    // missing legacy array leaves memory's as it is, and a missing roster marks an old save.
+    d.currentLanguage.clear();
+    d.isCharacterAccessible.clear();
+    d.isCharacterOwned.clear();
+    d.characterUnlockList.clear();
+    return d;
 }
 
 void PlayerBaseStats::PowerUpMaxHealth() {
@@ -326,6 +350,13 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
         characterUnlockList = d.characterUnlockList;
         return;
     }
+    if (d.isCharacterAccessible.empty() && d.isCharacterOwned.empty()) {
+        // Nothing to migrate from: a roster built from no flags would lock every character, the
+        // first two included, and leave nobody to play.
+        engine::log::Info("The save holds no roster and no roster flags; the characters start as on a new install.");
+        characterUnlockList = built_ ? built_->characterUnlockList : DefaultRoster();
+        return;
+    }
     // An old save kept the roster only in the legacy arrays; build the roster from them as the file had
     // them, before the padding above. The fifth character did not exist then.
     engine::log::Info("检测到旧存档格式，正在转换角色数据...");
@@ -350,7 +381,7 @@ bool PlayerBaseStats::SaveStats() {
 }
 
 bool PlayerBaseStats::LoadStats() {
-    PlayerStatsData data;
+    PlayerStatsData data = MissingMemberDefaults();
     if (PlayerStatsData::ReadSaveFile(data) != PlayerStatsData::ReadResult::Loaded) return false;
     ApplySaveData(data);
     onStatChanged.Raise();

@@ -4,6 +4,7 @@
 // run that are never saved. One shared instance lives for the whole process (Shared()); components keep
 // a non-owning pointer to it, by convention named PBS. Only SaveStats and LoadStats touch the disk.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,16 @@ public:
 
     PlayerStatsData ToSaveData() const;
     // Applies a loaded record: fields 1 to 31 as read, legacy arrays padded, roster taken or migrated.
+    // A record with neither a roster nor legacy flags has nothing to migrate and takes the built roster.
     void ApplySaveData(const PlayerStatsData& data);
+    // What a member missing from the save file (or of the wrong type) reads as: the built values (the
+    // authored starting stats, level 1, the built caps, full volumes, the first character), no language
+    // (the device's is taken then), no legacy flags and no roster (an old save).
+    PlayerStatsData MissingMemberDefaults() const;
+
+private:
+    // The saved fields as FromAuthored built them; none for stats made otherwise (level 1 is used).
+    std::optional<PlayerStatsData> built_;
 };
 
 }  // namespace game

@@ -273,7 +273,8 @@ std::string PlayerStatsData::ToJson() const {
     return out;
 }
 
-std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, std::string& error) {
+std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, std::string& error,
+                                                         const PlayerStatsData& defaults) {
     error.clear();
     Json root;
     SinglePrecisionSax sax(root);
@@ -285,12 +286,16 @@ std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, 
         error = "the top level is not a JSON object";
         return std::nullopt;
     }
-    PlayerStatsData data;
+    PlayerStatsData data = defaults;
     std::vector<std::string> wrong;
     ForEachMember(data, Reader{root, wrong});
     for (const std::string& w : wrong)
         engine::log::Warning("The save member " + w + "; it is read as missing and keeps its default.");
     return data;
+}
+
+std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, std::string& error) {
+    return FromJson(text, error, PlayerStatsData{});
 }
 
 fs::path PlayerStatsData::SavePath() {
@@ -319,7 +324,7 @@ PlayerStatsData::ReadResult PlayerStatsData::ReadSaveFile(PlayerStatsData& out) 
     } else if (auto text = engine::platform::ReadFile(path); !text) {
         why = "it cannot be read";
     } else {
-        parsed = FromJson(*text, why);
+        parsed = FromJson(*text, why, out);
     }
     if (parsed) {
         out = std::move(*parsed);

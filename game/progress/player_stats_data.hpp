@@ -56,18 +56,21 @@ struct PlayerStatsData {
     // Pretty-printed JSON with every member in declaration order; floats are written with the shortest
     // text that reads back as the same single-precision value.
     std::string ToJson() const;
-    // Members in any order, unknown ones ignored, missing ones left at the record's defaults; a member
-    // of the wrong type counts as missing, with a warning that names it. Text that is not JSON, or not
-    // a JSON object, gives nullopt and the reason in error.
+    // Members in any order, unknown ones ignored, missing ones keep their value in `defaults` (a new
+    // record unless given); a member of the wrong type counts as missing, with a warning that names it.
+    // Text that is not JSON, or not a JSON object, gives nullopt and the reason in error.
+    static std::optional<PlayerStatsData> FromJson(std::string_view text, std::string& error,
+                                                   const PlayerStatsData& defaults);
     static std::optional<PlayerStatsData> FromJson(std::string_view text, std::string& error);
 
     // The persistent data folder joined with "/PlayerBaseStats.json" as plain text.
     static std::filesystem::path SavePath();
 
     enum class ReadResult { NoFile, Loaded, Damaged };
-    // Reads the save file into out. A damaged file (unreadable, not JSON, wrong types, larger than
-    // kMaxSaveBytes) is logged as an error and moved aside (see DamagedPathFor) so that the next save
-    // cannot destroy it; out is then left untouched.
+    // Reads the save file into out; a member the file lacks keeps the value out held (see
+    // PlayerBaseStats::MissingMemberDefaults). A damaged file (unreadable, not JSON, not an object,
+    // larger than kMaxSaveBytes) is logged as an error and moved aside (see DamagedPathFor) so that the
+    // next save cannot destroy it; out is then left untouched.
     static ReadResult ReadSaveFile(PlayerStatsData& out);
     // The first free name of the form "<save>.damaged", "<save>.damaged-2", ...
     static std::filesystem::path DamagedPathFor(const std::filesystem::path& save);

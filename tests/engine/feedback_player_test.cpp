@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/feedback/feedback_player.hpp"
@@ -105,6 +106,39 @@ TEST_F(FeedbackTest, ShakeWobblesWhileItLasts) {
 
 TEST_F(FeedbackTest, UnknownEventFailsWhenAuthored) {
     EXPECT_THROW(fb->AddEvent(0.f, "OpenTheDoor"), ContentError);
+}
+
+// Without a render system (a headless run) the camera, bloom and flash are missing: each player says so
+// once, however often it plays, and its events still run every time. A player that needs none of them
+// says nothing.
+TEST(FeedbackWithoutScreen, WarnsOncePerPlayerAndKeepsPlayingItsEvents) {
+    test::Harness h;
+    auto make = [&](const char* name, bool withEffects) {
+        GameObject* go = h.world().CreateObject(name);
+        auto* g = go->AddComponent<Gate>();
+        auto* f = go->AddComponent<FeedbackPlayer>();
+        if (withEffects) f->AddShake(0.f, 0.3f, 0.1f).AddFlash(0.f, Color::White(), 0.1f);
+        f->AddEvent(0.f, "LoadScene01");
+        return std::pair{g, f};
+    };
+    auto [hitGate, hit] = make("HitFeedback", true);
+    auto [otherGate, other] = make("OtherFeedback", true);
+    auto [eventGate, eventsOnly] = make("EventsOnly", false);
+
+    log::Capture log;
+    for (int i = 0; i < 5; ++i) {
+        hit->PlayFeedbacks();
+        eventsOnly->PlayFeedbacks();
+        h.Step(1, kDt);
+    }
+    other->PlayFeedbacks();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "HitFeedback"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "OtherFeedback"), 1) << "each player reports for itself";
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "camera, flash"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "EventsOnly"), 0);
+    EXPECT_EQ(hitGate->calls.size(), 5u);
+    EXPECT_EQ(eventGate->calls.size(), 5u);
+    EXPECT_EQ(otherGate->calls.size(), 1u);
 }
 
 }  // namespace

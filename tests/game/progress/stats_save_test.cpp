@@ -122,15 +122,85 @@ TEST_F(StatsSave, MembersInAnyOrderAndUnknownMembersAreRead) {
     EXPECT_EQ(statChanged, 1);
 }
 
-TEST_F(StatsSave, MissingMembersReadAsZeroExceptTheDisplayMode) {
-    stats.lvCritRate = 4;
-    stats.displayModeIndex = 1;
-    stats.currentLanguage = "English";
-    WriteSave(SaveWith({}, {"lvCritRate", "displayModeIndex", "currentLanguage"}));
+// A save that holds only some members (a hand edit, an older or cut-short file): what is missing takes
+// the starting values (the authored stats, level 1, the built caps, full volumes), never zero and never
+// what memory held before; a file with no roster and no roster flags starts the roster as a new install.
+TEST_F(StatsSave, PartialSavesFillWhatIsMissingFromTheStartingValues) {
+    struct Expected {
+        float maxHealth, baseAttack, critDamage;
+        int lvMaxHealth, lvCritRate, maxLvCritRate, maxLvMaxDashCount, maxDashCount;
+        float mainVolume, sfxVolume;
+        int displayModeIndex, savedOrvel, selectedCharacterIndex;
+        std::string language;
+    };
+    struct Case {
+        const char* name;
+        std::string file;
+        Expected expected;
+        std::vector<CharacterUnlockEntry> roster;
+    };
+    const auto fresh = PlayerBaseStats::DefaultRoster();
+    const std::vector<Case> cases = {
+        {"only the currency and the character", R"({"savedOrvel": 250, "selectedCharacterIndex": 1})",
+         {130, 100, 1.5f, 1, 1, 6, 3, 1, 1, 1, 3, 250, 1, ""}, fresh},
+        {"an empty object", "{}", {130, 100, 1.5f, 1, 1, 6, 3, 1, 1, 1, 3, 0, 0, ""}, fresh},
+        {"upgraded stats with their levels, the rest missing",
+         R"({"maxHealth": 180, "lvMaxHealth": 5, "critRate": 0.35, "lvCritRate": 4, "currentLanguage": "简体中文",
+             "mainVolume": 0.25})",
+         {180, 100, 1.5f, 5, 4, 6, 3, 1, 0.25f, 1, 3, 0, 0, "简体中文"}, fresh},
+        {"caps and display mode only", R"({"maxLvCritRate": 9, "maxLvMaxDashCount": 5, "displayModeIndex": 0})",
+         {130, 100, 1.5f, 1, 1, 9, 5, 1, 1, 1, 0, 0, 0, ""}, fresh},
+        {"an old save: roster flags and currency",
+         R"({"savedOrvel": 40, "isCharacterAccessible": [true, true, true, false],
+             "isCharacterOwned": [true, false, true, false]})",
+         {130, 100, 1.5f, 1, 1, 6, 3, 1, 1, 1, 3, 40, 0, ""},
+         {{"Isvel", {true, true}}, {"Kasrin", {true, false}}, {"Dorran", {true, true}}, {"Mirel", {false, false}},
+          {"Tavia", {false, false}}}},
+        {"a member of the wrong type among few", R"({"maxHealth": "lots", "sfxVolume": 0.5})",
+         {130, 100, 1.5f, 1, 1, 6, 3, 1, 1, 0.5f, 3, 0, 0, ""}, fresh},
+    };
+    // Authored starting values that differ from the level-1 tables show where the defaults come from.
+    std::string authored = engine::platform::ReadFile(engine::platform::AssetsDir() / "stats.json").value();
+    auto tree = nlohmann::ordered_json::parse(authored);
+    tree["startingStats"]["maxHealth"] = 130;
+    std::ofstream(dir / "stats.json") << tree.dump(2);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerBaseStats s = PlayerBaseStats::FromAuthored(dir / "stats.json");
+        // Memory holds a player's progress, which a missing member must not keep either.
+        s.maxHealth = 200, s.lvMaxHealth = 6, s.lvCritRate = 3, s.critDamage = 2.1f, s.maxLvCritRate = 8;
+        s.mainVolume = s.sfxVolume = 0.1f, s.displayModeIndex = 5, s.savedOrvel = 999, s.selectedCharacterIndex = 3;
+        s.characterUnlockList[3].characterState = {true, true};
+        WriteSave(c.file);
+        engine::log::Capture log;
+        ASSERT_TRUE(s.LoadStats());
+        const Expected& e = c.expected;
+        EXPECT_EQ(s.maxHealth, e.maxHealth);
+        EXPECT_EQ(s.baseAttack, e.baseAttack);
+        EXPECT_EQ(s.critDamage, e.critDamage);
+        EXPECT_EQ(s.lvMaxHealth, e.lvMaxHealth);
+        EXPECT_EQ(s.lvCritRate, e.lvCritRate);
+        EXPECT_EQ(s.maxLvCritRate, e.maxLvCritRate);
+        EXPECT_EQ(s.maxLvMaxDashCount, e.maxLvMaxDashCount);
+        EXPECT_EQ(s.maxDashCount, e.maxDashCount);
+        EXPECT_EQ(s.mainVolume, e.mainVolume);
+        EXPECT_EQ(s.sfxVolume, e.sfxVolume);
+        EXPECT_EQ(s.displayModeIndex, e.displayModeIndex);
+        EXPECT_EQ(s.savedOrvel, e.savedOrvel);
+        EXPECT_EQ(s.selectedCharacterIndex, e.selectedCharacterIndex);
+        EXPECT_EQ(s.currentLanguage, e.language) << "no language: the device's is taken";
+        EXPECT_EQ(s.characterUnlockList, c.roster);
+        EXPECT_FALSE(log.Has(LogLevel::Error));
+        EXPECT_FALSE(fs::exists(dir / "PlayerBaseStats.json.damaged"));
+    }
+}
+
+TEST_F(StatsSave, ALegacyArrayTheFileLacksLeavesMemorysAsItIs) {
+    stats.isCharacterOwned = {true, false, true, true};
+    WriteSave(SaveWith({}, {"isCharacterOwned"}));
     ASSERT_TRUE(stats.LoadStats());
-    EXPECT_EQ(stats.lvCritRate, 0) << "not the level held before";
-    EXPECT_EQ(stats.currentLanguage, "");
-    EXPECT_EQ(stats.displayModeIndex, 3);
+    EXPECT_EQ(stats.isCharacterOwned, std::vector<bool>({true, false, true, true}));
 }
 
 TEST_F(StatsSave, CapsComeFromTheFileAndTheFormulasGoOnPastThem) {

@@ -94,6 +94,25 @@ TEST_F(RunManager, DamagedSaveIsKeptAsideAndTheGameStillStartsAndSaves) {
     EXPECT_TRUE(GameManager::instance);
 }
 
+// A save holding only a few members starts the run with the starting stats, not zero hit points.
+TEST_F(RunManager, PartialSaveStartsTheRunWithFullStartingHitPoints) {
+    std::filesystem::create_directories(h->dataDir());
+    std::ofstream(h->dataDir() / "PlayerBaseStats.json") << R"({"savedOrvel": 250, "selectedCharacterIndex": 1})";
+    EnterStage();
+    ASSERT_TRUE(gm().playerMovementController);
+    EXPECT_EQ(gm().playerMovementController->gameObject()->name(), "Kasrin(Clone)");
+    EXPECT_EQ(gm().currentHP, 100.f);
+    ASSERT_TRUE(gm().currentHPCount && gm().maxHPCount);
+    EXPECT_EQ(gm().currentHPCount->text(), "100");
+    EXPECT_EQ(gm().maxHPCount->text(), "100");
+    auto save = SaveFile();  // written back whole by the reset
+    EXPECT_EQ(save["maxHealth"], 100);
+    EXPECT_EQ(save["lvMaxHealth"], 1);
+    EXPECT_EQ(save["mainVolume"], 1);
+    EXPECT_EQ(save["savedOrvel"], 250);
+    EXPECT_EQ(save["characterUnlockList"][1]["characterState"]["owned"], true);
+}
+
 TEST_F(RunManager, LobbySpawnsTheChosenCharacterAtItsStartingPoint) {
     h->LoadScene(0);
     h->Step();
