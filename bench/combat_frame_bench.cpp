@@ -18,6 +18,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/render_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
@@ -98,17 +99,24 @@ struct Fight {
     }
 };
 
+// Argument 1: the renderer's plain copies for unrotated sprites (as the game runs); 0: every sprite
+// through the general rotating copy, for comparison on the same machine in the same run.
 void BM_CombatFrame(benchmark::State& state) {
     engine::log::Capture quiet;
     Fight fight;
+    if (auto* rs = engine::RenderSystem::Get()) rs->plainCopies = state.range(0) != 0;
     for (int i = 0; i < 30; ++i) fight.world.Frame(1.f / 60);
     for (auto _ : state) {
         fight.TopUpArrows();
         fight.world.Frame(1.f / 60);
         if (quiet.Entries().size() > 1000) quiet.Clear();
     }
+    if (auto* rs = engine::RenderSystem::Get()) {
+        state.counters["sprites"] = double(rs->spriteCount());
+        state.counters["drawn"] = double(rs->spritesDrawn());
+    }
 }
-BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CombatFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // One hit of a player hitbox on a live enemy, its cooldown table warm: heap allocations per hit.
 void BM_HitAllocations(benchmark::State& state) {

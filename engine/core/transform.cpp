@@ -43,8 +43,12 @@ Affine Affine::Inverse() const {
 }
 
 Affine Transform::LocalMatrix() const {
-    float rad = localRotation_.z * mathf::kDeg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Most objects never turn; their matrix needs no trigonometry (cos 0 and sin 0 are exact anyway).
+    float cs = 1.f, sn = 0.f;
+    if (localRotation_.z != 0.f) {
+        float rad = localRotation_.z * mathf::kDeg2Rad;
+        cs = std::cos(rad), sn = std::sin(rad);
+    }
     float fx = localRotation_.flipY ? -1.f : 1.f;
     Affine m;
     // Ry(flip) * Rz * S

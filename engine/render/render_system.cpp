@@ -232,19 +232,41 @@ void RenderSystem::DrawFrame() {
     SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
     SDL_RenderClear(renderer_);
 
-    // Build the draw list: layer, order, then the sort axis (0, 1, 0), higher first.
+    // Build the draw list: layer, order, then the sort axis (0, 1, 0), higher first. Sprites that
+    // cannot show (no texture, no size, fully outside the view) never enter it.
     items_.clear();
     uint32_t seq = 0;
+    const float ppu = camera_.PixelsPerUnit();
     for (const SpriteRenderer* s : sprites_) {
         if (!s->sprite) continue;
-        Vec3 p = s->transform().position();
-        float depth = p.x * transparencySortAxis.x + p.y * transparencySortAxis.y + p.z * transparencySortAxis.z;
-        items_.push_back({s->sortingLayer, s->sortingOrder, depth, seq++, s, nullptr});
+        const Sprite& sp = *s->sprite;
+        if (!sp.texture || sp.rect.w <= 0 || sp.rect.h <= 0) continue;
+        const Affine m = s->transform().WorldMatrix();
+        const Placement pl = Decompose(m);
+        const float w = sp.rect.w / sp.pixelsPerUnit * pl.sx * ppu;
+        const float h = sp.rect.h / sp.pixelsPerUnit * pl.sy * ppu;
+        if (!(w > 0.f && h > 0.f)) continue;
+        const Vec2 at = camera_.WorldToScreen({m.tx, m.ty, m.tz});
+        // A circle around the pivot that holds the whole sprite, whatever its rotation.
+        const float reach = w + h;
+        if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > size.x || at.y - reach > size.y) continue;
+        const bool flipH = s->flipX != pl.mirror;
+        // Mirroring happens about the pivot, so the pivot moves to the other side of the rect.
+        const float px = flipH ? 1.f - sp.pivot.x : sp.pivot.x;
+        const float py = s->flipY ? 1.f - sp.pivot.y : sp.pivot.y;
+        DrawItem item{s->sortingLayer, s->sortingOrder, 0.f, seq++, s, nullptr};
+        item.depth = m.tx * transparencySortAxis.x + m.ty * transparencySortAxis.y + m.tz * transparencySortAxis.z;
+        item.dst = {at.x - px * w, at.y - (1.f - py) * h, w, h};
+        item.centre = {px * w, (1.f - py) * h};
+        // Far below what a pixel shows at any sprite size; such a sprite is drawn unrotated.
+        item.angle = std::fabs(pl.angleDeg) < 1e-3f ? 0.f : -pl.angleDeg;
+        item.flip = uint8_t((flipH ? SDL_FLIP_HORIZONTAL : 0) | (s->flipY ? SDL_FLIP_VERTICAL : 0));
+        items_.push_back(item);
     }
     for (const LineRenderer* l : lines_) {
         Vec3 m = (l->WorldStart() + l->WorldEnd()) * 0.5f;
         float mid = m.x * transparencySortAxis.x + m.y * transparencySortAxis.y + m.z * transparencySortAxis.z;
-        items_.push_back({l->sortingLayer, l->sortingOrder, mid, seq++, nullptr, l});
+        items_.push_back({l->sortingLayer, l->sortingOrder, mid, seq++, nullptr, l, {}, {}, 0.f, 0});
     }
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -268,46 +290,58 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::DrawWorld(float scale, bool additiveOnly) {
+    // Other drawing (the UI, bloom) sets texture state between passes.
+    stateTexture_ = nullptr;
+    if (!additiveOnly) spritesDrawn_ = 0;
     for (const DrawItem& it : items_) {
         if (it.sprite) {
-            if (!additiveOnly || it.sprite->material.additive) DrawSprite(*it.sprite, scale, additiveOnly);
+            if (additiveOnly && !it.sprite->material.additive) continue;
+            DrawSprite(it, scale, additiveOnly);
+            if (!additiveOnly) ++spritesDrawn_;
         } else if (!additiveOnly || it.line->material.additive) {
             DrawLine(*it.line, scale, additiveOnly);
+            stateTexture_ = nullptr;  // a line may share a sprite's texture
         }
     }
 }
 
-void RenderSystem::DrawSprite(const SpriteRenderer& r, float scale, bool forceAdditive) {
+void RenderSystem::SetTextureState(SDL_Texture* tex, const Color& c, SDL_BlendMode blend) {
+    const uint8_t mod[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    if (tex == stateTexture_ && blend == stateBlend_ && std::equal(mod, mod + 4, stateMod_)) return;
+    SDL_SetTextureColorMod(tex, mod[0], mod[1], mod[2]);
+    SDL_SetTextureAlphaMod(tex, mod[3]);
+    SDL_SetTextureBlendMode(tex, blend);
+    stateTexture_ = tex;
+    std::copy(mod, mod + 4, stateMod_);
+    stateBlend_ = blend;
+}
+
+void RenderSystem::DrawSprite(const DrawItem& it, float scale, bool forceAdditive) {
+    const SpriteRenderer& r = *it.sprite;
     const Sprite& sp = *r.sprite;
-    if (!sp.texture || sp.rect.w <= 0 || sp.rect.h <= 0) return;
     const SpriteMaterial& mat = r.material;
-    SDL_Texture* tex = mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant);
-    Affine m = r.transform().WorldMatrix();
-    Placement pl = Decompose(m);
-    float ppu = camera_.PixelsPerUnit() * scale;
-    float w = sp.rect.w / sp.pixelsPerUnit * pl.sx * ppu;
-    float h = sp.rect.h / sp.pixelsPerUnit * pl.sy * ppu;
-    if (w <= 0.f || h <= 0.f) return;
-    Vec2 at = camera_.WorldToScreen({m.tx, m.ty, m.tz}) * scale;
-    // Cull what lies fully outside the view (a circle around the pivot that holds the whole sprite).
-    float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > camera_.viewport.x * scale ||
-        at.y - reach > camera_.viewport.y * scale)
-        return;
-    bool flipH = r.flipX != pl.mirror;
-    // Mirroring happens about the pivot, so the pivot moves to the other side of the rect.
-    float px = flipH ? 1.f - sp.pivot.x : sp.pivot.x;
-    float py = r.flipY ? 1.f - sp.pivot.y : sp.pivot.y;
-    SDL_FRect dst{at.x - px * w, at.y - (1.f - py) * h, w, h};
-    SDL_FPoint centre{px * w, (1.f - py) * h};
-    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (r.flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_FRect dst{it.dst.x * scale, it.dst.y * scale, it.dst.w * scale, it.dst.h * scale};
     const Color c{r.color.r * mat.tint.r, r.color.g * mat.tint.g, r.color.b * mat.tint.b, r.color.a * mat.tint.a};
-    SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(c.a));
-    bool additive = mat.additive || forceAdditive;
-    bool solid = sp.opaque && !additive && c.a >= 1.f;
-    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : (solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND));
-    SDL_RenderCopyExF(renderer_, tex, &sp.rect, &dst, -pl.angleDeg, &centre, SDL_RendererFlip(flip));
+    const bool additive = mat.additive || forceAdditive;
+    const bool solid = sp.opaque && !additive && c.a >= 1.f;
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : (solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+
+    // Unrotated sprites take the plain copy, the mirrored ones from the strip's mirrored texture: the
+    // software renderer draws a rotated or flipped copy through two scratch surfaces, several times slower.
+    if (plainCopies && it.angle == 0.f && !(it.flip & SDL_FLIP_VERTICAL)) {
+        const bool mirrored = it.flip & SDL_FLIP_HORIZONTAL;
+        SDL_Texture* tex = mirrored ? MirroredSpriteTexture(sp, mat.variant)
+                                    : (mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant));
+        if (tex) {
+            SetTextureState(tex, c, blend);
+            SDL_RenderCopyF(renderer_, tex, mirrored ? &sp.mirroredRect : &sp.rect, &dst);
+            return;
+        }
+    }
+    SDL_Texture* tex = mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant);
+    SetTextureState(tex, c, blend);
+    const SDL_FPoint centre{it.centre.x * scale, it.centre.y * scale};
+    SDL_RenderCopyExF(renderer_, tex, &sp.rect, &dst, it.angle, &centre, SDL_RendererFlip(it.flip));
 }
 
 void RenderSystem::DrawLine(const LineRenderer& l, float scale, bool forceAdditive) {

@@ -51,6 +51,10 @@ public:
     // carries into the next scene.
     float bloomIntensity = 0.f;        // 0 = off; the lobby gate's entrance raises it to 8
     Color flash = Color::Clear();      // a full-screen flash drawn over everything (alpha 0 = none)
+    // Unrotated sprites are drawn by plain copies, mirrored ones from their strip's mirrored texture;
+    // false draws every sprite through the general rotating copy, which looks the same and is slower
+    // (tests compare the two).
+    bool plainCopies = true;
 
     // Sorting layers by name, for content; the value is what SpriteRenderer::sortingLayer holds.
     // Lower values are drawn first. Unknown names log a warning and give "Default" (0).
@@ -79,13 +83,17 @@ public:
     void Register(LineRenderer* r);
     void Unregister(LineRenderer* r);
     size_t spriteCount() const { return sprites_.size(); }
+    // Sprites the last frame drew into the world (those outside the view are left out before sorting).
+    size_t spritesDrawn() const { return spritesDrawn_; }
 
 private:
     RenderSystem() = default;
     bool Init();
     void DrawFrame();
     void DrawWorld(float scale, bool additiveOnly);
-    void DrawSprite(const SpriteRenderer& r, float scale, bool forceAdditive);
+    struct DrawItem;
+    void DrawSprite(const DrawItem& item, float scale, bool forceAdditive);
+    void SetTextureState(SDL_Texture* tex, const Color& c, SDL_BlendMode blend);
     void DrawLine(const LineRenderer& r, float scale, bool forceAdditive);
     void RunHooks(DrawStage stage);
     void ApplyBloom();
@@ -104,15 +112,26 @@ private:
     std::vector<SpriteRenderer*> sprites_;
     std::vector<LineRenderer*> lines_;
 
-    // The sorted draw list, reused every frame.
+    // The sorted draw list, reused every frame. A sprite's placement is worked out once, at scale 1,
+    // while the list is built (the bloom pass draws the same list at a quarter of it).
     struct DrawItem {
         int layer, order;
         float depth;  // y on the sort axis: larger is drawn first
         uint32_t seq;
         const SpriteRenderer* sprite;
         const LineRenderer* line;
+        SDL_FRect dst;       // sprites: the rect on screen before rotation
+        SDL_FPoint centre;   // the pivot within it
+        float angle;         // clockwise degrees on screen; 0 when unrotated
+        uint8_t flip;        // SDL_RendererFlip
     };
     std::vector<DrawItem> items_;
+    size_t spritesDrawn_ = 0;
+    // The modulation and blend last given to a texture in this pass, so a run of sprites drawn alike
+    // from one strip sets them once.
+    SDL_Texture* stateTexture_ = nullptr;
+    uint8_t stateMod_[4] = {};
+    SDL_BlendMode stateBlend_ = SDL_BLENDMODE_NONE;
 
     SDL_Texture* white_ = nullptr;   // 1x1, for solid lines
     SDL_Texture* scene_ = nullptr;   // the world, when bloom is on

@@ -30,6 +30,11 @@ struct Sprite {
     // the normal look) and the variants' textures once made.
     int sheet = -1;
     mutable SDL_Texture* variantTextures[kSpriteVariantCount] = {};
+    // The strip mirrored left to right, per look, once a mirrored draw asked for it (MirroredSpriteTexture),
+    // and where this sprite lies in it. Drawing a flipped sprite from it is a plain copy, which the
+    // software renderer does several times faster than a flipped one.
+    mutable SDL_Texture* mirroredTextures[kSpriteVariantCount] = {};
+    SDL_Rect mirroredRect{0, 0, 0, 0};
     Vec2 SizeInUnits() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;

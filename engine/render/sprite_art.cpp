@@ -18,6 +18,9 @@ struct Entry {
     // The variants' textures, made on first use; a failed one is not tried again until the next rebuild.
     SDL_Texture* variants[kSpriteVariantCount] = {};
     bool variantFailed[kSpriteVariantCount] = {};
+    // Each look mirrored left to right, made the same way.
+    SDL_Texture* mirrored[kSpriteVariantCount] = {};
+    bool mirroredFailed[kSpriteVariantCount] = {};
 };
 
 struct Store {
@@ -34,20 +37,20 @@ Store& store() {
 
 SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
     if (!r || img.width <= 0 || img.height <= 0) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_RGBA32);
+    // The format of the frame the render system draws into: the software renderer then copies opaque
+    // art by plain row stretches instead of converting every pixel.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         log::Error(std::string("Sprite surface could not be made: ") + SDL_GetError());
         return nullptr;
     }
     SDL_LockSurface(s);
+    auto byte = [](float v) { return uint32_t(mathf::Clamp01(v) * 255.f + 0.5f); };
     for (int y = 0; y < img.height; ++y) {
-        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch);
         for (int x = 0; x < img.width; ++x) {
             Color c = img.pixels[size_t(y) * img.width + x];
-            row[x * 4 + 0] = uint8_t(mathf::Clamp01(c.r) * 255.f + 0.5f);
-            row[x * 4 + 1] = uint8_t(mathf::Clamp01(c.g) * 255.f + 0.5f);
-            row[x * 4 + 2] = uint8_t(mathf::Clamp01(c.b) * 255.f + 0.5f);
-            row[x * 4 + 3] = uint8_t(mathf::Clamp01(c.a) * 255.f + 0.5f);
+            row[x] = byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
         }
     }
     SDL_UnlockSurface(s);
@@ -66,12 +69,14 @@ void DropTextures(Entry& e) {
     e.texture = nullptr;
     for (int i = 0; i < kSpriteVariantCount; ++i) {
         if (e.variants[i]) SDL_DestroyTexture(e.variants[i]);
-        e.variants[i] = nullptr;
-        e.variantFailed[i] = false;
+        if (e.mirrored[i]) SDL_DestroyTexture(e.mirrored[i]);
+        e.variants[i] = e.mirrored[i] = nullptr;
+        e.variantFailed[i] = e.mirroredFailed[i] = false;
     }
     for (auto& s : e.sprites) {
         s->texture = nullptr;
         for (auto& v : s->variantTextures) v = nullptr;
+        for (auto& v : s->mirroredTextures) v = nullptr;
     }
 }
 
@@ -247,6 +252,7 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
         Sprite& sp = *e.sprites[i];
         sp.name = frames.size() == 1 ? name : name + "/" + std::to_string(i);
         sp.rect = {x, 0, frames[i].width, frames[i].height};
+        sp.mirroredRect = {w - x - frames[i].width, 0, frames[i].width, frames[i].height};
         sp.opaque = std::all_of(frames[i].pixels.begin(), frames[i].pixels.end(),
                                 [](const Color& c) { return c.a >= 1.f; });
         sp.pivot = pivot;
@@ -277,6 +283,26 @@ SDL_Texture* SpriteTexture(const Sprite& sprite, SpriteVariant variant) {
             for (auto& sp : e.sprites) sp->variantTextures[v] = e.variants[v];
     }
     return e.variants[v] ? e.variants[v] : sprite.texture;
+}
+
+SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant) {
+    const int v = static_cast<int>(variant);
+    if (sprite.sheet < 0 || v < 0 || v >= kSpriteVariantCount) return nullptr;
+    if (sprite.mirroredTextures[v]) return sprite.mirroredTextures[v];
+    Store& s = store();
+    if (static_cast<size_t>(sprite.sheet) >= s.sheets.size() || !s.renderer) return nullptr;
+    Entry& e = *s.sheets[static_cast<size_t>(sprite.sheet)];
+    if (!e.texture) return nullptr;
+    if (!e.mirrored[v] && !e.mirroredFailed[v]) {
+        PixelImage look = variant == SpriteVariant::WhiteSilhouette ? WhiteSilhouette(e.image)
+                          : variant == SpriteVariant::Greyscale     ? Greyscale(e.image)
+                                                                    : e.image;
+        e.mirrored[v] = BuildTexture(s.renderer, FlipHorizontal(look));
+        e.mirroredFailed[v] = !e.mirrored[v];
+        if (e.mirrored[v])
+            for (auto& sp : e.sprites) sp->mirroredTextures[v] = e.mirrored[v];
+    }
+    return e.mirrored[v];
 }
 
 PixelImage WhiteSilhouette(const PixelImage& img) {

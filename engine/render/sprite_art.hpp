@@ -63,6 +63,9 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
 // The look a sprite is drawn in: the normal texture, or the variant's (made now from the strip's pixels
 // if this is its first use). A hand-made sprite, or a variant that cannot be made, gives the normal one.
 SDL_Texture* SpriteTexture(const Sprite& sprite, SpriteVariant variant);
+// The same look mirrored left to right (the sprite lies at sprite.mirroredRect in it), made once per
+// strip on first use; null for a hand-made sprite or when it cannot be made.
+SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant);
 
 // The variants' pixels: every pixel white with its alpha kept; luminance greys with alpha kept.
 PixelImage WhiteSilhouette(const PixelImage& img);

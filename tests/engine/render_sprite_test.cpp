@@ -140,4 +140,109 @@ TEST(SpriteRendering, ParentsMoveChildrenAndCopiesDrawOnTheirOwn) {
     EXPECT_TRUE(Near(s.At({-4, 2}), Color::Black()));
 }
 
+// A flipped frame of a strip is drawn from the strip's mirrored copy: it must be that frame's own
+// pixels mirrored, in every look (a hit flash on an enemy facing left), and never a neighbour's.
+TEST(SpriteRendering, FlippedFramesOfAStripShowTheirOwnPixelsMirroredInEveryLook) {
+    const Color kGreen = Color::Hex(0x00ff00), kYellow = Color::Hex(0xffff00);
+    auto frame = [](Color left, Color right) {
+        engine::PixelImage img(20, 20, left);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 10; x < 20; ++x) img.Set(x, y, right);
+        return img;
+    };
+    auto frames = engine::MakeSpriteFrames("flip/strip", {frame(kRed, kBlue), frame(kGreen, kYellow), frame(kBlue, kRed)}, 10.f);
+    struct Case {
+        bool flipX, mirror;
+        engine::SpriteVariant variant;
+        Color left, right;
+    };
+    const Case cases[] = {
+        {false, false, engine::SpriteVariant::Normal, kGreen, kYellow},
+        {true, false, engine::SpriteVariant::Normal, kYellow, kGreen},
+        {false, true, engine::SpriteVariant::Normal, kYellow, kGreen},
+        {true, true, engine::SpriteVariant::Normal, kGreen, kYellow},
+        {true, false, engine::SpriteVariant::WhiteSilhouette, Color::White(), Color::White()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.flipX) + std::to_string(c.mirror) + std::to_string(int(c.variant)));
+        RenderScene s;
+        auto* r = s.Add("Frame", frames[1], {0, 0, 0});
+        r->flipX = c.flipX;
+        r->material.variant = c.variant;
+        r->transform().SetRotation({0.f, c.mirror});
+        s.Frame();
+        EXPECT_TRUE(Near(s.At({-0.5f, 0}), c.left)) << Str(s.At({-0.5f, 0}));
+        EXPECT_TRUE(Near(s.At({0.5f, 0}), c.right)) << Str(s.At({0.5f, 0}));
+        EXPECT_TRUE(Near(s.At({-0.95f, 0.95f}), c.left)) << "the frame's whole width, not a neighbour's edge";
+        EXPECT_TRUE(Near(s.At({1.2f, 0}), Color::Black()));
+    }
+}
+
+// What lies outside the view is left out before sorting and drawing; what is in it, or partly in it,
+// is drawn. A big sprite whose pivot is off-screen but whose body reaches in still counts.
+TEST(SpriteRendering, SpritesOutsideTheViewAreNotDrawn) {
+    RenderScene s;  // the view spans x -8..8 and y -6..6
+    auto red = RenderScene::Solid("cull/red", kRed);  // 2 x 2 units
+    auto wide = engine::MakeSprite("cull/wide", engine::PixelImage(100, 10, kBlue), 10.f);  // 10 x 1 units
+    s.Add("Centre", red, {0, 0, 0});
+    s.Add("Straddling", red, {8.5f, 0, 0});
+    s.Add("FarRight", red, {30, 0, 0});
+    s.Add("FarBelow", red, {0, -40, 0});
+    auto* reaching = s.Add("ReachingIn", wide, {12, 4, 0});
+    s.Frame();
+    EXPECT_EQ(s.rs->spriteCount(), 5u);
+    EXPECT_EQ(s.rs->spritesDrawn(), 3u);
+    EXPECT_TRUE(Near(s.At({7.8f, 0}), kRed)) << "the straddling one shows its inner edge";
+    EXPECT_TRUE(Near(s.At({7.5f, 4}), kBlue)) << "the wide one reaches in";
+
+    reaching->transform().SetPosition({-30, 4, 0});
+    s.Frame();
+    EXPECT_EQ(s.rs->spritesDrawn(), 2u);
+    s.rs->camera().position = {30, 0, -10};  // the camera moves to the far one
+    s.Frame();
+    EXPECT_EQ(s.rs->spritesDrawn(), 1u);
+    EXPECT_TRUE(Near(s.At({30, 0}), kRed));
+}
+
+// The plain copies (and the mirrored strips behind the flipped ones) are only a faster way to draw:
+// a crowd of sprites in every kind of placement and look shows the same pixels through the general
+// rotating copy.
+TEST(SpriteRendering, PlainCopiesShowWhatTheGeneralCopyShows) {
+    RenderScene s;
+    engine::PixelImage art(13, 9, Color::Clear());
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x)
+            if ((x + y) % 4 != 0) art.Set(x, y, Color{x / 12.f, y / 8.f, (x * y % 5) / 4.f, x < 3 ? 0.5f : 1.f});
+    auto frames = engine::MakeSpriteFrames("same/strip", {art, engine::FlipHorizontal(art), engine::PixelImage(7, 5, kBlue)},
+                                           10.f, {0.3f, 0.2f});
+    auto ground = engine::MakeSprite("same/ground", engine::PixelImage(8, 8, Color::Hex(0x336633)), 10.f);
+    int n = 0;
+    for (float y = -7.f; y <= 7.f; y += 1.9f)
+        for (float x = -9.f; x <= 9.f; x += 2.3f, ++n) {
+            auto* r = s.Add("S" + std::to_string(n), n % 7 == 0 ? ground : frames[n % 3], {x, y, 0});
+            r->flipX = n % 2 == 1;
+            r->transform().SetRotation({0.f, n % 3 == 1});
+            r->transform().SetLocalScale({1.f + 0.37f * (n % 4), 1.f + 0.21f * (n % 3), 1});
+            if (n % 5 == 1) r->color = {1.f, 0.6f, 0.3f, 1.f};
+            if (n % 5 == 2) r->color.a = 0.45f;
+            if (n % 6 == 3) r->material = {Color::White(), false, engine::SpriteVariant::WhiteSilhouette};
+            if (n % 6 == 4) r->material = {Color{0.5f, 1.f, 1.f, 1.f}, true, engine::SpriteVariant::Normal};
+            if (n % 9 == 5) r->material.variant = engine::SpriteVariant::Greyscale;
+        }
+    auto frame = [&](bool plain) {
+        s.rs->plainCopies = plain;
+        s.Frame();
+        std::vector<Color> px;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) px.push_back(s.rs->ReadPixel(x, y));
+        return px;
+    };
+    const std::vector<Color> plain = frame(true), general = frame(false);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < plain.size(); ++i)
+        // The two blend in different orders, which may round a channel one step apart.
+        if (!Near(plain[i], general[i], 1.5f / 255.f) && differing++ == 0) firstX = int(i % 160), firstY = int(i / 160);
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+}
+
 }  // namespace
