@@ -22,6 +22,16 @@ void GeneralAttackFromPlayer::DeclareOperations(engine::Operations<GeneralAttack
     ops.Add<&GeneralAttackFromPlayer::DeactivateSelf>("DeactivateSelf");
 }
 
+namespace {
+// Every arrow and slash copy looks for the character when it starts: the run manager's handle saves a
+// search over the scene each time; without a run manager (or its character) the scene is searched.
+PlayerMovementController* FindPlayer() {
+    if (GameManager* gm = GameManager::instance.Get())
+        if (PlayerMovementController* p = gm->playerMovementController.Get(); p && p->isActiveAndEnabled()) return p;
+    return engine::world().FindObjectOfType<PlayerMovementController>();
+}
+}  // namespace
+
 PlayerBaseStats& GeneralAttackFromPlayer::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
 
 void GeneralAttackFromPlayer::Awake() {
@@ -32,7 +42,7 @@ void GeneralAttackFromPlayer::Awake() {
 }
 
 void GeneralAttackFromPlayer::Start() {
-    playerMovement = engine::world().FindObjectOfType<PlayerMovementController>();
+    playerMovement = FindPlayer();
 }
 
 void GeneralAttackFromPlayer::OnEnable() {
@@ -193,7 +203,7 @@ void GeneralAttackFromPlayer::PushAway(engine::Transform& enemy, engine::Vec2 or
 void GeneralAttackFromPlayer::ApplyKnockBack(engine::Collider2D* other, engine::Rigidbody2D* enemyBody) {
     // Without a player there is nothing to push away from.
     PlayerMovementController* player = playerMovement.Get();
-    if (!player) player = (playerMovement = engine::world().FindObjectOfType<PlayerMovementController>()).Get();
+    if (!player) player = (playerMovement = FindPlayer()).Get();
     if (!player || !other || !enemyBody) return;
     PushAway(other->gameObject()->transform(), player->transform().position().xy(),
              CalculateKnockBackDistance(enemyBody->mass()), knockBackDuration);
