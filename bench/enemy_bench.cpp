@@ -2,7 +2,7 @@
 // 30 deaths (through the death animation and back into the pool) a second, and two hits per enemy per
 // second with their damage numbers, the drops picked up between frames. Simulation only (every module but rendering), one frame per
 // iteration at 60 frames a second. Counters: the enemies on the field and the allocations of a frame
-// (a steady frame should make none). The second argument 1 gives every hit the next element of a
+// (a steady frame should make none); with archers, the arrows in flight on average. The second argument 1 gives every hit the next element of a
 // rotation through all eight, so auras, merges, reactions, their effect areas and chains run too.
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
+#include "game/enemies/enemy_projectiles.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
@@ -68,6 +69,7 @@ void InstallSimulation(engine::World& w) {
 
 void BM_EnemyPeak(benchmark::State& state) {
     const int field = static_cast<int>(state.range(0));
+    const int archerPercent = static_cast<int>(state.range(2));
     const bool rotatingElements = state.range(1) != 0;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-data";
     std::filesystem::create_directories(data);
@@ -96,8 +98,17 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto* pools = holder->AddComponent<game::EnemyPoolManager>();
         // One entry per pooled enemy, so the field takes every template in its share.
         std::vector<std::string> names;
+        // With archers asked for, they take that share of the field and the others share the rest.
+        int archerPool = 0;
+        for (const auto& r : roster.roster)
+            if (r.name == "Bramblearcher") archerPool = r.pool;
         for (size_t i = 0; i < roster.roster.size(); ++i) {
-            const int size = static_cast<int>(std::ceil((field + 60.f) * roster.roster[i].pool / authored));
+            const bool isArcher = roster.roster[i].name == "Bramblearcher";
+            float share = static_cast<float>(roster.roster[i].pool) / authored;
+            if (archerPercent > 0)
+                share = isArcher ? archerPercent / 100.f
+                                 : (1.f - archerPercent / 100.f) * roster.roster[i].pool / (authored - archerPool);
+            const int size = static_cast<int>(std::ceil((field + 60.f) * share));
             pools->items.push_back({templates[i], size, {}});
             for (int k = 0; k < size; ++k) names.push_back(roster.roster[i].name);
         }
@@ -132,7 +143,7 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto hitElement = [&] {
             return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
         };
-        long long frames = 0, allocations = 0;
+        long long frames = 0, allocations = 0, arrowSamples = 0, arrowTotal = 0;
         // Two hits per enemy per second; every other frame one of them kills and one enemy comes in.
         auto tick = [&] {
             if (auto* gm = game::GameManager::instance.Get()) gm->currentHP = 1e9f;
@@ -171,6 +182,10 @@ void BM_EnemyPeak(benchmark::State& state) {
         for (auto _ : state) {
             state.PauseTiming();
             collect();
+            if (frames % 30 == 0) {
+                arrowTotal += static_cast<long long>(world.FindObjectsOfType<game::EnemyProjectiles>().size());
+                ++arrowSamples;
+            }
             state.ResumeTiming();
             const long long before = gAllocations.load(std::memory_order_relaxed);
             tick();
@@ -180,16 +195,18 @@ void BM_EnemyPeak(benchmark::State& state) {
         for (game::BasicEnemy* e : live) active += e->gameObject()->activeSelf() ? 1 : 0;
         state.counters["enemies"] = active;
         state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+        state.counters["arrows"] = arrowSamples ? static_cast<double>(arrowTotal) / arrowSamples : 0;
     }
     engine::platform::OverrideDataDir(std::nullopt);
     engine::platform::OverrideAssetsDir(std::nullopt);
 }
 BENCHMARK(BM_EnemyPeak)
-    ->ArgNames({"enemies", "elements"})
-    ->Args({300, 0})
-    ->Args({300, 1})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->ArgNames({"enemies", "elements", "archers%"})
+    ->Args({300, 0, 0})
+    ->Args({300, 1, 0})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({300, 0, 20})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
