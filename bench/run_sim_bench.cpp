@@ -1,11 +1,15 @@
 // A whole run, headless and without drawing: the stage played for 900 s of game time at the fixed step
 // (one 0.02 s frame per physics step), seeded, with a scripted player: automatic attack on, walking a
-// circle of about 19 units' radius (one lap in 24 s) and dashing every 3 s while a charge is ready; a
-// level-up's choice panel is waved through. Played as Isvel (melee) and as Kasrin (ranged). It prints the real-time factor, the enemies
-// fielded and killed, the level reached and when the character died, if it did. The run is played
-// twice with the same seed; both must print the same figures.
+// circle of about 19 units' radius (one lap in 24 s) and dashing every 3 s while a charge is ready. A
+// choice panel (level-up or chest) is answered the way a player answers it: a card's own button picks it
+// and the panel's confirm button takes it, so skills are learned and upgraded. The script prefers a card
+// that upgrades a skill it already has, then the first card dealt. Played with each character of the
+// roster in turn. It prints the real-time factor, the enemies fielded and killed, the level reached and
+// when the character died, if it did. Each run is played twice with the same seed; both must print the
+// same figures, and a table of all characters closes the output.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +37,9 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/skills/i_skill.hpp"
+#include "game/skills/skill_card.hpp"
+#include "game/skills/skill_selection_panel.hpp"
 
 namespace {
 
@@ -40,15 +47,18 @@ constexpr uint64_t kSeed = 12;
 constexpr float kStep = 0.02f;
 constexpr float kRunSeconds = 900.f;
 constexpr float kLapSeconds = 24.f;
+constexpr const char* kRoster[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
+constexpr int kRosterSize = 5;
 
 struct Figures {
     double wallSeconds = 0;
     float gameSeconds = 0;
-    int fielded = 0, killed = 0, level = 1;
+    int fielded = 0, killed = 0, level = 1, picks = 0;
     float diedAt = -1;
+    bool stuck = false;  // time stood still with no panel to answer
     bool operator==(const Figures& o) const {
         return fielded == o.fielded && killed == o.killed && level == o.level && diedAt == o.diedAt &&
-               gameSeconds == o.gameSeconds;
+               gameSeconds == o.gameSeconds && picks == o.picks && stuck == o.stuck;
     }
 };
 
@@ -94,6 +104,35 @@ private:
     std::vector<Member> members_;
 };
 
+// The open choice panel, if any: the level-up one or the chest one.
+game::SkillSelectionPanel* OpenPanel(const game::GameManager& gm) {
+    for (const auto* ref : {&gm.skillSelectionPanel, &gm.chestExquisiteSelectionPanel})
+        if (game::SkillSelectionPanel* p = ref->Get(); p && p->gameObject()->activeSelf()) return p;
+    return nullptr;
+}
+
+// Picks a card of the open panel through its buttons, as a click would. False when there is nothing to pick.
+bool AnswerPanel(game::GameManager& gm, game::SkillSelectionPanel& panel) {
+    const std::vector<game::SkillCard*> cards = panel.DealtCards();
+    if (cards.empty()) return false;
+    game::SkillCard* pick = cards.front();
+    for (game::SkillCard* card : cards) {
+        const game::ISkill* s = card->skill.Get();
+        const bool owned = s && std::any_of(gm.playerSkills.begin(), gm.playerSkills.end(),
+                                            [s](const engine::Ref<game::ISkill>& o) { return o.Get() == s; });
+        if (owned) {
+            pick = card;
+            break;
+        }
+    }
+    if (auto* b = pick->selectButton.Get()) b->Click();
+    else pick->OnCardClicked();
+    auto* confirm = panel.confirmButton.Get();
+    if (!confirm) return false;
+    confirm->Click();
+    return !panel.gameObject()->activeSelf();
+}
+
 Figures PlayRun(int character) {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-run-sim";
     std::filesystem::remove_all(data);
@@ -121,7 +160,7 @@ Figures PlayRun(int character) {
         engine::log::Capture quiet;
 
         const auto start = std::chrono::steady_clock::now();
-        int frame = 0;
+        int frame = 0, stillFrames = 0;
         while (gm.GetPassedTime() < kRunSeconds && !gm.isPlayerDead && !gm.hasGameEnd) {
             const float t = gm.GetPassedTime();
             const float a = t * 2.f * engine::mathf::kPi / kLapSeconds;
@@ -132,8 +171,18 @@ Figures PlayRun(int character) {
             world.Frame(kStep);
             if (++frame % 5 == 0) census.Look();
             if (frame % 500 == 0) quiet.Clear();
-            // A level-up holds time at 0 behind its choice panel: the script takes the first card.
-            if (engine::Time::timeScale() == 0.f && !gm.isPlayerDead) engine::Time::SetTimeScale(1.f);
+            // A level-up or a chest holds time at 0 behind its choice panel until a card is confirmed.
+            if (engine::Time::timeScale() == 0.f && !gm.isPlayerDead) {
+                game::SkillSelectionPanel* panel = OpenPanel(gm);
+                if (panel && AnswerPanel(gm, *panel)) {
+                    ++f.picks;
+                } else if (++stillFrames > 50) {
+                    f.stuck = true;
+                    break;
+                }
+            } else {
+                stillFrames = 0;
+            }
         }
         census.Look();
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -148,30 +197,57 @@ Figures PlayRun(int character) {
     return f;
 }
 
+std::string Outcome(const Figures& f) {
+    char buf[64];
+    if (f.stuck) std::snprintf(buf, sizeof buf, "stuck at %.1f s", f.gameSeconds);
+    else if (f.diedAt < 0) std::snprintf(buf, sizeof buf, "survived");
+    else std::snprintf(buf, sizeof buf, "died at %.1f s", f.diedAt);
+    return buf;
+}
+
 void Print(const char* label, const Figures& f) {
-    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); enemies fielded %d, killed %d; level %d; %s\n",
+    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); enemies fielded %d, killed %d; level %d"
+                " (%d picks); %s\n",
                 label, f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds, f.fielded, f.killed, f.level,
-                f.diedAt < 0 ? "survived" : ("died at " + std::to_string(f.diedAt) + " s").c_str());
+                f.picks, Outcome(f).c_str());
+}
+
+Figures table[kRosterSize];
+bool played[kRosterSize] = {};
+
+void PrintTable() {
+    std::printf("\n%-8s %9s %9s %8s %7s %6s  %s\n", "who", "game s", "x real", "fielded", "killed", "level", "outcome");
+    for (int i = 0; i < kRosterSize; ++i) {
+        if (!played[i]) continue;
+        const Figures& f = table[i];
+        std::printf("%-8s %9.1f %9.1f %8d %7d %6d  %s\n", kRoster[i], f.gameSeconds, f.gameSeconds / f.wallSeconds,
+                    f.fielded, f.killed, f.level, Outcome(f).c_str());
+    }
 }
 
 void BM_WholeRun(benchmark::State& state) {
+    const int who = static_cast<int>(state.range(0));
     Figures first, second;
     for (auto _ : state) {
-        first = PlayRun(static_cast<int>(state.range(0)));
-        second = PlayRun(static_cast<int>(state.range(0)));
+        first = PlayRun(who);
+        second = PlayRun(who);
     }
-    const char* who = state.range(0) == 0 ? "Isvel" : "Kasrin";
-    std::printf("%s\n", who);
+    std::printf("%s\n", kRoster[who]);
     Print("  run 1", first);
     Print("  run 2", second);
     std::printf("  same figures with one seed: %s\n", first == second ? "yes" : "NO");
+    table[who] = first;
+    played[who] = true;
+    if (who == kRosterSize - 1) PrintTable();
     state.counters["realTimeFactor"] = first.gameSeconds / first.wallSeconds;
     state.counters["fielded"] = first.fielded;
     state.counters["killed"] = first.killed;
     state.counters["level"] = first.level;
+    state.counters["picks"] = first.picks;
     state.counters["diedAt"] = first.diedAt;
     if (!(first == second)) state.SkipWithError("two runs with one seed differ");
+    else if (first.stuck) state.SkipWithError("time stood still with no choice panel to answer");
 }
-BENCHMARK(BM_WholeRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeRun)->DenseRange(0, kRosterSize - 1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
