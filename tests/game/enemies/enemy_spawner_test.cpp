@@ -112,7 +112,7 @@ TEST_F(Schedule, StateAndWavesAtFixedTimes) {
             EXPECT_EQ(Normals(), 1) << "the first wave, one enemy";
             EXPECT_EQ(StandIn::fielded["Elite"], 0);
         }
-        if (c.time == 60) EXPECT_EQ(StandIn::fielded["Elite"], 2) << "at 30 and 60 s";
+        if (c.time == 60) { EXPECT_EQ(StandIn::fielded["Elite"], 2) << "at 30 and 60 s"; }
         if (c.time == 895.5f) normalsAtEnd = Normals();
     }
     EXPECT_EQ(Normals(), normalsAtEnd) << "no normal wave after 895.5 s";

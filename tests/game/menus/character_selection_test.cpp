@@ -65,7 +65,7 @@ TEST_F(CharacterPanel, APickShowsPriceRuleAndWhetherConfirmIsUsable) {
         EXPECT_EQ(m.characterOrvelCostDisplay->text(), c.price);
         EXPECT_EQ(m.characterOrvelCostDisplay->color(), c.red ? (engine::Color{1, 0, 0, 1}) : engine::Color::White());
         EXPECT_EQ(m.characterUnlockRuleText->gameObject()->activeSelf(), c.ruleShown);
-        if (c.ruleShown) EXPECT_EQ(m.characterUnlockRuleText->text(), "Survive 5 minutes in a run to make Dorran available.");
+        if (c.ruleShown) { EXPECT_EQ(m.characterUnlockRuleText->text(), "Survive 5 minutes in a run to make Dorran available."); }
         EXPECT_EQ(m.confirmButton->interactable(), c.usable);
         EXPECT_EQ(m.characterNameText->text(), "Dorran");
         EXPECT_TRUE(Card("Dorran").selectedFrame->activeSelf());

@@ -181,8 +181,8 @@ TEST(GroupLinks, AreHttpsWithEveryValueEncodedAndOffWhenUnset) {
         EXPECT_EQ(links.ChatGroupUrl(), c.chat);
         EXPECT_EQ(links.VoiceChatUrl(), c.voice);
         // What is built is what the platform accepts and opens.
-        if (c.chat) EXPECT_TRUE(platform::OpenUrl(*c.chat));
-        if (c.voice) EXPECT_TRUE(platform::OpenUrl(*c.voice));
+        if (c.chat) { EXPECT_TRUE(platform::OpenUrl(*c.chat)); }
+        if (c.voice) { EXPECT_TRUE(platform::OpenUrl(*c.voice)); }
     }
     EXPECT_EQ(opened.size(), 4u);
     platform::SetUrlOpener(nullptr);

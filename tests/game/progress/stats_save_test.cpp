@@ -340,7 +340,7 @@ TEST_F(StatsSave, AMemberOfTheWrongTypeReadsAsMissingAndTheRestLoads) {
         EXPECT_TRUE(log.Has(LogLevel::Warning, std::string("\"") + c.member + "\"")) << "the warning names the member";
         EXPECT_FALSE(log.Has(LogLevel::Error));
         EXPECT_EQ(stats.ToSaveData(), missing);
-        if (std::string(c.member) != "savedOrvel") EXPECT_EQ(stats.savedOrvel, 777) << "the rest is the player's";
+        if (std::string(c.member) != "savedOrvel") { EXPECT_EQ(stats.savedOrvel, 777) << "the rest is the player's"; }
         EXPECT_EQ(stats.lvCritRate, 3);
         EXPECT_FALSE(fs::exists(dir / "PlayerBaseStats.json.damaged"));
     }

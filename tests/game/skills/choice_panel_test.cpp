@@ -159,8 +159,9 @@ TEST_F(ChoicePanel, ACardShowsTheLevelThePickWouldGive) {
         card->SetSkillInfo(probe);
         EXPECT_EQ(card->nextSkillLevelText->text(), c.levelText) << "level " << c.level;
         // The fixture has no texts: the lookup shows the not-found text for every key but the shared one.
-        if (c.descriptionKey == "invalid_skill_level")
+        if (c.descriptionKey == "invalid_skill_level") {
             EXPECT_EQ(card->skillDescriptionText->text(), "This level does not exist.");
+        }
         EXPECT_EQ(probe->GetDescriptionForLevel(probe->SkillLevel() + 1), c.descriptionKey);
     }
     EXPECT_EQ(card->skillTypeText->text(), "SUMMON");

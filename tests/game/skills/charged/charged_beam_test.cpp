@@ -73,7 +73,7 @@ TEST_F(ChargedBeam, AutomaticModeCyclesChargeFireAndFadeAgainAndAgain) {
         const float took = Until(s);
         ASSERT_LT(took, 10.f) << "stuck in state " << static_cast<int>(s);
         if (s == State::Emitting) emitting.push_back(took);
-        if (s == State::Charging) EXPECT_GE(took, 0.8f - 1e-3f);  // 20 ticks of at least 0.04 s
+        if (s == State::Charging) { EXPECT_GE(took, 0.8f - 1e-3f); }  // 20 ticks of at least 0.04 s
         if (s == State::Idle) resting.push_back(took);
         trace.push_back(beam->currentState.value);
     }
