@@ -1,6 +1,5 @@
 #include "game/menus/power_up_manager.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/game_object.hpp"
@@ -9,6 +8,7 @@
 #include "engine/render/sprite_art.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/localization/number_text.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -57,13 +57,6 @@ StatSlot SlotOf(PlayerBaseStats& s, StatType stat) {
                     &PlayerBaseStats::PowerUpMaxDashCount, &s.maxDashCountDetail};
     }
     return {};
-}
-
-// A float as a player reads it: plain digits, no trailing zeros, at most seven significant digits.
-std::string Number(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
-    return buf;
 }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -169,13 +162,13 @@ void PowerUpManager::UpdateSelectedStatUI() {
 
 void PowerUpManager::UpdateStatShowcase() {
     PlayerBaseStats& s = Stats();
-    SetText(currentMaxHPText, Number(s.maxHealth));
-    SetText(currentBaseAttText, Number(s.baseAttack));
-    SetText(currentDmgResRateText, Number(s.damageResistanceRate * 100.f) + "%");
-    SetText(currentCritRateText, Number(s.critRate * 100.f) + "%");
-    SetText(currentCritDmgText, Number(s.critDamage * 100.f) + "%");
-    SetText(currentBaseMoveSpeedText, Number(s.baseMoveSpeedMultiplier) + "x");
-    SetText(currentMagnetAreaRadiusText, Number(s.magnetAreaRadius) + "x");
+    SetText(currentMaxHPText, NumberText(s.maxHealth));
+    SetText(currentBaseAttText, NumberText(s.baseAttack));
+    SetText(currentDmgResRateText, NumberText(s.damageResistanceRate * 100.f) + "%");
+    SetText(currentCritRateText, NumberText(s.critRate * 100.f) + "%");
+    SetText(currentCritDmgText, NumberText(s.critDamage * 100.f) + "%");
+    SetText(currentBaseMoveSpeedText, NumberText(s.baseMoveSpeedMultiplier) + "x");
+    SetText(currentMagnetAreaRadiusText, NumberText(s.magnetAreaRadius) + "x");
     SetText(currentMaxDashCountText, std::to_string(s.maxDashCount));
     SetText(currentSavedOrvelText, std::to_string(s.savedOrvel));
 

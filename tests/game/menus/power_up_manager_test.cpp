@@ -93,6 +93,12 @@ TEST_F(Shop, ValuesShowInTheirUnitsAndOutOfRangeStatsAreHarmless) {
     EXPECT_EQ(shop.currentCritDmgText->text(), "150%");
     EXPECT_EQ(shop.currentBaseMoveSpeedText->text(), "1x");
     EXPECT_EQ(shop.currentMaxDashCountText->text(), "1");
+    // Big and fractional values read as plain digits, like every other stat text.
+    stats().maxHealth = 10000000.f;
+    stats().critRate = 0.026f;
+    shop.UpdateStatShowcase();
+    EXPECT_EQ(shop.currentMaxHPText->text(), "10000000");
+    EXPECT_EQ(shop.currentCritRateText->text(), "2.6%");
     const auto outside = static_cast<StatType>(8);
     EXPECT_EQ(shop.GetUpgradeCost(outside), 0);
     EXPECT_FALSE(shop.IsMaxLevel(outside));
