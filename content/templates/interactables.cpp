@@ -214,6 +214,13 @@ PixelImage ShrineStand(bool lit, Color crystal) {
     return img;
 }
 
+// The shrine's key plates: 300 x 76 canvas units at this scale are 2.4 x 0.61 world units; set beside
+// the 1.4-unit-wide pillar with their tops 2.2 units up, they stay clear of the timer wherever the
+// player stands in the shrine's reach.
+constexpr float kKeyPlateScale = 0.008f;
+constexpr float kShrinePlateOffsetX = 1.95f;
+constexpr float kShrinePlateHeight = 1.9f;
+
 // A world-space plate with a key mark (keyboard and on-screen variants) and what the key does.
 GameObject* KeyPlate(engine::World& w, GameObject* parent, const std::string& name, Vec3 at, const char* key,
                      const std::string& textKey, engine::Ref<GameObject>* windowsMark, engine::Ref<GameObject>* mobileMark) {
@@ -224,7 +231,7 @@ GameObject* KeyPlate(engine::World& w, GameObject* parent, const std::string& na
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->mode = engine::CanvasMode::WorldSpace;
     canvas->sortOrder = 5;
-    canvas->worldUnitsPerCanvasUnit = 0.01f;
+    canvas->worldUnitsPerCanvasUnit = kKeyPlateScale;
     engine::Image* plate = ui::Panel(root, "Plate", ui::kCenter, {0, 0}, {300, 76}, ui::palette::kPanel, ui::RoundedSprite());
     plate->raycastTarget = false;
     engine::Image* mobile = ui::Panel(plate->gameObject(), "MobileMark", ui::kLeft, {10, 0}, {58, 58},
@@ -371,10 +378,12 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
     engine::Image* back = ui::Panel(barRoot, "Back", ui::kCenter, {0, 0}, {160, 22}, ui::palette::kBarBack, ui::BarSprite());
     back->raycastTarget = false;
     v->energyFill = ui::Bar(back->gameObject(), "EnergyFill", crystal, ui::BarSprite());
-    v->interactHint = KeyPlate(w, shrine, "InteractHint", {0, 3.9f, 0}, "F", "Shrine-Heal", &v->windowsInteractF,
-                               &v->mobileInteractF);
-    v->resonateHint = KeyPlate(w, shrine, "ResonateHint", {0, 3.1f, 0}, "Q", "Shrine-Resonate", &v->windowsInteractQ,
-                               &v->mobileInteractQ);
+    // The plates flank the pillar at crystal height rather than stacking over it: the player can stand
+    // well below the shrine inside its reach, and plates above the crystal then ran into the HUD's timer.
+    v->interactHint = KeyPlate(w, shrine, "InteractHint", {-kShrinePlateOffsetX, kShrinePlateHeight, 0}, "F",
+                               "Shrine-Heal", &v->windowsInteractF, &v->mobileInteractF);
+    v->resonateHint = KeyPlate(w, shrine, "ResonateHint", {kShrinePlateOffsetX, kShrinePlateHeight, 0}, "Q",
+                               "Shrine-Resonate", &v->windowsInteractQ, &v->mobileInteractQ);
 
     // A heal makes the crystal swell and settle.
     auto idle = std::make_shared<engine::AnimationClip>("StatuePillar-Idle", 1.f, true);
