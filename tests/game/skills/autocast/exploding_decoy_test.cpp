@@ -58,11 +58,11 @@ TEST_F(Decoy, TauntsEveryHalfSecondAndExplodesAtTheFirstStepPastItsLife) {
         skill_test::RecordingEnemy* e = SpawnEnemy({0.8f, 0.5f});
         h->Step(1, 0.01f);  // the enemy's collider is in the physics before the decoy looks
         const float t0 = engine::Time::time();
-        TauntSummon* d = SetDown(c.life);
+        engine::Ref<TauntSummon> d = SetDown(c.life);
         int taunts = 0;
         float exploded = -1;
         // Frames of 1/64 s, so half-second waits end on whole frames.
-        for (float t = 0; t < 6.f && d->Alive(); t += kFrame) {
+        for (float t = 0; t < 6.f && bool(d.Get()); t += kFrame) {
             if (e->IsTaunted()) {
                 ++taunts;
                 e->RemoveTaunt();  // so the next step taunts it again
@@ -72,7 +72,7 @@ TEST_F(Decoy, TauntsEveryHalfSecondAndExplodesAtTheFirstStepPastItsLife) {
         }
         EXPECT_EQ(taunts, c.taunts) << "life " << c.life;
         EXPECT_NEAR(exploded, c.explodesAt, 1.5f * kFrame) << "life " << c.life;
-        EXPECT_FALSE(d->Alive());
+        EXPECT_FALSE(bool(d.Get()));
         ASSERT_EQ(e->hits.size(), 1u) << "life " << c.life;
         EXPECT_EQ(e->hits[0].element, game::ElementType::Fyrel);
         EXPECT_FALSE(e->hits[0].isCrit);
@@ -85,7 +85,7 @@ TEST_F(Decoy, TauntsEveryHalfSecondAndExplodesAtTheFirstStepPastItsLife) {
 TEST_F(Decoy, SeveralLethalBlowsAndTheLifeRunningOutMakeOneExplosion) {
     skill_test::RecordingEnemy* e = SpawnEnemy({0.5f, 0.5f});
     h->Step(1, 0.01f);
-    TauntSummon* d = SetDown(0.5f, 1, 2, 30);
+    engine::Ref<TauntSummon> d = SetDown(0.5f, 1, 2, 30);
     d->TakeDamage(20);
     EXPECT_FALSE(d->hasExploded());
     d->TakeDamage(10);  // exactly the hit points left
@@ -93,16 +93,16 @@ TEST_F(Decoy, SeveralLethalBlowsAndTheLifeRunningOutMakeOneExplosion) {
     d->TakeDamage(40);
     d->TakeDamage(40);
     h->StepSeconds(0.05f, 0.01f);
-    EXPECT_TRUE(d->Alive()) << "it shrinks away for 0.1 s";
+    EXPECT_TRUE(bool(d.Get())) << "it shrinks away for 0.1 s";
     d->TakeDamage(40);
     h->StepSeconds(1.f, 0.01f);  // the life step at 0.5 s falls after its end
-    EXPECT_FALSE(d->Alive());
+    EXPECT_FALSE(bool(d.Get()));
     EXPECT_EQ(Bursts(), 1);
     EXPECT_EQ(e->hits.size(), 1u);
 }
 
 TEST_F(Decoy, TouchingEnemiesHitItAtContactAndEverySecondWithTheAttackTheyHadThen) {
-    TauntSummon* d = SetDown(30, 1, 1, 1000);
+    engine::Ref<TauntSummon> d = SetDown(30, 1, 1, 1000);
     h->StepSeconds(0.4f, 0.01f);  // grown in
     skill_test::RecordingEnemy* a = SpawnEnemy({0.2f, 0.f}, "A", 7);
     SpawnEnemy({-0.2f, 0.f}, "B", 3);
@@ -125,14 +125,14 @@ TEST_F(Decoy, NoEnemyIsLeftTauntedOnceItIsGoneAndAnotherDecoysEnemyIsNotTakenOve
     engine::GameObject* otherDecoy = Make("OtherDecoy");
     other->SetTauntedBy(otherDecoy);
     h->Step(1, 0.01f);
-    TauntSummon* d = SetDown(2.f);
+    engine::Ref<TauntSummon> d = SetDown(2.f);
     EXPECT_EQ(near->target.Get(), d->gameObject());
     EXPECT_EQ(walker->target.Get(), d->gameObject());
     EXPECT_EQ(other->target.Get(), otherDecoy) << "not taken over";
     // The walker follows the decoy's pull elsewhere and ends far outside its circle.
     walker->transform().SetPosition({40, 0, 0});
     h->StepSeconds(2.3f, 0.01f);
-    ASSERT_FALSE(d->Alive());
+    ASSERT_FALSE(bool(d.Get()));
     EXPECT_FALSE(near->IsTaunted());
     EXPECT_FALSE(walker->IsTaunted()) << "released although it stood outside the sweep";
     EXPECT_FALSE(other->IsTaunted()) << "the explosion frees whoever it reaches";

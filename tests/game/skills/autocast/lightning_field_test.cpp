@@ -51,12 +51,12 @@ TEST_F(Field, StrikesAtEachIntervalWhileItsLifeLastsThenGoes) {
     };
     for (Case c : {Case{4.f, 5}, Case{0.8f, 1}, Case{0.f, 0}, Case{-2.f, 0}}) {
         skill_test::RecordingEnemy* e = SpawnEnemy({1, 0});
-        ThornsparkSkillBehaviour* f = Plant(c.life);
+        engine::Ref<ThornsparkSkillBehaviour> f = Plant(c.life);
         const float t0 = engine::Time::time();
         float gone = -1;
         for (float t = 0; t < 6.f && gone < 0; t += 1.f / 64.f) {  // 0.8 s waits end on whole frames
             h->Step(1, 1.f / 64.f);
-            if (!f->Alive()) gone = engine::Time::time() - t0;
+            if (!bool(f.Get())) gone = engine::Time::time() - t0;
         }
         EXPECT_EQ(e->hits.size(), static_cast<size_t>(c.strikes)) << "life " << c.life;
         const float fadeStart = c.life > 0 ? static_cast<float>(c.strikes) * 0.8f : 0.f;
@@ -74,7 +74,7 @@ TEST_F(Field, AStrikePicksEachEnemyOnceUpToTheLimitAndDealsAttackBasedVolticDama
     auto* second = crowd[0]->gameObject()->AddComponent<engine::CircleCollider2D>();
     second->SetRadius(0.3f);
     second->SetOffset({0.2f, 0});
-    ThornsparkSkillBehaviour* f = Plant(0.5f, 3, 0.5f);
+    engine::Ref<ThornsparkSkillBehaviour> f = Plant(0.5f, 3, 0.5f);
     size_t struck = 0;
     for (auto* e : crowd) {
         EXPECT_LE(e->hits.size(), 1u) << "one strike per enemy however many colliders it has";
@@ -91,7 +91,7 @@ TEST_F(Field, AStrikePicksEachEnemyOnceUpToTheLimitAndDealsAttackBasedVolticDama
     for (auto* e : crowd) e->hits.clear();
     Plant(0.5f, 0);
     for (auto* e : crowd) EXPECT_TRUE(e->hits.empty()) << "a limit of 0 strikes nobody";
-    EXPECT_TRUE(f->Alive());
+    EXPECT_TRUE(bool(f.Get()));
 }
 
 TEST_F(Field, ChainsAndFlashesComeFromThePoolsAndAStrikeWithoutThemStillHurts) {
@@ -119,11 +119,11 @@ TEST_F(Field, AnIntervalThatIsNotAbove0IsReplacedSoTheFieldStillEnds) {
         skill_test::RecordingEnemy* e = SpawnEnemy({1, 0});
         prefab->GetComponent<ThornsparkSkillBehaviour>()->attackInterval = bad;
         engine::log::Capture log;
-        ThornsparkSkillBehaviour* f = Plant(4.f);
+        engine::Ref<ThornsparkSkillBehaviour> f = Plant(4.f);
         EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "attackInterval")) << bad;
         EXPECT_EQ(f->attackInterval, 0.8f);
         h->StepSeconds(4.5f, 0.02f);
-        EXPECT_FALSE(f->Alive()) << bad;
+        EXPECT_FALSE(bool(f.Get())) << bad;
         EXPECT_EQ(e->hits.size(), 5u) << bad;
         w().Destroy(e->gameObject());
     }
