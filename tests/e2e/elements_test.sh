@@ -94,7 +94,7 @@ grep -oE 'Reaction [A-Za-z]+' "$log" | sort | uniq -c
 # here a run without one is reported rather than failed.
 [ "$chains" -gt 0 ] || echo "note: no lightning charge hopped between two enemies in this run"
 
-shots="crowd.png $(cd "$work" && ls label*.png chain*.png 2>/dev/null | tr '\n' ' ')"
+shots="crowd.png $(cd "$work" && { ls label*.png chain*.png 2>/dev/null || true; } | tr '\n' ' ')"
 icons=0
 for f in $shots; do
   n="$(band "$f" 6 14 11 18 12 19)"  # the icons' dark discs over the grass
