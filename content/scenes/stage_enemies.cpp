@@ -58,6 +58,7 @@ void BuildStageEnemies(engine::World& w) {
     spawner->afterNormalEnemies = roster.afterNormalEnemies;
     spawner->eliteEnemies = roster.eliteEnemies;
     spawner->smallBossEnemies = roster.smallBossEnemies;
+    spawner->UseWaves(roster.waves);
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #include "content/templates/enemies.hpp"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -111,6 +112,63 @@ std::vector<std::string> ReadNames(const Json& spawner, const char* key, const E
         names.push_back(std::move(name));
     }
     return names;
+}
+
+// The "waves" block: each number checked on its own, so one bad value costs only itself.
+game::WaveTuning ReadWaves(const Json& root, const std::string& file) {
+    game::WaveTuning w;
+    auto it = root.find("waves");
+    if (it == root.end() || !it->is_object()) {
+        engine::log::Error("The enemy roster " + file + " has no \"waves\" block; using the built-in wave numbers");
+        return w;
+    }
+    const Json& block = *it;
+    enum Bound { kPositive, kNotNegative };
+    auto shown = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    auto number = [&](const char* key, float& out, Bound bound) {
+        auto v = block.find(key);
+        const bool ok = v != block.end() && v->is_number() &&
+                        (bound == kPositive ? v->get<float>() > 0.f : v->get<float>() >= 0.f);
+        if (ok) {
+            out = v->get<float>();
+            return;
+        }
+        engine::log::Error("The enemy roster " + file + ": \"waves\" has no valid \"" + key + "\" (" +
+                           (bound == kPositive ? "a positive number" : "a number not below zero") + "); using " + shown(out));
+    };
+    auto count = [&](const char* key, int& out) {
+        auto v = block.find(key);
+        if (v != block.end() && v->is_number_integer() && v->get<int>() >= 1) {
+            out = v->get<int>();
+            return;
+        }
+        engine::log::Error("The enemy roster " + file + ": \"waves\" has no valid \"" + key +
+                           "\" (a whole number of at least 1); using " + shown(out));
+    };
+    number("normalInterval", w.normalInterval, kPositive);
+    number("normalIntervalStep", w.normalIntervalStep, kNotNegative);
+    number("normalIntervalFloor", w.normalIntervalFloor, kPositive);
+    number("normalIntervalEvery", w.normalIntervalEvery, kPositive);
+    number("firstNormalIntervalAdjust", w.firstNormalIntervalAdjust, kNotNegative);
+    count("spawnAmount", w.spawnAmount);
+    count("spawnAmountCap", w.spawnAmountCap);
+    number("spawnAmountEvery", w.spawnAmountEvery, kPositive);
+    number("firstSpawnAmountAdjust", w.firstSpawnAmountAdjust, kNotNegative);
+    number("eliteInterval", w.eliteInterval, kPositive);
+    number("eliteIntervalStep", w.eliteIntervalStep, kNotNegative);
+    number("eliteIntervalFloor", w.eliteIntervalFloor, kPositive);
+    number("eliteIntervalEvery", w.eliteIntervalEvery, kPositive);
+    number("firstEliteIntervalAdjust", w.firstEliteIntervalAdjust, kNotNegative);
+    number("smallBossInterval", w.smallBossInterval, kPositive);
+    number("buffCoefficient", w.buffCoefficient, kPositive);
+    number("buffStep", w.buffStep, kNotNegative);
+    number("buffEvery", w.buffEvery, kPositive);
+    number("afterNormalEvery", w.afterNormalEvery, kPositive);
+    return w;
 }
 
 std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const EnemyFrames& f, bool ranged,
@@ -258,6 +316,7 @@ EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
         r.afterNormalEnemies = ReadNames(spawner, "afterNormalEnemies", r);
         r.eliteEnemies = ReadNames(spawner, "eliteEnemies", r);
         r.smallBossEnemies = ReadNames(spawner, "smallBossEnemies", r);
+        r.waves = ReadWaves(root, file.string());
         return r;
     } catch (const std::exception& e) {
         engine::log::Error("The enemy roster " + file.string() + " is damaged (" + e.what() + "); using the built-in roster");

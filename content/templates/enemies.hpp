@@ -1,7 +1,8 @@
 #pragma once
 // The stage's enemy roster: the authored records of assets/enemies.json (stats, speed, mass, native
 // element, rewards, pool size, look) and the templates built from them, plus which templates stand in
-// the wave schedule's lists. A damaged or missing file is logged and the built-in roster is used.
+// the wave schedule's lists and numbers. A damaged or missing file is logged and the built-in roster is
+// used; a bad number of the "waves" block alone is logged and keeps its built-in value.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/elements/element_type.hpp"
+#include "game/enemies/wave_tuning.hpp"
 
 namespace content {
 
@@ -43,6 +45,8 @@ struct EnemyRecord {
 struct EnemyRoster {
     std::vector<EnemyRecord> roster;
     std::vector<std::string> initialNormalEnemies, afterNormalEnemies, eliteEnemies, smallBossEnemies;
+    // The schedule's numbers ("waves"); a missing or bad value is logged and keeps the built-in number.
+    game::WaveTuning waves;
 };
 
 // Reads the roster; logs what is wrong and falls back to the built-in roster as a whole.

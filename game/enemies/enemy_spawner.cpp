@@ -21,16 +21,6 @@ constexpr const char* kNormalPointName = "NormalSpawnPos";
 constexpr const char* kElitePointName = "EliteSpawnPos";
 constexpr const char* kSmallBossPointName = "SmallBossSpawnPos";
 
-constexpr float kBuffStepSeconds = 20.f;
-constexpr float kBuffStep = 0.05f;
-constexpr float kNormalIntervalStep = 0.05f, kNormalIntervalFloor = 0.5f, kNormalIntervalEvery = 15.f;
-constexpr float kFirstNormalIntervalAdjust = 20.f;
-constexpr int kSpawnAmountCap = 15;
-constexpr float kFirstSpawnAmountAdjust = 60.f, kSpawnAmountEvery = 60.f;
-constexpr float kEliteIntervalStep = 4.f, kEliteIntervalFloor = 10.f;
-constexpr float kFirstEliteIntervalAdjust = 120.f, kEliteIntervalEvery = 120.f;
-constexpr float kAfterNormalEvery = 120.f;
-
 // The object and its active descendants, parent first, in hierarchy order.
 template <class Fn>
 void ForEachActive(engine::GameObject* go, Fn&& fn) {
@@ -40,6 +30,15 @@ void ForEachActive(engine::GameObject* go, Fn&& fn) {
 }
 
 }  // namespace
+
+void EnemySpawner::UseWaves(const WaveTuning& tuning) {
+    waves = tuning;
+    enemyBuffCoefficient = tuning.buffCoefficient;
+    normalGenerateInterval = tuning.normalInterval;
+    eliteGenerateInterval = tuning.eliteInterval;
+    smallBossGenerateInterval = tuning.smallBossInterval;
+    spawnAmount = tuning.spawnAmount;
+}
 
 void EnemySpawner::Start() {
     // With AURAFALL_LOG_ENEMIES=1 every fielded enemy is logged with the player's place (the
@@ -103,34 +102,34 @@ engine::Routine EnemySpawner::SmallBossEnemySpawnRoutine() {
 
 engine::Routine EnemySpawner::BuffRoutine() {
     while (ScheduleRunning()) {
-        co_await engine::WaitSeconds(kBuffStepSeconds);
-        enemyBuffCoefficient += kBuffStep;
+        co_await engine::WaitSeconds(waves.buffEvery);
+        enemyBuffCoefficient += waves.buffStep;
     }
 }
 
 engine::Routine EnemySpawner::AdjustSpawnParametersRoutine() {
-    float nextIntervalAdjustTime = kFirstNormalIntervalAdjust;
-    float nextAmountAdjustTime = kFirstSpawnAmountAdjust;
+    float nextIntervalAdjustTime = waves.firstNormalIntervalAdjust;
+    float nextAmountAdjustTime = waves.firstSpawnAmountAdjust;
     while (ScheduleRunning()) {
         // One step of each kind per frame: a clock that overtook several due times catches up frame by frame.
         if (gameDuration >= nextIntervalAdjustTime) {
-            normalGenerateInterval = std::max(normalGenerateInterval - kNormalIntervalStep, kNormalIntervalFloor);
-            nextIntervalAdjustTime += kNormalIntervalEvery;
+            normalGenerateInterval = std::max(normalGenerateInterval - waves.normalIntervalStep, waves.normalIntervalFloor);
+            nextIntervalAdjustTime += waves.normalIntervalEvery;
         }
         if (gameDuration >= nextAmountAdjustTime) {
-            spawnAmount = std::min(spawnAmount + 1, kSpawnAmountCap);
-            nextAmountAdjustTime += kSpawnAmountEvery;
+            spawnAmount = std::min(spawnAmount + 1, waves.spawnAmountCap);
+            nextAmountAdjustTime += waves.spawnAmountEvery;
         }
         co_await engine::NextFrame();
     }
 }
 
 engine::Routine EnemySpawner::AdjustEliteSpawnIntervalRoutine() {
-    float nextIntervalAdjustTime = kFirstEliteIntervalAdjust;
+    float nextIntervalAdjustTime = waves.firstEliteIntervalAdjust;
     while (ScheduleRunning()) {
         if (gameDuration >= nextIntervalAdjustTime) {
-            eliteGenerateInterval = std::max(eliteGenerateInterval - kEliteIntervalStep, kEliteIntervalFloor);
-            nextIntervalAdjustTime += kEliteIntervalEvery;
+            eliteGenerateInterval = std::max(eliteGenerateInterval - waves.eliteIntervalStep, waves.eliteIntervalFloor);
+            nextIntervalAdjustTime += waves.eliteIntervalEvery;
         }
         co_await engine::NextFrame();
     }
@@ -139,7 +138,7 @@ engine::Routine EnemySpawner::AdjustEliteSpawnIntervalRoutine() {
 engine::Routine EnemySpawner::AddAfterNormalEnemiesRoutine() {
     // No time limit: a template due after the schedule's end still joins the mix.
     for (size_t i = 0; i < afterNormalEnemies.size(); ++i) {
-        co_await engine::WaitSeconds(kAfterNormalEvery);
+        co_await engine::WaitSeconds(waves.afterNormalEvery);
         availableNormalGenerationEnemiesPool.push_back(afterNormalEnemies[i]);
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/runtime_only.hpp"
+#include "game/enemies/wave_tuning.hpp"
 
 namespace game {
 
@@ -32,14 +33,19 @@ public:
     engine::RuntimeOnly<std::vector<std::string>> availableNormalGenerationEnemiesPool;
     std::vector<std::string> eliteEnemies;
     std::vector<std::string> smallBossEnemies;
+    // The schedule's numbers; set through UseWaves so the state below starts from them.
+    WaveTuning waves;
 
-    // ---- the schedule's state (not authored)
-    float enemyBuffCoefficient = 1;
-    float normalGenerateInterval = 2;
-    float eliteGenerateInterval = 30;
-    float smallBossGenerateInterval = 120;
-    int spawnAmount = 1;
+    // ---- the schedule's state (not authored; starts from the tuning)
+    float enemyBuffCoefficient = WaveTuning{}.buffCoefficient;
+    float normalGenerateInterval = WaveTuning{}.normalInterval;
+    float eliteGenerateInterval = WaveTuning{}.eliteInterval;
+    float smallBossGenerateInterval = WaveTuning{}.smallBossInterval;
+    int spawnAmount = WaveTuning{}.spawnAmount;
     float gameDuration = 0;
+
+    // Takes the tuning and starts the schedule's state from it; meant for before the stage starts.
+    void UseWaves(const WaveTuning& tuning);
 
     void Start() override;
     void Update() override;

@@ -1,6 +1,6 @@
 // The wave schedule on a small stage of stand-in enemies that go back to their pools one frame after
-// they are fielded: the schedule's state and waves at fixed times, the 895-second rule, and a stage
-// with too few or missing spawn points.
+// they are fielded: the schedule's state and waves at fixed times with the built-in numbers and with
+// numbers of its own, the 895-second rule, and a stage with too few or missing spawn points.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -118,6 +118,57 @@ TEST_F(Schedule, StateAndWavesAtFixedTimes) {
     EXPECT_EQ(Normals(), normalsAtEnd) << "no normal wave after 895.5 s";
     EXPECT_GT(StandIn::fielded["D"], 0);
     EXPECT_FALSE(log.Has(LogLevel::Error));
+}
+
+TEST_F(Schedule, TheScheduleFollowsTheTuningItIsGiven) {
+    Build(15, true);
+    game::WaveTuning t;
+    t.normalInterval = 1;
+    t.normalIntervalStep = 0.25f;
+    t.normalIntervalFloor = 0.5f;
+    t.normalIntervalEvery = 10;
+    t.firstNormalIntervalAdjust = 10;
+    t.spawnAmount = 2;
+    t.spawnAmountCap = 4;
+    t.spawnAmountEvery = 30;
+    t.firstSpawnAmountAdjust = 30;
+    t.eliteInterval = 10;
+    t.eliteIntervalStep = 5;
+    t.eliteIntervalFloor = 5;
+    t.eliteIntervalEvery = 50;
+    t.firstEliteIntervalAdjust = 50;
+    t.smallBossInterval = 40;
+    t.buffCoefficient = 2;
+    t.buffStep = 0.5f;
+    t.buffEvery = 10;
+    t.afterNormalEvery = 25;
+    spawner->UseWaves(t);
+    const struct {
+        float time;
+        float interval;
+        int amount;
+        float coefficient, eliteInterval;
+        size_t mix;
+        int elites, bosses;
+    } cases[] = {
+        {1, 1.f, 2, 2.f, 10, 3, 0, 0},   {10, 0.75f, 2, 2.5f, 10, 3, 1, 0}, {30, 0.5f, 3, 3.5f, 10, 4, 3, 0},
+        {45, 0.5f, 3, 4.f, 10, 4, 4, 1}, {60, 0.5f, 4, 5.f, 5, 5, -1, 1},   {201, 0.5f, 4, 12.f, 5, 7, -1, 5},
+    };
+    for (const auto& c : cases) {
+        RunTo(c.time + 0.1f);
+        SCOPED_TRACE(c.time);
+        EXPECT_NEAR(spawner->normalGenerateInterval, c.interval, 1e-3f);
+        EXPECT_EQ(spawner->spawnAmount, c.amount);
+        EXPECT_NEAR(spawner->enemyBuffCoefficient, c.coefficient, 1e-3f);
+        EXPECT_NEAR(spawner->eliteGenerateInterval, c.eliteInterval, 1e-3f);
+        EXPECT_EQ(spawner->availableNormalGenerationEnemiesPool.size(), c.mix);
+        if (c.elites >= 0) { EXPECT_EQ(StandIn::fielded["Elite"], c.elites); }
+        EXPECT_EQ(StandIn::fielded["Boss"], c.bosses);
+        if (c.time == 10) {
+            EXPECT_GE(Normals(), 18) << "two enemies a second";
+            EXPECT_LE(Normals(), 20);
+        }
+    }
 }
 
 TEST_F(Schedule, MissingPointsAreLoggedAndTheWavesGoOnWithWhatWasFound) {

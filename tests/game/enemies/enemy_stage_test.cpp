@@ -109,6 +109,60 @@ TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
     EXPECT_FALSE(log.Has(LogLevel::Error));
 }
 
+TEST_F(EnemyStage, TheWaveNumbersAreReadAndABadOneKeepsItsBuiltInValueWithAnError) {
+    // The shipped file sets every wave number: none is reported missing.
+    {
+        engine::log::Capture log;
+        content::LoadEnemyRoster(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "enemies.json");
+        EXPECT_FALSE(log.Has(LogLevel::Error, "waves"));
+    }
+    const game::WaveTuning builtIn;
+    const fs::path dir = h->dataDir();
+    const std::string head = R"({"roster":[{"name":"X"}],"spawner":{"initialNormalEnemies":["X"],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]})";
+    const struct {
+        const char* name;
+        const char* waves;
+        const char* error;  // what the log names, or nothing for a clean read
+    } cases[] = {
+        {"set.json", R"(,"waves":{"normalInterval":1.5,"normalIntervalStep":0.1,"normalIntervalFloor":0.4,"normalIntervalEvery":10,"firstNormalIntervalAdjust":5,"spawnAmount":2,"spawnAmountCap":9,"spawnAmountEvery":30,"firstSpawnAmountAdjust":40,"eliteInterval":45,"eliteIntervalStep":5,"eliteIntervalFloor":20,"eliteIntervalEvery":90,"firstEliteIntervalAdjust":100,"smallBossInterval":150,"buffCoefficient":0.8,"buffStep":0.04,"buffEvery":25,"afterNormalEvery":100})", nullptr},
+        {"no_block.json", "", "no \"waves\" block"},
+        {"zero_interval.json", R"(,"waves":{"normalInterval":0,"spawnAmount":3})", "\"normalInterval\""},
+        {"text_amount.json", R"(,"waves":{"normalInterval":1.5,"spawnAmount":"three"})", "\"spawnAmount\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / c.name) << head << c.waves << "}";
+        engine::log::Capture log;
+        const content::EnemyRoster r = content::LoadEnemyRoster(dir / c.name);
+        ASSERT_EQ(r.roster.size(), 1u) << "a wave number never costs the roster";
+        const game::WaveTuning& w = r.waves;
+        if (!c.error) {
+            EXPECT_FALSE(log.Has(LogLevel::Error));
+            EXPECT_FLOAT_EQ(w.normalInterval, 1.5f);
+            EXPECT_FLOAT_EQ(w.normalIntervalFloor, 0.4f);
+            EXPECT_EQ(w.spawnAmount, 2);
+            EXPECT_EQ(w.spawnAmountCap, 9);
+            EXPECT_FLOAT_EQ(w.firstEliteIntervalAdjust, 100);
+            EXPECT_FLOAT_EQ(w.smallBossInterval, 150);
+            EXPECT_FLOAT_EQ(w.buffCoefficient, 0.8f);
+            EXPECT_FLOAT_EQ(w.afterNormalEvery, 100);
+            continue;
+        }
+        EXPECT_TRUE(log.Has(LogLevel::Error, c.error));
+        EXPECT_FALSE(log.Has(LogLevel::Error, "built-in roster"));
+        if (std::string(c.name) == "zero_interval.json") {
+            EXPECT_FLOAT_EQ(w.normalInterval, builtIn.normalInterval);
+            EXPECT_EQ(w.spawnAmount, 3) << "the good values beside it are kept";
+        } else if (std::string(c.name) == "text_amount.json") {
+            EXPECT_EQ(w.spawnAmount, builtIn.spawnAmount);
+            EXPECT_FLOAT_EQ(w.normalInterval, 1.5f);
+        } else {
+            EXPECT_FLOAT_EQ(w.eliteInterval, builtIn.eliteInterval);
+            EXPECT_FLOAT_EQ(w.buffStep, builtIn.buffStep);
+        }
+    }
+}
+
 TEST_F(EnemyStage, TheSpawnRingStandsJustOutsideTheViewAndFollowsThePlayer) {
     EnterStage(false);
     h->StepSeconds(0.2f);
