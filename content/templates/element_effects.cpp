@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/art/element_art.hpp"
+#include "content/templates/element_names.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/platform/platform.hpp"
@@ -33,81 +36,17 @@ namespace {
 using Json = nlohmann::json;
 using game::ElementType;
 
-// Reads one table file, logging each entry it cannot use; what it cannot use keeps its built-in value.
-class TableReader {
-public:
-    TableReader(const Json& root, std::string file) : root_(root), file_(std::move(file)) {}
+using engine::JsonReader;
+using engine::NumberRange;
 
-    const Json* Section(const Json* parent, const char* key) {
-        const Json* s = Member(parent ? parent : &root_, key);
-        if (s && !s->is_object()) {
-            Bad(std::string("\"") + key + "\" is not an object");
-            return nullptr;
-        }
-        return s;
-    }
-    // A number within [lo, hi].
-    void Number(const Json* section, const char* key, float& out, float lo, float hi) {
-        const Json* v = Member(section, key);
-        if (!v) return;
-        if (!v->is_number() || v->get<double>() < lo || v->get<double>() > hi) {
-            Bad(std::string("\"") + key + "\" must be a number from " + Show(lo) + " to " + Show(hi));
-            return;
-        }
-        out = v->get<float>();
-    }
-    void Count(const Json* section, const char* key, int& out) {
-        const Json* v = Member(section, key);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < 0 || v->get<long long>() > 1000) {
-            Bad(std::string("\"") + key + "\" must be a whole number from 0 to 1000");
-            return;
-        }
-        out = v->get<int>();
-    }
-    void Element(const Json* section, const char* key, ElementType& out) {
-        const Json* v = Member(section, key);
-        if (!v) return;
-        static const char* kNames[] = {"Physical", "Undril", "Fyrel", "Glacil", "Voltic", "Terral", "Zephal", "Sylvar"};
-        if (v->is_string())
-            for (int i = 0; i < 8; ++i)
-                if (v->get<std::string>() == kNames[i]) {
-                    out = static_cast<ElementType>(i);
-                    return;
-                }
-        Bad(std::string("\"") + key + "\" must name an element (Physical, Undril, Fyrel, Glacil, Voltic, Terral, Zephal, Sylvar)");
-    }
-
-private:
-    const Json* Member(const Json* section, const char* key) {
-        if (!section) return nullptr;
-        auto it = section->find(key);
-        if (it == section->end()) {
-            Bad(std::string("\"") + key + "\" is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    static std::string Show(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-    void Bad(const std::string& what) {
-        engine::log::Error("Element effects " + file_ + ": " + what + "; using the built-in value");
-    }
-    const Json& root_;
-    std::string file_;
-};
-
-void ReadEffect(TableReader& r, const Json* effects, const char* key, ElementEffectsTable::Effect& e, bool element) {
-    const Json* s = r.Section(effects, key);
-    if (!s) return;
-    r.Number(s, "fixedBaseDMG", e.fixedBaseDMG, 0, 100000);
-    r.Number(s, "radius", e.radius, 0.1f, 20);
-    r.Number(s, "seconds", e.seconds, 0.05f, 10);
-    if (element) r.Element(s, "element", e.element);
+// The numbers every reaction area has; returns the area's section for its own numbers.
+JsonReader ReadEffect(JsonReader& effects, const char* key, ElementEffectsTable::Effect& e, bool element) {
+    JsonReader s = effects.Object(key);
+    s.Number("fixedBaseDMG", e.fixedBaseDMG, NumberRange::Between(0, 100000));
+    s.Number("radius", e.radius, NumberRange::Between(0.1f, 20));
+    s.Number("seconds", e.seconds, NumberRange::Between(0.05f, 10));
+    if (element) s.Choice("element", e.element, kElementNames, "an element");
+    return s;
 }
 
 // A root on the effects' sorting layer, tagged with its pool tag.
@@ -152,39 +91,45 @@ void AreaHitbox(engine::GameObject* root, float radius) {
     circle->SetRadius(radius / scale);
 }
 
+// A reaction area: a glow over a trigger circle of the table's radius, the attack with the table's
+// damage and element, and a play-once clip that ends in the attack's reset operation. The clip goes on
+// last so that its event binds to the attack.
+template <class Attack>
+Attack* AreaEffect(engine::World& w, const char* tag, const std::vector<engine::SpriteRef>& frames,
+                   const ElementEffectsTable::Effect& e, const char* resetOperation) {
+    engine::GameObject* root = EffectRoot(w, tag, "AttFromPlayer");
+    GlowSprite(root, frames);
+    AreaHitbox(root, e.radius);
+    auto* att = root->AddComponent<Attack>();
+    att->fixedBaseDMG = e.fixedBaseDMG;
+    att->attackElement = e.element;
+    PlayOnceThen(root, frames, e.seconds, resetOperation);
+    return att;
+}
+
 }  // namespace
 
 ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file) {
     ElementEffectsTable t;
-    std::optional<std::string> text = engine::platform::ReadFile(file);
-    if (!text) {
-        engine::log::Error("Cannot read the element effects " + file.string() + "; using the built-in values");
-        return t;
-    }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("The element effects " + file.string() + " are not a JSON object; using the built-in values");
-        return t;
-    }
-    TableReader r(root, file.string());
-    const Json* effects = r.Section(nullptr, "effects");
-    ReadEffect(r, effects, "overload", t.overload, true);
-    if (const Json* o = effects ? r.Section(effects, "overload") : nullptr) {
-        r.Number(o, "knockBackDistance", t.overloadKnockBackDistance, 0, 20);
-        r.Number(o, "knockBackDuration", t.overloadKnockBackDuration, 0.01f, 5);
-    }
-    ReadEffect(r, effects, "superconduct", t.superconduct, true);
-    if (const Json* s = effects ? r.Section(effects, "superconduct") : nullptr)
-        r.Number(s, "physicalResistanceReduction", t.physicalResistanceReduction, 0.05f, 10);
-    ReadEffect(r, effects, "swirl", t.swirl, false);
-    r.Number(r.Section(nullptr, "chain"), "width", t.chainWidth, 0.01f, 5);
-    r.Number(r.Section(nullptr, "hitFlash"), "seconds", t.hitFlashSeconds, 0.02f, 5);
-    const Json* pools = r.Section(nullptr, "pools");
-    r.Count(pools, "SwirlAtt", t.swirlPool);
-    r.Count(pools, "OverloadedEffect", t.overloadPool);
-    r.Count(pools, "SuperconductEffect", t.superconductPool);
-    r.Count(pools, "VCChainVFX", t.chainPool);
-    r.Count(pools, "VCHitEffect", t.hitFlashPool);
+    const std::optional<Json> root = engine::LoadJsonObjectFile(file, {"the element effects", "using the built-in values"});
+    if (!root) return t;
+    JsonReader r(*root, {.source = "Element effects " + file.string(),
+                         .keeps = "using the built-in value",
+                         .level = engine::LogLevel::Error});
+    JsonReader effects = r.Object("effects");
+    JsonReader overload = ReadEffect(effects, "overload", t.overload, true);
+    overload.Number("knockBackDistance", t.overloadKnockBackDistance, NumberRange::Between(0, 20));
+    overload.Number("knockBackDuration", t.overloadKnockBackDuration, NumberRange::Between(0.01f, 5));
+    ReadEffect(effects, "superconduct", t.superconduct, true)
+        .Number("physicalResistanceReduction", t.physicalResistanceReduction, NumberRange::Between(0.05f, 10));
+    ReadEffect(effects, "swirl", t.swirl, false);
+    r.Object("chain").Number("width", t.chainWidth, NumberRange::Between(0.01f, 5));
+    r.Object("hitFlash").Number("seconds", t.hitFlashSeconds, NumberRange::Between(0.02f, 5));
+    JsonReader pools = r.Object("pools");
+    for (auto [tag, size] : {std::pair{"SwirlAtt", &t.swirlPool}, std::pair{"OverloadedEffect", &t.overloadPool},
+                             std::pair{"SuperconductEffect", &t.superconductPool}, std::pair{"VCChainVFX", &t.chainPool},
+                             std::pair{"VCHitEffect", &t.hitFlashPool}})
+        pools.Int(tag, *size, engine::IntRange::Between(0, 1000));
     return t;
 }
 
@@ -194,49 +139,30 @@ const ElementEffectsTable& ElementEffectsTable::Shipped() {
 }
 
 engine::GameObject* BuildOverloadTemplate(engine::World& w, const ElementEffectsTable& t) {
-    engine::GameObject* root = EffectRoot(w, "OverloadedEffect", "AttFromPlayer");
-    const auto frames = element_art::OverloadFrames();
-    GlowSprite(root, frames);
-    AreaHitbox(root, t.overload.radius);
-    auto* att = root->AddComponent<game::OverloadEffectAttack>();
-    att->fixedBaseDMG = t.overload.fixedBaseDMG;
-    att->attackElement = t.overload.element;
+    auto* att = AreaEffect<game::OverloadEffectAttack>(w, "OverloadedEffect", element_art::OverloadFrames(), t.overload,
+                                                        "ResetOverloadEffect");
     att->knockBackDistance = t.overloadKnockBackDistance;
     att->knockBackDuration = t.overloadKnockBackDuration;
-    PlayOnceThen(root, frames, t.overload.seconds, "ResetOverloadEffect");
-    return root;
+    return att->gameObject();
 }
 
 engine::GameObject* BuildSuperconductTemplate(engine::World& w, const ElementEffectsTable& t) {
-    engine::GameObject* root = EffectRoot(w, "SuperconductEffect", "AttFromPlayer");
-    const auto frames = element_art::SuperconductFrames();
-    GlowSprite(root, frames);
-    AreaHitbox(root, t.superconduct.radius);
-    auto* att = root->AddComponent<game::SuperconductEffectAttack>();
-    att->fixedBaseDMG = t.superconduct.fixedBaseDMG;
-    att->attackElement = t.superconduct.element;
+    auto* att = AreaEffect<game::SuperconductEffectAttack>(w, "SuperconductEffect", element_art::SuperconductFrames(),
+                                                            t.superconduct, "ResetSuperconductEffect");
     att->physicalResistanceReduction = t.physicalResistanceReduction;
-    PlayOnceThen(root, frames, t.superconduct.seconds, "ResetSuperconductEffect");
-    return root;
+    return att->gameObject();
 }
 
 engine::GameObject* BuildSwirlTemplate(engine::World& w, const ElementEffectsTable& t) {
-    engine::GameObject* root = EffectRoot(w, "SwirlAtt", "AttFromPlayer");
-    const auto frames = element_art::SwirlFrames();
-    GlowSprite(root, frames);  // white art: the reaction tints it with the swirled element
-    AreaHitbox(root, t.swirl.radius);
-    auto* att = root->AddComponent<game::SwirlEffectAttack>();
-    att->fixedBaseDMG = t.swirl.fixedBaseDMG;
+    // White art: the reaction tints it with the swirled element, which it also sets per spawn.
+    auto* att = AreaEffect<game::SwirlEffectAttack>(w, "SwirlAtt", element_art::SwirlFrames(), t.swirl, "ResetSwirlEffect");
     att->attackElement = ElementType::Physical;
-    att->undrilColor = element_art::ElementColor(ElementType::Undril);
-    att->fyrelColor = element_art::ElementColor(ElementType::Fyrel);
-    att->glacilColor = element_art::ElementColor(ElementType::Glacil);
-    att->volticColor = element_art::ElementColor(ElementType::Voltic);
-    att->terralColor = element_art::ElementColor(ElementType::Terral);
-    att->zephalColor = element_art::ElementColor(ElementType::Zephal);
-    att->sylvarColor = element_art::ElementColor(ElementType::Sylvar);
-    PlayOnceThen(root, frames, t.swirl.seconds, "ResetSwirlEffect");
-    return root;
+    for (auto [element, colour] : {std::pair{ElementType::Undril, &att->undrilColor}, std::pair{ElementType::Fyrel, &att->fyrelColor},
+                                   std::pair{ElementType::Glacil, &att->glacilColor}, std::pair{ElementType::Voltic, &att->volticColor},
+                                   std::pair{ElementType::Terral, &att->terralColor}, std::pair{ElementType::Zephal, &att->zephalColor},
+                                   std::pair{ElementType::Sylvar, &att->sylvarColor}})
+        *colour = element_art::ElementColor(element);
+    return att->gameObject();
 }
 
 engine::GameObject* BuildChainTemplate(engine::World& w, const ElementEffectsTable& t) {
