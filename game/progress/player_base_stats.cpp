@@ -4,13 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace game {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // The upgrade tables: the value at level L is step * (L - 1) + base, in single precision.
 float LinearStat(float base, float step, int level) { return step * static_cast<float>(level - 1) + base; }
@@ -47,89 +47,23 @@ void PadLegacy(std::vector<bool>& memory, const std::vector<bool>& file) {
     for (size_t i = 0; i < file.size(); ++i) memory[i] = file[i];
 }
 
-// Reads of the authored file: each one either takes the value or logs what is wrong and keeps the default.
-class AuthoredReader {
-public:
-    AuthoredReader(const Json& root, std::string file) : root_(root), file_(std::move(file)) {}
+// A stat's texts for the shop: all three, or the built-in ones.
+void ReadDetail(engine::JsonReader& details, const char* key, StatDetail& out) {
+    engine::JsonReader d = details.Object(key);
+    if (!d) return;
+    StatDetail read;
+    const int before = details.Problems();
+    d.String("icon", read.icon);
+    d.String("name", read.name);
+    d.String("description", read.description);
+    if (details.Problems() == before) out = std::move(read);
+}
 
-    const Json* Section(const char* name) {
-        auto it = root_.find(name);
-        if (it == root_.end() || !it->is_object()) {
-            Bad(std::string("section \"") + name + "\" is missing or not an object");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Number(const Json* section, const char* key, float& out) {
-        const Json* v = Find(section, key);
-        if (!v) return;
-        if (!v->is_number()) return Bad(std::string("\"") + key + "\" is not a number");
-        out = v->get<float>();
-    }
-    void Integer(const Json* section, const char* key, int& out) {
-        const Json* v = Find(section, key);
-        if (!v) return;
-        if (!v->is_number_integer()) return Bad(std::string("\"") + key + "\" is not a whole number");
-        out = v->get<int>();
-    }
-    void Prices(const Json* section, const char* key, std::vector<int>& out) {
-        const Json* v = Find(section, key);
-        if (!v) return;
-        if (!v->is_array() || v->size() != out.size())
-            return Bad(std::string("\"") + key + "\" is not an array of " + std::to_string(out.size()) + " prices");
-        std::vector<int> prices;
-        for (const Json& p : *v) {
-            if (!p.is_number_integer() || p.get<long long>() < 0)
-                return Bad(std::string("\"") + key + "\" holds something other than a price");
-            prices.push_back(p.get<int>());
-        }
-        out = std::move(prices);
-    }
-    void Detail(const Json* section, const char* key, StatDetail& out) {
-        const Json* v = Find(section, key);
-        if (!v) return;
-        StatDetail d;
-        for (auto [member, field] : {std::pair{"icon", &d.icon}, std::pair{"name", &d.name},
-                                     std::pair{"description", &d.description}}) {
-            auto it = v->is_object() ? v->find(member) : v->end();
-            if (!v->is_object() || it == v->end() || !it->is_string())
-                return Bad(std::string("\"") + key + "\" needs the texts icon, name and description");
-            *field = it->get<std::string>();
-        }
-        out = std::move(d);
-    }
-    void Roster(std::vector<CharacterUnlockEntry>& out) {
-        auto it = root_.find("roster");
-        if (it == root_.end() || !it->is_array() || it->empty()) return Bad("\"roster\" is missing or empty");
-        std::vector<CharacterUnlockEntry> roster;
-        for (const Json& e : *it) {
-            auto name = e.is_object() ? e.find("characterName") : e.end();
-            auto acc = e.is_object() ? e.find("accessible") : e.end();
-            auto own = e.is_object() ? e.find("owned") : e.end();
-            if (!e.is_object() || name == e.end() || !name->is_string() || acc == e.end() || !acc->is_boolean() ||
-                own == e.end() || !own->is_boolean())
-                return Bad("a \"roster\" entry needs characterName, accessible and owned");
-            roster.emplace_back(name->get<std::string>(), CharacterState(acc->get<bool>(), own->get<bool>()));
-        }
-        out = std::move(roster);
-    }
-
-private:
-    const Json* Find(const Json* section, const char* key) {
-        if (!section) return nullptr;
-        auto it = section->find(key);
-        if (it == section->end()) {
-            Bad(std::string("\"") + key + "\" is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Bad(const std::string& what) {
-        engine::log::Error("Authored stats " + file_ + ": " + what + "; using the built-in value");
-    }
-    const Json& root_;
-    std::string file_;
-};
+void ReadRosterEntry(engine::JsonReader& entry, CharacterUnlockEntry& e) {
+    entry.String("characterName", e.characterName);
+    entry.Bool("accessible", e.characterState.accessible);
+    entry.Bool("owned", e.characterState.owned);
+}
 
 }  // namespace
 
@@ -154,49 +88,40 @@ PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& stats
     SetLevelOneStats(s);
     s.built_ = s.ToSaveData();
 
-    std::optional<std::string> text = engine::platform::ReadFile(statsJson);
-    if (!text) {
-        engine::log::Error("Cannot read the authored stats " + statsJson.string() + "; using the built-in values");
-        return s;
-    }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("The authored stats " + statsJson.string() + " are not a JSON object; using the built-in values");
-        return s;
-    }
+    const std::optional<nlohmann::json> root =
+        engine::LoadJsonObjectFile(statsJson, {"the authored stats", "using the built-in values"});
+    if (!root) return s;
 
-    AuthoredReader r(root, statsJson.string());
-    const Json* start = r.Section("startingStats");
-    r.Number(start, "maxHealth", s.maxHealth);
-    r.Number(start, "baseAttack", s.baseAttack);
-    r.Number(start, "damageResistanceRate", s.damageResistanceRate);
-    r.Number(start, "critRate", s.critRate);
-    r.Number(start, "critDamage", s.critDamage);
-    r.Number(start, "baseMoveSpeedMultiplier", s.baseMoveSpeedMultiplier);
-    r.Number(start, "magnetAreaRadius", s.magnetAreaRadius);
-    r.Integer(start, "maxDashCount", s.maxDashCount);
+    engine::JsonReader r(*root, {.source = "Authored stats " + statsJson.string(),
+                                 .keeps = "using the built-in value",
+                                 .level = engine::LogLevel::Error});
+    engine::JsonReader start = r.Object("startingStats");
+    for (auto [key, stat] : {std::pair{"maxHealth", &s.maxHealth}, std::pair{"baseAttack", &s.baseAttack},
+                             std::pair{"damageResistanceRate", &s.damageResistanceRate}, std::pair{"critRate", &s.critRate},
+                             std::pair{"critDamage", &s.critDamage}, std::pair{"baseMoveSpeedMultiplier", &s.baseMoveSpeedMultiplier},
+                             std::pair{"magnetAreaRadius", &s.magnetAreaRadius}})
+        start.Number(key, *stat);
+    start.Int("maxDashCount", s.maxDashCount);
 
-    const Json* prices = r.Section("prices");
-    r.Prices(prices, "costMaxHealthLevels", s.costMaxHealthLevels);
-    r.Prices(prices, "costBaseAttackLevels", s.costBaseAttackLevels);
-    r.Prices(prices, "costDamageResistanceRateLevels", s.costDamageResistanceRateLevels);
-    r.Prices(prices, "costCritRateLevels", s.costCritRateLevels);
-    r.Prices(prices, "costCritDamageLevels", s.costCritDamageLevels);
-    r.Prices(prices, "costMovementSpeedLevels", s.costMovementSpeedLevels);
-    r.Prices(prices, "costMagnetAreaRadiusLevels", s.costMagnetAreaRadiusLevels);
-    r.Prices(prices, "costMaxDashCountLevels", s.costMaxDashCountLevels);
+    engine::JsonReader prices = r.Object("prices");
+    for (auto [key, levels] :
+         {std::pair{"costMaxHealthLevels", &s.costMaxHealthLevels}, std::pair{"costBaseAttackLevels", &s.costBaseAttackLevels},
+          std::pair{"costDamageResistanceRateLevels", &s.costDamageResistanceRateLevels},
+          std::pair{"costCritRateLevels", &s.costCritRateLevels}, std::pair{"costCritDamageLevels", &s.costCritDamageLevels},
+          std::pair{"costMovementSpeedLevels", &s.costMovementSpeedLevels},
+          std::pair{"costMagnetAreaRadiusLevels", &s.costMagnetAreaRadiusLevels},
+          std::pair{"costMaxDashCountLevels", &s.costMaxDashCountLevels}})
+        prices.Ints(key, *levels, engine::IntRange::AtLeast(0), levels->size());
 
-    const Json* details = r.Section("statDetails");
-    r.Detail(details, "maxHealthDetail", s.maxHealthDetail);
-    r.Detail(details, "baseAttackDetail", s.baseAttackDetail);
-    r.Detail(details, "damageResistanceDetail", s.damageResistanceDetail);
-    r.Detail(details, "critRateDetail", s.critRateDetail);
-    r.Detail(details, "critDamageDetail", s.critDamageDetail);
-    r.Detail(details, "movementSpeedDetail", s.movementSpeedDetail);
-    r.Detail(details, "magnetAreaRadiusDetail", s.magnetAreaRadiusDetail);
-    r.Detail(details, "maxDashCountDetail", s.maxDashCountDetail);
+    engine::JsonReader details = r.Object("statDetails");
+    for (auto [key, detail] :
+         {std::pair{"maxHealthDetail", &s.maxHealthDetail}, std::pair{"baseAttackDetail", &s.baseAttackDetail},
+          std::pair{"damageResistanceDetail", &s.damageResistanceDetail}, std::pair{"critRateDetail", &s.critRateDetail},
+          std::pair{"critDamageDetail", &s.critDamageDetail}, std::pair{"movementSpeedDetail", &s.movementSpeedDetail},
+          std::pair{"magnetAreaRadiusDetail", &s.magnetAreaRadiusDetail}, std::pair{"maxDashCountDetail", &s.maxDashCountDetail}})
+        ReadDetail(details, key, *detail);
 
-    r.Roster(s.characterUnlockList);
+    r.Records("roster", s.characterUnlockList, ReadRosterEntry, 1);
     s.built_ = s.ToSaveData();
     return s;
 }

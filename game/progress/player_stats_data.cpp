@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -150,9 +151,9 @@ struct Writer {
 // Builds the tree like the library's own parser, but rounds every decimal number straight from its
 // text to the nearest float. Going through double first could round twice and miss the float that was
 // written by one bit.
-class SinglePrecisionSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+class SinglePrecisionSax : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
 public:
-    explicit SinglePrecisionSax(Json& root) : json_sax_dom_parser(root, false) {}
+    explicit SinglePrecisionSax(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
     bool number_float(double value, const std::string& text) {
         float f = static_cast<float>(value);
         auto res = std::from_chars(text.data(), text.data() + text.size(), f);
@@ -167,99 +168,23 @@ public:
     std::string message;
 };
 
-// A member of the wrong type (a hand edit) is read as a missing one: the field keeps its default and
-// the member is named in `wrong`; the rest of the file still loads.
+void ReadRosterEntry(engine::JsonReader& entry, CharacterUnlockEntry& e) {
+    entry.String("characterName", e.characterName);
+    engine::JsonReader state = entry.Object("characterState");
+    state.Bool("accessible", e.characterState.accessible);
+    state.Bool("owned", e.characterState.owned);
+}
+
+// A member of the wrong type (a hand edit) is read as a missing one: the field keeps its default, a
+// warning names the member, and the rest of the file still loads. A missing member is no news: older
+// saves lack the members added since.
 struct Reader {
-    const Json& j;
-    std::vector<std::string>& wrong;
-
-    const Json* Member(const char* k) const {
-        auto it = j.find(k);
-        return it == j.end() ? nullptr : &*it;
-    }
-    bool Fail(const char* k, const char* what) const {
-        wrong.push_back(std::string("\"") + k + "\" is not " + what);
-        return false;
-    }
-    static bool ReadInt(const Json& v, int& out) {
-        if (v.is_number_unsigned()) {
-            auto u = v.get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-            out = static_cast<int>(u);
-            return true;
-        }
-        if (v.is_number_integer()) {
-            auto i = v.get<std::int64_t>();
-            if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-            out = static_cast<int>(i);
-            return true;
-        }
-        // A hand-edited "3.0" still means 3.
-        if (v.is_number_float()) {
-            double d = v.get<double>();
-            if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-                return false;
-            out = static_cast<int>(d);
-            return true;
-        }
-        return false;
-    }
-
-    void operator()(const char* k, float& out) const {
-        if (const Json* v = Member(k)) {
-            if (!v->is_number()) { Fail(k, "a number"); return; }
-            out = v->is_number_float() ? static_cast<float>(v->get<double>())
-                  : v->is_number_unsigned() ? static_cast<float>(v->get<std::uint64_t>())
-                                            : static_cast<float>(v->get<std::int64_t>());
-        }
-    }
-    void operator()(const char* k, int& out) const {
-        if (const Json* v = Member(k))
-            if (!ReadInt(*v, out)) Fail(k, "a whole number in range");
-    }
-    void operator()(const char* k, std::string& out) const {
-        if (const Json* v = Member(k)) {
-            if (!v->is_string()) { Fail(k, "a string"); return; }
-            out = v->get<std::string>();
-        }
-    }
-    void operator()(const char* k, std::vector<bool>& out) const {
-        const Json* v = Member(k);
-        if (!v) return;
-        if (!v->is_array()) { Fail(k, "an array of booleans"); return; }
-        std::vector<bool> read;
-        for (const Json& b : *v) {
-            if (!b.is_boolean()) { Fail(k, "an array of booleans"); return; }
-            read.push_back(b.get<bool>());
-        }
-        out = std::move(read);
-    }
-    void operator()(const char* k, std::vector<CharacterUnlockEntry>& out) const {
-        const Json* v = Member(k);
-        if (!v) return;
-        if (!v->is_array()) { Fail(k, "an array of roster entries"); return; }
-        std::vector<CharacterUnlockEntry> read;
-        for (const Json& e : *v) {
-            if (!e.is_object()) { Fail(k, "an array of roster entries"); return; }
-            CharacterUnlockEntry entry;
-            if (auto n = e.find("characterName"); n != e.end()) {
-                if (!n->is_string()) { Fail(k, "an array of roster entries with text names"); return; }
-                entry.characterName = n->get<std::string>();
-            }
-            if (auto s = e.find("characterState"); s != e.end()) {
-                if (!s->is_object()) { Fail(k, "an array of roster entries with state objects"); return; }
-                for (auto [name, flag] : {std::pair{"accessible", &entry.characterState.accessible},
-                                          std::pair{"owned", &entry.characterState.owned}}) {
-                    auto f = s->find(name);
-                    if (f == s->end()) continue;
-                    if (!f->is_boolean()) { Fail(k, "an array of roster entries with boolean states"); return; }
-                    *flag = f->get<bool>();
-                }
-            }
-            read.push_back(std::move(entry));
-        }
-        out = std::move(read);
-    }
+    engine::JsonReader& r;
+    void operator()(const char* k, float& out) const { r.Number(k, out); }
+    void operator()(const char* k, int& out) const { r.Int(k, out); }
+    void operator()(const char* k, std::string& out) const { r.String(k, out); }
+    void operator()(const char* k, std::vector<bool>& out) const { r.Bools(k, out); }
+    void operator()(const char* k, std::vector<CharacterUnlockEntry>& out) const { r.Records(k, out, ReadRosterEntry); }
 };
 
 }  // namespace
@@ -276,9 +201,9 @@ std::string PlayerStatsData::ToJson() const {
 std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, std::string& error,
                                                          const PlayerStatsData& defaults) {
     error.clear();
-    Json root;
+    nlohmann::json root;
     SinglePrecisionSax sax(root);
-    if (!Json::sax_parse(text, &sax) || sax.is_errored()) {
+    if (!nlohmann::json::sax_parse(text, &sax) || sax.is_errored()) {
         error = sax.message.empty() ? "not valid JSON" : sax.message;
         return std::nullopt;
     }
@@ -287,10 +212,11 @@ std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, 
         return std::nullopt;
     }
     PlayerStatsData data = defaults;
-    std::vector<std::string> wrong;
-    ForEachMember(data, Reader{root, wrong});
-    for (const std::string& w : wrong)
-        engine::log::Warning("The save member " + w + "; it is read as missing and keeps its default.");
+    engine::JsonReader r(root, {.source = "The save file " + SavePath().string(),
+                                .keeps = "it is read as missing and keeps its default",
+                                .level = engine::LogLevel::Warning,
+                                .missing = engine::JsonReader::Missing::Quiet});
+    ForEachMember(data, Reader{r});
     return data;
 }
 
