@@ -1,8 +1,12 @@
 #include "content/templates/attack_tuning.hpp"
 
-#include <cmath>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "content/templates/element_names.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -43,76 +47,50 @@ NormalAttackTuning Ranged(const char* name, game::ElementType element, float mul
     return t;
 }
 
-class Reader {
-public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
+using engine::JsonReader;
+using engine::NumberRange;
 
-    // A positive finite number (or zero when allowed); anything else keeps the default, with a warning.
-    void Number(const Json& obj, const char* key, float& out, bool allowZero = false) {
-        if (!obj.contains(key)) return;
-        const Json& v = obj[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0 ||
-            (!allowZero && v.get<double>() == 0)) {
-            Warn(std::string("\"") + key + "\" must be a " + (allowZero ? "non-negative" : "positive") + " number");
-            return;
-        }
-        out = v.get<float>();
-    }
-    void Integer(const Json& obj, const char* key, int& out, int min) {
-        if (!obj.contains(key)) return;
-        const Json& v = obj[key];
-        if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > 1000) {
-            Warn(std::string("\"") + key + "\" must be a whole number from " + std::to_string(min));
-            return;
-        }
-        out = v.get<int>();
-    }
-    void Bool(const Json& obj, const char* key, bool& out) {
-        if (!obj.contains(key)) return;
-        if (!obj[key].is_boolean()) return Warn(std::string("\"") + key + "\" must be true or false");
-        out = obj[key].get<bool>();
-    }
-    void Warn(const std::string& what) { engine::log::Warning(source_ + ": " + what + "; the built-in value stands"); }
-
-private:
-    std::string source_;
-};
-
-void ReadCharacter(Reader& r, const Json& obj, NormalAttackTuning& t) {
-    if (!obj.is_object()) return r.Warn("the entry of " + t.name + " is not an object");
-    if (obj.contains("stat")) {
-        const Json& s = obj["stat"];
-        if (s == "Attack") t.stat = game::DamageMultiplierType::Attack;
-        else if (s == "HP") t.stat = game::DamageMultiplierType::HP;
-        else if (s == "Resistance") t.stat = game::DamageMultiplierType::Resistance;
-        else r.Warn(t.name + ": \"stat\" must be \"Attack\", \"HP\" or \"Resistance\"");
-    }
-    if (obj.contains("element")) {
-        static const char* names[] = {"Physical", "Undril", "Fyrel", "Glacil", "Voltic", "Terral", "Zephal", "Sylvar"};
-        bool found = false;
-        for (int i = 0; i < 8; ++i)
-            if (obj["element"] == names[i]) t.element = static_cast<game::ElementType>(i), found = true;
-        if (!found) r.Warn(t.name + ": unknown \"element\"");
-    }
-    r.Number(obj, "damageMultiplier", t.damageMultiplier);
-    r.Number(obj, "interval", t.interval);
-    r.Number(obj, "reach", t.reach);
-    r.Number(obj, "spanDegrees", t.spanDegrees, true);
-    r.Number(obj, "width", t.width, true);
-    r.Number(obj, "knockBackDistance", t.knockBackDistance, true);
-    r.Number(obj, "knockBackDuration", t.knockBackDuration);
-    r.Bool(obj, "shouldKnockBack", t.shouldKnockBack);
-    float slash = t.slashSeconds;
-    r.Number(obj, "slashSeconds", slash);
-    if (slash >= kLongestSlashSeconds)
-        r.Warn(t.name + ": \"slashSeconds\" must stay below " + std::to_string(kLongestSlashSeconds) + " s");
-    else t.slashSeconds = slash;
-    r.Number(obj, "projectileSpeed", t.projectileSpeed);
-    r.Number(obj, "attackSize", t.attackSize);
-    r.Integer(obj, "enemyPassLimit", t.enemyPassLimit, 0);
-    r.Number(obj, "lifeTime", t.lifeTime);
-    r.Integer(obj, "specialEvery", t.specialEvery, 1);
+void ReadCharacter(JsonReader& r, NormalAttackTuning& t) {
+    r.Choice("stat", t.stat, {"Attack", "HP", "Resistance"}, "a stat");
+    r.Choice("element", t.element, kElementNames, "an element");
+    const NumberRange positive = NumberRange::Above(0), orZero = NumberRange::AtLeast(0);
+    r.Number("damageMultiplier", t.damageMultiplier, positive);
+    r.Number("interval", t.interval, positive);
+    r.Number("reach", t.reach, positive);
+    r.Number("spanDegrees", t.spanDegrees, orZero);
+    r.Number("width", t.width, orZero);
+    r.Number("knockBackDistance", t.knockBackDistance, orZero);
+    r.Number("knockBackDuration", t.knockBackDuration, positive);
+    r.Bool("shouldKnockBack", t.shouldKnockBack);
+    // The slash's art must be gone before the next swing can start.
+    r.Number("slashSeconds", t.slashSeconds, NumberRange::Inside(0, kLongestSlashSeconds));
+    r.Number("projectileSpeed", t.projectileSpeed, positive);
+    r.Number("attackSize", t.attackSize, positive);
+    r.Int("enemyPassLimit", t.enemyPassLimit, engine::IntRange::Between(0, 1000));
+    r.Number("lifeTime", t.lifeTime, positive);
+    r.Int("specialEvery", t.specialEvery, engine::IntRange::Between(1, 1000));
 }
+
+// Every member is optional: what the file leaves out keeps the built-in number.
+AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source) {
+    AttackTuning t = DefaultAttackTuning();
+    if (!root) return t;
+    JsonReader r(*root, {.source = source, .keeps = "the built-in value stands", .missing = JsonReader::Missing::Quiet});
+    r.Object("targeting").Number("searchRadius", t.searchRadius, NumberRange::Above(0));
+    JsonReader contact = r.Object("contact");
+    contact.Number("knockbackRadius", t.knockbackRadius, NumberRange::Above(0));
+    contact.Number("knockbackDistance", t.knockbackDistance, NumberRange::AtLeast(0));
+    contact.Number("knockbackDuration", t.knockbackDuration, NumberRange::Above(0));
+    r.Number("magnetRadius", t.magnetRadius, NumberRange::Above(0));
+    JsonReader characters = r.Object("characters");
+    for (NormalAttackTuning& c : t.characters) {
+        JsonReader entry = characters.Object(c.name);
+        ReadCharacter(entry, c);
+    }
+    return t;
+}
+
+constexpr const char* kFallback = "the built-in attack numbers are used";
 
 }  // namespace
 
@@ -137,36 +115,13 @@ AttackTuning DefaultAttackTuning() {
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
-    AttackTuning t = DefaultAttackTuning();
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error(source + " is not a JSON object; the built-in attack numbers are used");
-        return t;
-    }
-    Reader r(source);
-    if (root.contains("targeting") && root["targeting"].is_object()) r.Number(root["targeting"], "searchRadius", t.searchRadius);
-    if (root.contains("contact") && root["contact"].is_object()) {
-        const Json& c = root["contact"];
-        r.Number(c, "knockbackRadius", t.knockbackRadius);
-        r.Number(c, "knockbackDistance", t.knockbackDistance, true);
-        r.Number(c, "knockbackDuration", t.knockbackDuration);
-    }
-    r.Number(root, "magnetRadius", t.magnetRadius);
-    if (root.contains("characters") && root["characters"].is_object())
-        for (NormalAttackTuning& c : t.characters)
-            if (root["characters"].contains(c.name)) ReadCharacter(r, root["characters"][c.name], c);
-    return t;
+    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source);
 }
 
 const AttackTuning& LoadedAttackTuning() {
     static const AttackTuning tuning = [] {
-        auto path = engine::platform::AssetsDir() / "attacks.json";
-        std::optional<std::string> text = engine::platform::ReadFile(path);
-        if (!text) {
-            engine::log::Error("Cannot read " + path.string() + "; the built-in attack numbers are used");
-            return DefaultAttackTuning();
-        }
-        return ParseAttackTuning(*text, path.string());
+        const auto path = engine::platform::AssetsDir() / "attacks.json";
+        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string());
     }();
     return tuning;
 }

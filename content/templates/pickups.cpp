@@ -1,10 +1,13 @@
 #include "content/templates/pickups.hpp"
 
-#include <cmath>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/platform/platform.hpp"
@@ -30,46 +33,22 @@ struct PickupNumbers {
 PickupNumbers ReadNumbers() {
     PickupNumbers n;
     const auto path = engine::platform::AssetsDir() / "pickups.json";
-    Json root;
-    if (auto text = engine::platform::ReadFile(path)) root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("Cannot read " + path.string() + "; the pickups use their built-in numbers.");
-        return n;
-    }
-    auto color = [&](const char* key, Color& out) {
-        const Json* c = root.contains("gemColors") && root["gemColors"].contains(key) ? &root["gemColors"][key] : nullptr;
-        if (!c || !c->is_array() || c->size() != 4) {
-            engine::log::Warning(path.string() + ": gem colour " + key + " is missing; the built-in one is used.");
-            return;
-        }
+    const std::optional<Json> root = engine::LoadJsonObjectFile(path, {"", "the pickups use their built-in numbers."});
+    if (!root) return n;
+    engine::JsonReader r(*root, {.source = path.string(), .keeps = "the built-in value is used."});
+    engine::JsonReader colours = r.Object("gemColors");
+    for (auto [key, colour] : {std::pair{"lv1Color", &n.lv1}, std::pair{"lv2Color", &n.lv2}, std::pair{"lv3Color", &n.lv3}}) {
         float v[4];
-        for (size_t i = 0; i < 4; ++i) {
-            if (!(*c)[i].is_number() || !std::isfinite((*c)[i].get<float>())) return;
-            v[i] = (*c)[i].get<float>();
-        }
-        out = {v[0], v[1], v[2], v[3]};
-    };
-    auto number = [&](const char* section, const char* key, auto& out, auto least) {
-        if (!root.contains(section) || !root[section].contains(key) || !root[section][key].is_number()) {
-            engine::log::Warning(path.string() + ": " + section + "." + key + " is missing; the built-in value is used.");
-            return;
-        }
-        auto v = root[section][key].get<std::decay_t<decltype(out)>>();
-        if (!(v >= least)) {
-            engine::log::Warning(path.string() + ": " + section + "." + key + " is out of range; the built-in value is used.");
-            return;
-        }
-        out = v;
-    };
-    color("lv1Color", n.lv1);
-    color("lv2Color", n.lv2);
-    color("lv3Color", n.lv3);
-    number("colliderRadius", "ExpGem", n.gemRadius, 0.01f);
-    number("colliderRadius", "OrvelCollectable", n.orvelRadius, 0.01f);
-    number("colliderRadius", "SMagnetCollectable", n.magnetRadius, 0.01f);
-    number("initialSize", "ExpGem", n.gemPool, 0);
-    number("initialSize", "OrvelCollectable", n.orvelPool, 0);
-    number("initialSize", "SMagnetCollectable", n.magnetPool, 0);
+        if (colours.Numbers(key, v)) *colour = {v[0], v[1], v[2], v[3]};
+    }
+    engine::JsonReader radius = r.Object("colliderRadius");
+    radius.Number("ExpGem", n.gemRadius, engine::NumberRange::AtLeast(0.01f));
+    radius.Number("OrvelCollectable", n.orvelRadius, engine::NumberRange::AtLeast(0.01f));
+    radius.Number("SMagnetCollectable", n.magnetRadius, engine::NumberRange::AtLeast(0.01f));
+    engine::JsonReader pools = r.Object("initialSize");
+    pools.Int("ExpGem", n.gemPool, engine::IntRange::AtLeast(0));
+    pools.Int("OrvelCollectable", n.orvelPool, engine::IntRange::AtLeast(0));
+    pools.Int("SMagnetCollectable", n.magnetPool, engine::IntRange::AtLeast(0));
     return n;
 }
 

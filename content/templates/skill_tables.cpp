@@ -1,10 +1,11 @@
 #include "content/templates/skill_tables.hpp"
 
-#include <cmath>
-#include <functional>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -14,76 +15,66 @@ namespace {
 
 using nlohmann::json;
 
-// One number of a record: its name, where it goes, the value that replaces a refused one, and whether
-// it must be above 0.
+// One number of a record: its name, where it goes (a float or a whole number), the value that replaces
+// a refused one, and whether it must be above 0.
 template <class Record>
 struct Field {
     const char* name;
-    std::function<void(Record&, double)> set;
+    float Record::*number;
+    int Record::*count;
     double fallback;
     bool positive;
 };
 
 template <class Record>
 Field<Record> F(const char* name, float Record::*m, double fallback, bool positive = false) {
-    return {name, [m](Record& r, double v) { r.*m = static_cast<float>(v); }, fallback, positive};
+    return {name, m, nullptr, fallback, positive};
 }
 template <class Record>
 Field<Record> I(const char* name, int Record::*m, double fallback) {
-    return {name, [m](Record& r, double v) { r.*m = static_cast<int>(std::lround(v)); }, fallback, false};
-}
-
-template <class Record>
-Record ReadRecord(const json& j, const std::vector<Field<Record>>& fields, const std::string& where,
-                  std::vector<std::string>& problems) {
-    Record r{};
-    for (const Field<Record>& f : fields) {
-        double v = f.fallback;
-        auto it = j.is_object() ? j.find(f.name) : j.end();
-        if (!j.is_object() || it == j.end() || !it->is_number()) {
-            problems.push_back(where + ": \"" + f.name + "\" is missing or not a number");
-        } else if (!std::isfinite(it->template get<double>())) {
-            problems.push_back(where + ": \"" + f.name + "\" is not finite");
-        } else if (f.positive && it->template get<double>() <= 0) {
-            problems.push_back(where + ": \"" + f.name + "\" must be above 0");
-        } else {
-            v = it->template get<double>();
-        }
-        f.set(r, v);
-    }
-    if constexpr (requires { r.description; })
-        if (j.is_object())
-            if (auto d = j.find("description"); d != j.end() && d->is_string()) r.description = d->template get<std::string>();
-    return r;
+    return {name, nullptr, m, fallback, false};
 }
 
 template <class Record>
 Record FallbackRecord(const std::vector<Field<Record>>& fields) {
     Record r{};
-    for (const Field<Record>& f : fields) f.set(r, f.fallback);
+    for (const Field<Record>& f : fields) {
+        if (f.number) r.*f.number = static_cast<float>(f.fallback);
+        else r.*f.count = static_cast<int>(f.fallback);
+    }
     return r;
 }
 
-json ReadJson(const std::filesystem::path& path, std::vector<std::string>& problems) {
-    auto text = engine::platform::ReadFile(path);
-    if (!text) {
-        problems.push_back(path.filename().string() + ": cannot be read");
-        return {};
+// Each field the record cannot use keeps its safe value, with a problem naming the skill and level.
+template <class Record>
+Record ReadRecord(engine::JsonReader level, const std::vector<Field<Record>>& fields) {
+    Record r = FallbackRecord(fields);
+    for (const Field<Record>& f : fields) {
+        if (f.number) level.Number(f.name, r.*f.number, f.positive ? engine::NumberRange::Above(0) : engine::NumberRange{});
+        else level.Int(f.name, r.*f.count);
     }
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        problems.push_back(path.filename().string() + ": is not a JSON object");
-        return {};
-    }
+    if constexpr (requires { r.description; })
+        if (const json* d = level.Find("description"); d && d->is_string()) r.description = d->template get<std::string>();
+    return r;
+}
+
+engine::JsonReader::Options Problems(std::string source, std::vector<std::string>& problems) {
+    return {.source = std::move(source), .keeps = "the safe value is used", .collect = &problems};
+}
+
+std::optional<json> ReadJson(const std::filesystem::path& path, std::vector<std::string>& problems) {
+    engine::JsonFileProblem problem;
+    std::optional<json> j = engine::ReadJsonObjectFile(path, &problem);
+    if (!j) problems.push_back(path.filename().string() + ": " + problem.Describe());
     return j;
 }
 
 template <class Record>
-void ReadFamily(const json& file, const std::string& fileName, const std::vector<Field<Record>>& fields,
+void ReadFamily(const std::optional<json>& file, const std::string& fileName, const std::vector<Field<Record>>& fields,
                 SkillTable<Record>& out, std::vector<std::string>& problems) {
-    if (file.is_null()) return;
-    auto skills = file.find("skills");
-    if (skills == file.end() || !skills->is_object()) {
+    if (!file) return;
+    auto skills = file->find("skills");
+    if (skills == file->end() || !skills->is_object()) {
         problems.push_back(fileName + ": has no \"skills\" object");
         return;
     }
@@ -95,8 +86,11 @@ void ReadFamily(const json& file, const std::string& fileName, const std::vector
             if (levels.size() != static_cast<size_t>(kSkillLevelCount))
                 problems.push_back(fileName + ": " + name + " has " + std::to_string(levels.size()) +
                                    " level records instead of " + std::to_string(kSkillLevelCount));
-            for (size_t i = 0; i < levels.size(); ++i)
-                records.push_back(ReadRecord(levels[i], fields, fileName + ": " + name + " level " + std::to_string(i + 1), problems));
+            for (size_t i = 0; i < levels.size(); ++i) {
+                const std::string where = fileName + ": " + name + " level " + std::to_string(i + 1);
+                if (!levels[i].is_object()) problems.push_back(where + " is not an object; the safe values are used");
+                records.push_back(ReadRecord(engine::JsonReader(levels[i], Problems(where, problems)), fields));
+            }
         }
         // A skill never runs on an empty table.
         if (records.empty()) records.push_back(FallbackRecord(fields));
@@ -174,15 +168,11 @@ SkillTables LoadSkillTables(const std::filesystem::path& folder) {
     ReadFamily(ReadJson(folder / "charged.json", t.problems), "charged.json", ChargedFields(), t.charged, t.problems);
     ReadFamily(ReadJson(folder / "autocast.json", t.problems), "autocast.json", AutoCastFields(), t.autocast, t.problems);
     ReadFamily(ReadJson(folder / "decoy.json", t.problems), "decoy.json", DecoyFields(), t.decoy, t.problems);
-    const json field = ReadJson(folder / "field.json", t.problems);
+    const std::optional<json> field = ReadJson(folder / "field.json", t.problems);
     ReadFamily(field, "field.json", FieldFields(), t.field, t.problems);
-    if (field.is_object()) {
-        auto it = field.find("attackInterval");
-        if (it == field.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() <= 0)
-            t.problems.push_back("field.json: \"attackInterval\" must be a number above 0");
-        else
-            t.fieldAttackInterval = it->get<float>();
-    }
+    if (field)
+        engine::JsonReader(*field, Problems("field.json", t.problems))
+            .Number("attackInterval", t.fieldAttackInterval, engine::NumberRange::Above(0));
     return t;
 }
 

@@ -1,45 +1,56 @@
 #include "game/skills/strengthen/strengthen_levels.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace game {
 namespace {
 using Json = nlohmann::json;
+using engine::JsonReader;
 
-bool Positive(const Json& r, const char* key, float& out) {
-    if (!r.contains(key) || !r[key].is_number()) return false;
-    out = r[key].get<float>();
-    return std::isfinite(out) && out > 0.f;
+// A level's reads; any report means the level cannot be used.
+void ReadShared(JsonReader& r, float& attackSize, float& damageMultiplier, float& attackInterval, int& extraAttackAmount) {
+    const engine::NumberRange positive = engine::NumberRange::Above(0);
+    r.Number("attackSize", attackSize, positive);
+    r.Number("damageMultiplier", damageMultiplier, positive);
+    r.Number("attackInterval", attackInterval, positive);
+    r.Int("extraAttackAmount", extraAttackAmount, engine::IntRange::AtLeast(0));
+}
+void ReadLevel(JsonReader& r, MeleeAttackLevelData& d) {
+    ReadShared(r, d.attackSize, d.damageMultiplier, d.attackInterval, d.extraAttackAmount);
+}
+void ReadLevel(JsonReader& r, RangedAttackLevelData& d) {
+    ReadShared(r, d.attackSize, d.damageMultiplier, d.attackInterval, d.extraAttackAmount);
+    r.Int("enemyPassLimit", d.enemyPassLimit, engine::IntRange::AtLeast(0));
+    r.Number("projectileSpeed", d.projectileSpeed, engine::NumberRange::Above(0));
 }
 
-bool Count(const Json& r, const char* key, int& out, int least) {
-    if (!r.contains(key) || !r[key].is_number_integer()) return false;
-    out = r[key].get<int>();
-    return out >= least;
-}
-
-template <class Record, class Read>
-std::vector<Record> ReadTable(const Json& root, const char* name, const std::string& file, Read read) {
-    std::vector<Record> out;
-    if (!root.contains(name) || !root[name].is_array() || root[name].empty()) {
+template <class Record>
+std::vector<Record> ReadTable(const Json& root, const char* name, const std::string& file) {
+    auto table = root.find(name);
+    if (table == root.end() || !table->is_array() || table->empty()) {
         engine::log::Error(file + ": \"" + name + "\" holds no level records; one plain level is used.");
         return {Record{}};
     }
-    for (size_t i = 0; i < root[name].size(); ++i) {
-        const Json& r = root[name][i];
-        Record rec;
-        if (!r.is_object() || !read(r, rec)) {
-            // A broken level would leave the attack with a size or interval it cannot use: keep the table short.
-            engine::log::Error(file + ": level " + std::to_string(i + 1) + " of \"" + name +
-                               "\" has a missing or unusable value; the levels from it on are dropped.");
+    std::vector<Record> out;
+    for (size_t i = 0; i < table->size(); ++i) {
+        const Json& level = (*table)[i];
+        const std::string where = file + ": level " + std::to_string(i + 1) + " of \"" + name + "\"";
+        // A broken level would leave the attack with a size or interval it cannot use: keep the table short.
+        if (!level.is_object()) {
+            engine::log::Error(where + " is not an object; the levels from it on are dropped.");
             break;
         }
-        if (r.contains("description") && r["description"].is_string()) rec.description = r["description"].get<std::string>();
+        JsonReader r(level, {.source = where, .keeps = "the levels from it on are dropped.", .level = engine::LogLevel::Error});
+        Record rec;
+        ReadLevel(r, rec);
+        if (r.Problems() > 0) break;
+        if (const Json* d = r.Find("description"); d && d->is_string()) rec.description = d->get<std::string>();
         out.push_back(rec);
     }
     if (out.empty()) out.push_back(Record{});
@@ -48,23 +59,11 @@ std::vector<Record> ReadTable(const Json& root, const char* name, const std::str
 }  // namespace
 
 StrengthenLevels LoadStrengthenLevels(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    Json root;
-    if (auto text = engine::platform::ReadFile(file)) root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("Cannot read the strengthen levels " + name + "; one plain level is used.");
-        root = Json::object();
-    }
+    const Json root = engine::LoadJsonObjectFile(file, {"the strengthen levels", "one plain level is used."})
+                          .value_or(Json::object());
     StrengthenLevels levels;
-    levels.melee = ReadTable<MeleeAttackLevelData>(root, "melee", name, [](const Json& r, MeleeAttackLevelData& d) {
-        return Positive(r, "attackSize", d.attackSize) && Positive(r, "damageMultiplier", d.damageMultiplier) &&
-               Positive(r, "attackInterval", d.attackInterval) && Count(r, "extraAttackAmount", d.extraAttackAmount, 0);
-    });
-    levels.ranged = ReadTable<RangedAttackLevelData>(root, "ranged", name, [](const Json& r, RangedAttackLevelData& d) {
-        return Positive(r, "attackSize", d.attackSize) && Positive(r, "damageMultiplier", d.damageMultiplier) &&
-               Positive(r, "attackInterval", d.attackInterval) && Count(r, "extraAttackAmount", d.extraAttackAmount, 0) &&
-               Count(r, "enemyPassLimit", d.enemyPassLimit, 0) && Positive(r, "projectileSpeed", d.projectileSpeed);
-    });
+    levels.melee = ReadTable<MeleeAttackLevelData>(root, "melee", file.string());
+    levels.ranged = ReadTable<RangedAttackLevelData>(root, "ranged", file.string());
     return levels;
 }
 
