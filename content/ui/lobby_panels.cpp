@@ -6,6 +6,8 @@
 #include "content/ui/ui_kit.hpp"
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/sprite_art.hpp"
@@ -32,40 +34,30 @@ LobbyData BuiltInLobbyData() {
             {{0, {"Dorran"}}, {1, {"Mirel"}}, {2, {"Tavia"}}}};
 }
 
-LobbyData Fallback(const std::string& why) {
-    engine::log::Error("Lobby data: " + why + "; the built-in character prices and unlocks are used.");
-    return BuiltInLobbyData();
+constexpr const char* kLobbyFallback = "the built-in character prices and unlocks are used.";
+
+void ReadPrice(engine::JsonReader& r, CharacterPrice& p) {
+    r.String("characterName", p.characterName);
+    r.Int("orvelCost", p.orvelCost, engine::IntRange::AtLeast(0));
+}
+
+void ReadUnlock(engine::JsonReader& r, game::CharacterUnlockData& u) {
+    r.Int("unlockTimeIndex", u.unlockTimeIndex);
+    r.Strings("characterNamesToUnlock", u.characterNamesToUnlock);
 }
 
 }  // namespace
 
+// One bad record and the whole file gives way: prices and unlocks only make sense together.
 LobbyData LoadLobbyData(const std::filesystem::path& path) {
-    std::optional<std::string> text = engine::platform::ReadFile(path);
-    if (!text) return Fallback("cannot read " + path.string());
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return Fallback(path.string() + " is not a JSON object");
+    const std::optional<Json> root = engine::LoadJsonObjectFile(path, {"the lobby data", kLobbyFallback});
+    if (!root) return BuiltInLobbyData();
+    engine::JsonReader r(*root, {.source = "Lobby data " + path.string(), .keeps = kLobbyFallback,
+                                 .level = engine::LogLevel::Error});
     LobbyData data;
-    const Json& prices = root["characterPrices"];
-    if (!prices.is_array() || prices.empty()) return Fallback("\"characterPrices\" is not a list of characters");
-    for (const Json& p : prices) {
-        if (!p.is_object() || !p.value("characterName", Json()).is_string() ||
-            !p.value("orvelCost", Json()).is_number_integer() || p["orvelCost"].get<int>() < 0)
-            return Fallback("a character price needs a \"characterName\" and a whole \"orvelCost\" of 0 or more");
-        data.characterPrices.push_back({p["characterName"].get<std::string>(), p["orvelCost"].get<int>()});
-    }
-    const Json& unlocks = root["unlockDatas"];
-    if (!unlocks.is_array()) return Fallback("\"unlockDatas\" is not a list");
-    for (const Json& u : unlocks) {
-        if (!u.is_object() || !u.value("unlockTimeIndex", Json()).is_number_integer() ||
-            !u.value("characterNamesToUnlock", Json()).is_array())
-            return Fallback("an unlock record needs an \"unlockTimeIndex\" and \"characterNamesToUnlock\"");
-        std::vector<std::string> names;
-        for (const Json& n : u["characterNamesToUnlock"]) {
-            if (!n.is_string()) return Fallback("an unlocked character's name is not a string");
-            names.push_back(n.get<std::string>());
-        }
-        data.unlockDatas.emplace_back(u["unlockTimeIndex"].get<int>(), std::move(names));
-    }
+    if (!r.Records("characterPrices", data.characterPrices, ReadPrice, 1) ||
+        !r.Records("unlockDatas", data.unlockDatas, ReadUnlock))
+        return BuiltInLobbyData();
     return data;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_synth.hpp"
+#include "engine/core/json_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
@@ -29,21 +30,22 @@ int AudioBank::LoadMusicFile(const std::filesystem::path& file) { return LoadFil
 int AudioBank::LoadSounds(std::string_view text, std::string_view source) { return Load(text, source, Kind::Sound); }
 int AudioBank::LoadMusic(std::string_view text, std::string_view source) { return Load(text, source, Kind::Music); }
 
+namespace {
+// A sound list that is not there leaves the game silent but whole, so its absence is only a warning.
+const JsonFileNotes kNotes{"the audio list", "its sounds are missing", LogLevel::Error, LogLevel::Warning};
+}  // namespace
+
 int AudioBank::LoadFile(const std::filesystem::path& file, Kind kind) {
-    auto text = platform::ReadFile(file);
-    if (!text) {
-        log::Warning("audio: cannot read " + file.string() + "; its sounds are missing");
-        return 0;
-    }
-    return Load(*text, file.string(), kind);
+    const std::optional<nlohmann::json> doc = LoadJsonObjectFile(file, kNotes);
+    return doc ? Add(*doc, file.string(), kind) : 0;
 }
 
 int AudioBank::Load(std::string_view text, std::string_view source, Kind kind) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        log::Error("audio: " + std::string(source) + " is not a JSON object; its sounds are missing");
-        return 0;
-    }
+    const std::optional<nlohmann::json> doc = LoadJsonObject(text, source, kNotes);
+    return doc ? Add(*doc, source, kind) : 0;
+}
+
+int AudioBank::Add(const nlohmann::json& doc, std::string_view source, Kind kind) {
     int added = 0;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         try {

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/audio/audio_clip.hpp"
 
 namespace engine {
@@ -37,6 +39,7 @@ private:
     enum class Kind { Sound, Music };
     int Load(std::string_view jsonText, std::string_view source, Kind kind);
     int LoadFile(const std::filesystem::path& file, Kind kind);
+    int Add(const nlohmann::json& doc, std::string_view source, Kind kind);
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     mutable std::unordered_set<std::string> warned_;
 };

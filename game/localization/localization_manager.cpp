@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
@@ -100,13 +101,11 @@ engine::Routine LocalizationManager::LoadLocalizationData(std::string path, std:
 
 void LocalizationManager::ProcessLocalizationData(const std::string& jsonData, const std::string& language) {
     using Json = nlohmann::json;
-    Json root = Json::parse(jsonData, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("Error while loading localization data: localization.json is not a JSON object");
-        return;
-    }
-    auto texts = root.find("texts");
-    if (texts == root.end() || !texts->is_array()) {
+    const std::optional<Json> root =
+        engine::LoadJsonObject(jsonData, "localization.json", {"the localization table", "the table stays empty"});
+    if (!root) return;
+    auto texts = root->find("texts");
+    if (texts == root->end() || !texts->is_array()) {
         engine::log::Error("Error while loading localization data: localization.json has no \"texts\" array");
         return;
     }
