@@ -4,7 +4,8 @@
 // localization keys, not texts. Every skill is a component on its own child object of the character
 // under "Skills": switched-on children are starting skills, switched-off ones wait in the offer pool.
 //
-// The rules most skills share live below as helpers, so each family writes only where it departs:
+// The skill families derive from LeveledSkill (game/skills/leveled_skill.hpp), which carries the
+// authored fields and the usual answers. The rules themselves live below as helpers:
 //   SetSkillLevel: ClampSkillLevel(level, records)
 //   SkillDescriptionKey: CurrentDescriptionKey(nameKey, level)
 //   GetDescriptionForLevel / GetSkillEquippedDescriptionForLevel: DescriptionKeyForLevel / EquippedDescriptionKeyForLevel

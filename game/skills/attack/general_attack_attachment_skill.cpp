@@ -11,21 +11,8 @@ void GeneralAttackAttachmentSkill::SetSkillLevel(int level) {
     ApplySkillLevelData();
 }
 
-std::string GeneralAttackAttachmentSkill::SkillDescriptionKey() const {
-    return CurrentDescriptionKey(skillNameKey, skillLevel.value);
-}
-
-std::string GeneralAttackAttachmentSkill::GetDescriptionForLevel(int level) const {
-    return DescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
-std::string GeneralAttackAttachmentSkill::GetSkillEquippedDescriptionForLevel(int level) const {
-    return EquippedDescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
 void GeneralAttackAttachmentSkill::ActivateSkill() {
-    SetSkillLevel(initialSkillLevel);
-    ApplySkillLevelData();
+    LeveledSkill::ActivateSkill();
     if (auto* att = playerAtt.Get()) att->ActivateAttackAttachmentSkill(this);
 }
 
@@ -36,12 +23,6 @@ void GeneralAttackAttachmentSkill::UpgradeSkill() {
 void GeneralAttackAttachmentSkill::Start() {
     SetSkillLevel(initialSkillLevel);
     ApplySkillLevelData();
-}
-
-const AttackAttachmentLevelData* GeneralAttackAttachmentSkill::CurrentRecord() const {
-    const int i = skillLevel.value - 1;
-    if (i < 0 || i >= RecordCount()) return nullptr;
-    return &skillLevels[static_cast<size_t>(i)];
 }
 
 void GeneralAttackAttachmentSkill::OnAttack() {

@@ -10,62 +10,38 @@
 // attack). The attack calls OnAttack on every normal attack and keeps the skill's object turned to the
 // attack direction.
 #include <string>
-#include <vector>
 
-#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "game/skills/attack/attack_attachment_level_data.hpp"
-#include "game/skills/i_skill.hpp"
+#include "game/skills/leveled_skill.hpp"
 
 namespace game {
 
 class PlayerBaseAtt;
 
-class GeneralAttackAttachmentSkill : public engine::ComponentT<GeneralAttackAttachmentSkill>, public ISkill {
+class GeneralAttackAttachmentSkill : public LeveledSkill<GeneralAttackAttachmentSkill, AttackAttachmentLevelData> {
 public:
-    static constexpr int maxSkillLevel = 10;
-
-    std::string skillNameKey;
     std::string skillDescription;  // the authors' note; not read by the game
-    engine::SpriteRef skillIcon;
-    game::SkillType skillType = game::SkillType::ATTACK;
-    game::ElementType elementType = game::ElementType::Physical;  // cards and resonance; the hit's element is the hitbox's
-    std::vector<AttackAttachmentLevelData> skillLevels;
-    int initialSkillLevel = 1;
     engine::Ref<PlayerBaseAtt> playerAtt;
     engine::Ref<engine::GameObject> attackAttachmentObjectAsChild;  // switched off until fired
-    engine::RuntimeOnly<int> skillLevel;
     engine::RuntimeOnly<int> attackCount;  // normal attacks since the last firing
 
-    // ISkill. Writing the level clamps it and applies the level's record.
-    int SkillLevel() const override { return skillLevel.value; }
+    // Writing the level clamps it and applies the level's record.
     void SetSkillLevel(int level) override;
-    std::string SkillNameKey() const override { return skillNameKey; }
-    std::string SkillDescriptionKey() const override;
-    engine::SpriteRef SkillIcon() const override { return skillIcon; }
-    game::SkillType SkillType() const override { return skillType; }
-    game::ElementType ElementType() const override { return elementType; }
+    // Applies the record once more and registers with the normal attack.
     void ActivateSkill() override;
+    // Only writes the next level (which applies it).
     void UpgradeSkill() override;
-    bool IsMaxLevel() const override { return skillLevel.value >= RecordCount(); }
-    bool IsNextLevelMax() const override { return skillLevel.value + 1 >= maxSkillLevel; }
-    std::string GetDescriptionForLevel(int level) const override;
-    std::string GetSkillEquippedDescriptionForLevel(int level) const override;
 
     void Start() override;
 
     // Called by the normal attack on every attack, for each registered attachment in registration order.
     void OnAttack();
     // Puts the current level's record into effect and arms the counter.
-    virtual void ApplySkillLevelData();
+    void ApplySkillLevelData() override;
     // Fires once with the given record.
     virtual void ActivateAttackAttachment(const AttackAttachmentLevelData& data);
-
-protected:
-    int RecordCount() const { return static_cast<int>(skillLevels.size()); }
-    // The current level's record, or null before the first activation or with no records.
-    const AttackAttachmentLevelData* CurrentRecord() const;
 };
 
 }  // namespace game

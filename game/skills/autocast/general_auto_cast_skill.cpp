@@ -10,7 +10,7 @@ namespace game {
 
 void GeneralAutoCastSkill::AutoCast() {
     if (!autoCastObjectPrefab) return;
-    const AutoCastLevelData& r = CurrentRecord();
+    const AutoCastLevelData& r = CastRecord();
     engine::World& w = engine::world();
     engine::GameObject* area = nullptr;
     if (shouldFollowPlayer) {

@@ -15,8 +15,6 @@ public:
     engine::Ref<engine::GameObject> autoCastObjectPrefab;  // normally carrying AutoCastWithHealSkill
 
     void AutoCast() override;
-    // A hook with no effect here.
-    virtual void ApplySkillLevelData() {}
 
 protected:
     void AfterStart() override { ApplySkillLevelData(); }

@@ -8,7 +8,7 @@ namespace game {
 
 void MirelThornsparkAutoCastSkill::AutoCast() {
     if (!thornsparkPrefab) return;
-    const ThornsparkLevelData& r = CurrentRecord();
+    const ThornsparkLevelData& r = CastRecord();
     engine::GameObject* field = engine::world().Instantiate(thornsparkPrefab.Get(), transform().position(), engine::Rotation{});
     if (auto* f = field->GetComponent<ThornsparkSkillBehaviour>()) f->Initialize(r.size, r.damageMultiplier, r.targetLimit, r.lifeTime);
 }

@@ -8,7 +8,7 @@ namespace game {
 
 void TaviaBramblejackAutoCastSkill::AutoCast() {
     if (!bramblejackPrefab) return;
-    const BramblejackLevelData& r = CurrentRecord();
+    const BramblejackLevelData& r = CastRecord();
     engine::GameObject* decoy = engine::world().Instantiate(bramblejackPrefab.Get(), transform().position(), engine::Rotation{});
     if (auto* taunt = decoy->GetComponent<TauntSummon>()) taunt->Initialize(r.size, r.damageMultiplier, r.maxHealth, r.lifeTime);
 }

@@ -41,39 +41,13 @@ void CorvaneSpecialChargedAttSkill::DeclareOperations(engine::Operations<Corvane
 
 // ---- ISkill
 
-void CorvaneSpecialChargedAttSkill::SetSkillLevel(int level) { skillLevel = ClampSkillLevel(level, RecordCount()); }
-
-std::string CorvaneSpecialChargedAttSkill::SkillDescriptionKey() const {
-    return CurrentDescriptionKey(skillNameKey, skillLevel.value);
-}
-
-std::string CorvaneSpecialChargedAttSkill::GetDescriptionForLevel(int level) const {
-    return DescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
-std::string CorvaneSpecialChargedAttSkill::GetSkillEquippedDescriptionForLevel(int level) const {
-    return EquippedDescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
 void CorvaneSpecialChargedAttSkill::ActivateSkill() {
     SetState(State::Idle);
-    skillLevel = 1;
-    ApplySkillLevelData();
-}
-
-void CorvaneSpecialChargedAttSkill::UpgradeSkill() {
-    if (skillLevel.value >= RecordCount()) return;
-    skillLevel = skillLevel.value + 1;
-    ApplySkillLevelData();
-}
-
-const CorvChargedAttLevelData* CorvaneSpecialChargedAttSkill::CurrentRecord() const {
-    if (skillLevels.empty()) return nullptr;
-    return &skillLevels[static_cast<size_t>(ClampSkillLevel(skillLevel.value, RecordCount()) - 1)];
+    LeveledSkill::ActivateSkill();
 }
 
 void CorvaneSpecialChargedAttSkill::ApplySkillLevelData() {
-    const CorvChargedAttLevelData* r = CurrentRecord();
+    const CorvChargedAttLevelData* r = ClampedRecord();
     engine::GameObject* beam = attMainObject.Get();
     if (!r || !beam) return;
     beam->transform().SetLocalScale({r->size, r->size, r->size});
@@ -150,7 +124,7 @@ void CorvaneSpecialChargedAttSkill::ManualStep(float now) {
 
 void CorvaneSpecialChargedAttSkill::ChargeTick(float now, bool automatic) {
     if (IsHeld() || automatic) {
-        const CorvChargedAttLevelData* r = CurrentRecord();
+        const CorvChargedAttLevelData* r = ClampedRecord();
         currentRechargeEnergy = currentRechargeEnergy.value + (r ? r->rechargeAmountPerUnitTime : 0.f);
         SetRingFill(currentRechargeEnergy.value);
         if (currentRechargeEnergy.value >= 1.f && !isEmitting.value) BeginEmitting(now);
@@ -164,7 +138,7 @@ void CorvaneSpecialChargedAttSkill::ChargeTick(float now, bool automatic) {
 void CorvaneSpecialChargedAttSkill::BeginEmitting(float now) {
     isEmitting = true;
     emittingStartTime = now;
-    const CorvChargedAttLevelData* r = CurrentRecord();
+    const CorvChargedAttLevelData* r = ClampedRecord();
     emittingTimeLimit = r ? r->emittingTimeLimit : 0.f;
     SetState(State::Emitting);
     emitting_ = StartRoutine(EmittingCountdown(emittingTimeLimit.value));

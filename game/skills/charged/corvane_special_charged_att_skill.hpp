@@ -25,26 +25,22 @@
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/image.hpp"
 #include "game/skills/charged/corv_charged_att_level_data.hpp"
-#include "game/skills/i_skill.hpp"
+#include "game/skills/leveled_skill.hpp"
 
 namespace game {
 
 class AutoTargetingSystem;
 class VirtualNormalAttackJoystick;
 
-class CorvaneSpecialChargedAttSkill : public engine::ComponentT<CorvaneSpecialChargedAttSkill>, public ISkill {
+class CorvaneSpecialChargedAttSkill
+    : public LeveledSkill<CorvaneSpecialChargedAttSkill, CorvChargedAttLevelData, game::SkillType::ATTACK,
+                          FirstLevelTable<CorvChargedAttLevelData>> {
 public:
     enum class SkillState { Idle = 0, Charging = 1, Emitting = 2, Fading = 3 };
 
-    static constexpr int maxSkillLevel = 10;
     static constexpr float chargeDecayRate = 0.02f;  // energy lost per tick while the charge is not held
 
-    std::string skillNameKey;
     std::string skillDescriptionKey;  // not read: description keys are built from skillNameKey
-    engine::SpriteRef skillIcon;
-    game::SkillType skillType = game::SkillType::ATTACK;
-    game::ElementType elementType = game::ElementType::Physical;  // cards and resonance; the beam's hit element is its hitbox's
-    std::vector<CorvChargedAttLevelData> skillLevels;
     engine::Ref<engine::GameObject> chargedAttParentObject;  // shown from a charge's start to the end of the fade
     engine::Ref<engine::GameObject> attMainObject;           // the beam with its hitbox; shown while emitting and fading
     engine::Ref<engine::GameObject> emittingMarkGroup;       // shown while emitting
@@ -53,7 +49,6 @@ public:
     engine::Ref<engine::Image> rechargeCircleImage;          // energy while charging, time left while emitting
     engine::Ref<engine::Animator> attAnimator;               // the beam's animator, state "Fade"
     engine::Ref<AutoTargetingSystem> autoTargetingSystem;
-    engine::RuntimeOnly<int> skillLevel;
     engine::RuntimeOnly<float> currentRechargeEnergy;  // full at 1
     engine::RuntimeOnly<bool> isEmitting;
     float rechargeUpdateTime = 0.04f;  // seconds between charge ticks
@@ -68,26 +63,14 @@ public:
 
     static void DeclareOperations(engine::Operations<CorvaneSpecialChargedAttSkill>& ops);
 
-    // ISkill.
-    int SkillLevel() const override { return skillLevel.value; }
-    void SetSkillLevel(int level) override;
-    std::string SkillNameKey() const override { return skillNameKey; }
-    std::string SkillDescriptionKey() const override;
-    engine::SpriteRef SkillIcon() const override { return skillIcon; }
-    game::SkillType SkillType() const override { return skillType; }
-    game::ElementType ElementType() const override { return elementType; }
+    // Puts the beam to rest, then level 1 and its record.
     void ActivateSkill() override;
-    void UpgradeSkill() override;
-    bool IsMaxLevel() const override { return skillLevel.value >= RecordCount(); }
-    bool IsNextLevelMax() const override { return skillLevel.value + 1 >= maxSkillLevel; }
-    std::string GetDescriptionForLevel(int level) const override;
-    std::string GetSkillEquippedDescriptionForLevel(int level) const override;
 
     void Start() override;
     void Update() override;
 
     // Resizes the beam and sets its multiplier from the current level's record.
-    void ApplySkillLevelData();
+    void ApplySkillLevelData() override;
     // The state change: exit action of the current state, then the entry action of the new one.
     void SetState(SkillState next);
     // The end of the fade (the "Fade" animation's last event, through CorvaneAttAnimEvent).
@@ -99,8 +82,6 @@ public:
     static float ShortestTurn(float fromDegrees, float toDegrees);
 
 private:
-    int RecordCount() const { return static_cast<int>(skillLevels.size()); }
-    const CorvChargedAttLevelData* CurrentRecord() const;
     void AutomaticStep(float now);
     void ManualStep(float now);
     void ChargeTick(float now, bool automatic);

@@ -20,7 +20,7 @@ struct MeleeAttackLevelData {
     int extraAttackAmount = 0;
 };
 
-class MeleeAttackStrengthenSkill : public engine::ComponentT<MeleeAttackStrengthenSkill, StrengthenSkill<MeleeAttackLevelData>> {
+class MeleeAttackStrengthenSkill : public StrengthenSkill<MeleeAttackStrengthenSkill, MeleeAttackLevelData> {
 public:
     static constexpr float kExtraSlashFactor = 0.6f;
 

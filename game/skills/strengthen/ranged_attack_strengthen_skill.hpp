@@ -21,7 +21,7 @@ struct RangedAttackLevelData {
     float projectileSpeed = 5;
 };
 
-class RangedAttackStrengthenSkill : public engine::ComponentT<RangedAttackStrengthenSkill, StrengthenSkill<RangedAttackLevelData>> {
+class RangedAttackStrengthenSkill : public StrengthenSkill<RangedAttackStrengthenSkill, RangedAttackLevelData> {
 public:
     engine::Ref<PlayerRangedAtt> playerRangedAtt;
 

@@ -1,5 +1,6 @@
 #include "game/skills/summon/general_rotating_summon.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
@@ -9,25 +10,6 @@
 
 namespace game {
 
-void GeneralRotatingSummon::SetSkillLevel(int level) { skillLevel = ClampSkillLevel(level, RecordCount()); }
-
-std::string GeneralRotatingSummon::SkillDescriptionKey() const {
-    return CurrentDescriptionKey(skillNameKey, skillLevel.value);
-}
-
-std::string GeneralRotatingSummon::GetDescriptionForLevel(int level) const {
-    return DescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
-std::string GeneralRotatingSummon::GetSkillEquippedDescriptionForLevel(int level) const {
-    return EquippedDescriptionKeyForLevel(skillNameKey, level, RecordCount());
-}
-
-void GeneralRotatingSummon::ActivateSkill() {
-    SetSkillLevel(initialSkillLevel);
-    ApplySkillLevelData();
-}
-
 void GeneralRotatingSummon::UpgradeSkill() {
     if (skillLevel.value > maxSkillLevel - 1) return;
     // Past the last record the level stays, but the ring is still rebuilt from that record.
@@ -36,10 +18,10 @@ void GeneralRotatingSummon::UpgradeSkill() {
 }
 
 void GeneralRotatingSummon::ApplySkillLevelData() {
-    if (skillLevels.empty()) return;
-    const SkillLevelData& r = skillLevels[static_cast<size_t>(ClampSkillLevel(skillLevel.value, RecordCount()) - 1)];
-    RotateAroundPlayer(r.rotationSpeed);
-    UpdateSummonPositions(r);
+    const SkillLevelData* r = ClampedRecord();
+    if (!r) return;
+    RotateAroundPlayer(r->rotationSpeed);
+    UpdateSummonPositions(*r);
 }
 
 void GeneralRotatingSummon::RotateAroundPlayer(float speed) {

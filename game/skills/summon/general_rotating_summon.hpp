@@ -8,50 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
-#include "game/skills/i_skill.hpp"
+#include "game/skills/leveled_skill.hpp"
 #include "game/skills/summon/skill_level_data.hpp"
 
 namespace game {
 
-class GeneralRotatingSummon : public engine::ComponentT<GeneralRotatingSummon>, public ISkill {
+class GeneralRotatingSummon : public LeveledSkill<GeneralRotatingSummon, SkillLevelData, game::SkillType::SUMMON> {
 public:
-    static constexpr int maxSkillLevel = 10;
-
-    std::string skillNameKey;
     std::string skillDescription;  // the authors' note; not read by the game
-    engine::SpriteRef skillIcon;
-    game::SkillType skillType = game::SkillType::SUMMON;
-    game::ElementType elementType = game::ElementType::Physical;
-    engine::RuntimeOnly<int> skillLevel;
-    std::vector<SkillLevelData> skillLevels;
-    int initialSkillLevel = 1;
     // Editor defaults of the skill object; nothing reads them (the level records are used).
     float rotationSpeed = 5, rotationCircleRadius = 2;
     int summonAmount = 1;
     float summonSize = 1, damageMultiplier = 0.6f;
     engine::Ref<engine::GameObject> summonPrefab;  // one summon, carrying a GeneralAttackFromPlayer
 
-    // ISkill.
-    int SkillLevel() const override { return skillLevel.value; }
-    void SetSkillLevel(int level) override;
-    std::string SkillNameKey() const override { return skillNameKey; }
-    std::string SkillDescriptionKey() const override;
-    engine::SpriteRef SkillIcon() const override { return skillIcon; }
-    game::SkillType SkillType() const override { return skillType; }
-    game::ElementType ElementType() const override { return elementType; }
-    void ActivateSkill() override;
+    // Works up to maxSkillLevel, not the last record: past it the level stays and the ring is rebuilt.
     void UpgradeSkill() override;
     bool IsMaxLevel() const override { return skillLevel.value >= maxSkillLevel; }
-    bool IsNextLevelMax() const override { return skillLevel.value + 1 >= maxSkillLevel; }
-    std::string GetDescriptionForLevel(int level) const override;
-    std::string GetSkillEquippedDescriptionForLevel(int level) const override;
 
     // Starts the spin and rebuilds the ring for the current level.
-    void ApplySkillLevelData();
+    void ApplySkillLevelData() override;
     // One turn per `speed` seconds, continuing from the current angle.
     void RotateAroundPlayer(float speed);
     void UpdateSummonPositions(const SkillLevelData& data);
@@ -60,7 +39,6 @@ public:
     std::vector<engine::GameObject*> Summons() const;
 
 private:
-    int RecordCount() const { return static_cast<int>(skillLevels.size()); }
     engine::RuntimeOnly<engine::TweenHandle> spin_;
 };
 
