@@ -5,14 +5,13 @@
 #include "content/art/element_art.hpp"
 #include "content/art/skill_art.hpp"
 #include "content/templates/skill_tables.hpp"
+#include "content/templates/skills_parts.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -40,11 +39,6 @@ constexpr float kStrikeSeconds = 0.28f;
 constexpr float kBoltSeconds = 1.6f;
 constexpr float kFadeSeconds = 0.25f;
 
-std::string Bare(const std::string& nameKey) {
-    const std::string prefix = "skill_";
-    return nameKey.rfind(prefix, 0) == 0 ? nameKey.substr(prefix.size()) : nameKey;
-}
-
 // The parts every player hitbox of a skill shares: tag, layer, a body of its own (so a summon or slash
 // under the character is not folded into the character's body), and the hitbox base set to the element.
 template <class Hitbox>
@@ -62,12 +56,35 @@ Hitbox* MakeHitbox(engine::World& w, engine::GameObject* o, ElementType element,
     return hit;
 }
 
-engine::SpriteRenderer* AddSprite(engine::GameObject* o, const engine::SpriteRef& sprite, int order) {
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingLayer = engine::RenderSystem::SortingLayer("Effects");
-    sr->sortingOrder = order;
-    return sr;
+// A round hitbox drawn by one sprite: the strike's cut, the shot's bolt and a ring's summon.
+struct RoundHit {
+    engine::SpriteRef (*sprite)(ElementType);
+    int order;
+    float radius;
+    engine::Vec2 offset;
+    bool continuous;  // hurts every frame it touches, not once
+};
+const RoundHit kStrikeCut{SlashSprite, 5, 1.1f, {0.3f, 0}, false};
+const RoundHit kShotBolt{BoltSprite, 6, 0.3f, {0, 0}, false};
+const RoundHit kRingSummon{SummonSprite, 4, 0.4f, {0, 0}, true};
+
+template <class Hitbox>
+Hitbox* MakeRoundHit(engine::World& w, engine::GameObject* o, const RoundHit& part, ElementType element) {
+    AddSkillSprite(o, part.sprite(element), "Effects", part.order);
+    auto* circle = o->AddComponent<engine::CircleCollider2D>();
+    circle->SetIsTrigger(true);
+    circle->SetRadius(part.radius);
+    circle->SetOffset(part.offset);
+    return MakeHitbox<Hitbox>(w, o, element, part.continuous);
+}
+
+// A clip that shows its object whole, then fades it out from `holdUntil` to its end, where `event` runs.
+std::shared_ptr<engine::AnimationClip> FadingClip(const std::string& name, float seconds, float holdUntil,
+                                                  const char* event) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, seconds, false);
+    clip->ColorKeys("", {{0.f, Color::White()}, {holdUntil, Color::White()}, {seconds, Color::White().WithAlpha(0)}})
+        .Event(seconds, event);
+    return clip;
 }
 
 std::shared_ptr<engine::AnimatorController> OneClip(std::shared_ptr<engine::AnimationClip> clip, const char* state) {
@@ -76,33 +93,30 @@ std::shared_ptr<engine::AnimatorController> OneClip(std::shared_ptr<engine::Anim
     return c;
 }
 
+// One layer of the charge ring's canvas, filling its parent and never catching the pointer.
+engine::Image* RingLayer(engine::World& w, engine::GameObject* parent, const char* name, Color color) {
+    engine::GameObject* o = w.CreateObject(name, parent);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    auto* image = o->AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->raycastTarget = false;
+    return image;
+}
+
 }  // namespace
 
 engine::GameObject* BuildAttachmentStrike(engine::World& w, engine::GameObject* skills, const SkillSlot& slot,
                                           game::PlayerBaseAtt* playerAtt) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
-    auto* skill = o->AddComponent<game::GeneralAttackAttachmentSkill>();
-    skill->skillNameKey = slot.nameKey;
-    skill->skillIcon = SkillIcon(bare, SkillGlyph::Strike, slot.element);
-    skill->skillType = game::SkillType::ATTACK;
-    skill->elementType = slot.element;
-    skill->skillLevels = SkillRecords(ShippedSkillTables().attack, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::GeneralAttackAttachmentSkill>(w, skills, slot, SkillGlyph::Strike,
+                                                                              ShippedSkillTables().attack);
     skill->playerAtt = playerAtt;
 
     // The cut sweeps across the front of the character and switches itself off at its end.
     engine::GameObject* slash = w.CreateObject(bare + "Slash", o);
     slash->transform().SetLocalPosition({0.9f, 0, 0});
-    AddSprite(slash, SlashSprite(slot.element), 5);
-    auto* circle = slash->AddComponent<engine::CircleCollider2D>();
-    circle->SetIsTrigger(true);
-    circle->SetRadius(1.1f);
-    circle->SetOffset({0.3f, 0});
-    MakeHitbox<game::GeneralAttackFromPlayer>(w, slash, slot.element, false);
-    auto clip = std::make_shared<engine::AnimationClip>(bare + "_Slash", kStrikeSeconds, false);
-    clip->RotationKeys("", {{0.f, -40.f}, {kStrikeSeconds * 0.7f, 30.f}, {kStrikeSeconds, 38.f}})
-        .ColorKeys("", {{0.f, Color::White()}, {kStrikeSeconds * 0.6f, Color::White()}, {kStrikeSeconds, Color::White().WithAlpha(0)}})
-        .Event(kStrikeSeconds, "DeactivateSelf");
+    MakeRoundHit<game::GeneralAttackFromPlayer>(w, slash, kStrikeCut, slot.element);
+    auto clip = FadingClip(bare + "_Slash", kStrikeSeconds, kStrikeSeconds * 0.6f, "DeactivateSelf");
+    clip->RotationKeys("", {{0.f, -40.f}, {kStrikeSeconds * 0.7f, 30.f}, {kStrikeSeconds, 38.f}});
     slash->AddComponent<engine::Animator>()->SetController(OneClip(clip, "Slash"));
     slash->SetActive(false);
     skill->attackAttachmentObjectAsChild = slash;
@@ -113,26 +127,14 @@ engine::GameObject* BuildAttachmentStrike(engine::World& w, engine::GameObject* 
 
 engine::GameObject* BuildAttachmentShot(engine::World& w, engine::GameObject* skills, const SkillSlot& slot,
                                         game::PlayerBaseAtt* playerAtt) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
-    auto* skill = o->AddComponent<game::GeneralAttachAttachmentProjectileSkill>();
-    skill->skillNameKey = slot.nameKey;
-    skill->skillIcon = SkillIcon(bare, SkillGlyph::Shot, slot.element);
-    skill->skillType = game::SkillType::ATTACK;
-    skill->elementType = slot.element;
-    skill->skillLevels = SkillRecords(ShippedSkillTables().attack, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::GeneralAttachAttachmentProjectileSkill>(
+        w, skills, slot, SkillGlyph::Shot, ShippedSkillTables().attack);
     skill->playerAtt = playerAtt;
 
     // The projectile template flies on its own and ends by its clip's last event.
     engine::GameObject* bolt = w.CreateTemplate(bare + "Bolt");
-    AddSprite(bolt, BoltSprite(slot.element), 6);
-    auto* circle = bolt->AddComponent<engine::CircleCollider2D>();
-    circle->SetIsTrigger(true);
-    circle->SetRadius(0.3f);
-    MakeHitbox<game::GeneralAttackProjectileFromPlayer>(w, bolt, slot.element, false);
-    auto clip = std::make_shared<engine::AnimationClip>(bare + "_Fly", kBoltSeconds, false);
-    clip->ColorKeys("", {{0.f, Color::White()}, {kBoltSeconds * 0.8f, Color::White()}, {kBoltSeconds, Color::White().WithAlpha(0)}})
-        .Event(kBoltSeconds, "DestroySelf");
+    MakeRoundHit<game::GeneralAttackProjectileFromPlayer>(w, bolt, kShotBolt, slot.element);
+    auto clip = FadingClip(bare + "_Fly", kBoltSeconds, kBoltSeconds * 0.8f, "DestroySelf");
     bolt->AddComponent<engine::Animator>()->SetController(OneClip(clip, "Fly"));
     skill->projectilePrefab = bolt;
 
@@ -141,22 +143,12 @@ engine::GameObject* BuildAttachmentShot(engine::World& w, engine::GameObject* sk
 }
 
 engine::GameObject* BuildRotatingSummon(engine::World& w, engine::GameObject* skills, const SkillSlot& slot) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
-    o->transform().SetLocalPosition({0, 0.6f, 0});  // the ring turns about the character's middle
-    auto* skill = o->AddComponent<game::GeneralRotatingSummon>();
-    skill->skillNameKey = slot.nameKey;
-    skill->skillIcon = SkillIcon(bare, SkillGlyph::Orbit, slot.element);
-    skill->skillType = game::SkillType::SUMMON;
-    skill->elementType = slot.element;
-    skill->skillLevels = SkillRecords(ShippedSkillTables().summon, slot.nameKey);
+    // The ring turns about the character's middle.
+    auto [o, skill, bare] = AddSkillObject<game::GeneralRotatingSummon>(w, skills, slot, SkillGlyph::Orbit,
+                                                                       ShippedSkillTables().summon, {0, 0.6f, 0});
 
     engine::GameObject* summon = w.CreateTemplate(bare + "Summon");
-    AddSprite(summon, SummonSprite(slot.element), 4);
-    auto* circle = summon->AddComponent<engine::CircleCollider2D>();
-    circle->SetIsTrigger(true);
-    circle->SetRadius(0.4f);
-    MakeHitbox<game::GeneralAttackFromPlayer>(w, summon, slot.element, true);
+    MakeRoundHit<game::GeneralAttackFromPlayer>(w, summon, kRingSummon, slot.element);
     summon->AddComponent<game::SelfRotation>()->selfRotationSpeed = 240;
     skill->summonPrefab = summon;
 
@@ -166,23 +158,16 @@ engine::GameObject* BuildRotatingSummon(engine::World& w, engine::GameObject* sk
 
 engine::GameObject* BuildChargedBeam(engine::World& w, engine::GameObject* skills, const SkillSlot& slot,
                                      game::AutoTargetingSystem* targeting) {
-    const std::string bare = Bare(slot.nameKey);
     const Color el = element_art::ElementColor(slot.element);
-    engine::GameObject* o = w.CreateObject(bare, skills);
-    o->transform().SetLocalPosition({0, 0.6f, 0});
-    auto* skill = o->AddComponent<game::CorvaneSpecialChargedAttSkill>();
-    skill->skillNameKey = slot.nameKey;
-    skill->skillIcon = SkillIcon(bare, SkillGlyph::Beam, slot.element);
-    skill->skillType = game::SkillType::ATTACK;
-    skill->elementType = slot.element;
-    skill->skillLevels = SkillRecords(ShippedSkillTables().charged, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::CorvaneSpecialChargedAttSkill>(
+        w, skills, slot, SkillGlyph::Beam, ShippedSkillTables().charged, {0, 0.6f, 0});
     skill->autoTargetingSystem = targeting;
 
     // The beam's parts turn with the skill object.
     engine::GameObject* parent = w.CreateObject("ChargedAtt", o);
     engine::GameObject* beam = w.CreateObject("Beam", parent);
     beam->transform().SetLocalPosition({0.35f, 0, 0});
-    AddSprite(beam, BeamSprite(slot.element), 7)->material.additive = true;
+    AddSkillSprite(beam, BeamSprite(slot.element), "Effects", 7)->material.additive = true;
     auto* box = beam->AddComponent<engine::BoxCollider2D>();
     box->SetIsTrigger(true);
     box->SetSize({6.f, 0.8f});
@@ -210,35 +195,22 @@ engine::GameObject* BuildChargedBeam(engine::World& w, engine::GameObject* skill
     auto* canvas = ring->AddComponent<engine::Canvas>();
     canvas->mode = engine::CanvasMode::WorldSpace;
     canvas->worldUnitsPerCanvasUnit = 0.01f;
-    engine::GameObject* back = w.CreateObject("Back", ring);
-    back->AddComponent<engine::RectTransform>()->Stretch();
-    auto* backImage = back->AddComponent<engine::Image>();
-    backImage->sprite = ChargeRingSprite();
-    backImage->SetColor(Color::Hex(0x10121c, 0.45f));
-    backImage->raycastTarget = false;
-    engine::GameObject* fill = w.CreateObject("Fill", ring);
-    fill->AddComponent<engine::RectTransform>()->Stretch();
-    auto* fillImage = fill->AddComponent<engine::Image>();
+    RingLayer(w, ring, "Back", Color::Hex(0x10121c, 0.45f))->sprite = ChargeRingSprite();
+    engine::Image* fillImage = RingLayer(w, ring, "Fill", el);
     fillImage->sprite = ChargeRingSprite();
-    fillImage->SetColor(el);
     fillImage->fillMethod = engine::FillMethod::Radial360;
     fillImage->SetFillAmount(0);
-    fillImage->raycastTarget = false;
     engine::GameObject* mark = w.CreateObject("EmittingMark", ring);
     mark->AddComponent<engine::RectTransform>()->Place({0.5f, 1.f}, {0, 0}, {44, 44});
-    engine::GameObject* icon = w.CreateObject("Icon", mark);
-    icon->AddComponent<engine::RectTransform>()->Stretch();
-    auto* iconImage = icon->AddComponent<engine::Image>();
+    engine::Image* iconImage = RingLayer(w, mark, "Icon", engine::mathf::Lerp(el, Color::White(), 0.5f));
     iconImage->sprite = EmittingMarkSprite();
-    iconImage->SetColor(engine::mathf::Lerp(el, Color::White(), 0.5f));
-    iconImage->raycastTarget = false;
     mark->SetActive(false);
     ring->SetActive(false);
 
     skill->chargedAttParentObject = parent;
     skill->attMainObject = beam;
     skill->emittingMarkGroup = mark;
-    skill->emittingMarkIcon = icon;
+    skill->emittingMarkIcon = iconImage->gameObject();
     skill->rechargeCircleGroup = ring;
     skill->rechargeCircleImage = fillImage;
     skill->attAnimator = anim;

@@ -5,6 +5,7 @@
 
 #include "content/art/skill_art.hpp"
 #include "content/templates/skill_tables.hpp"
+#include "content/templates/skills_parts.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -12,8 +13,6 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
-#include "engine/render/render_system.hpp"
-#include "engine/render/sprite_renderer.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
@@ -32,42 +31,17 @@ constexpr float kAreaSeconds = 0.9f;
 constexpr float kAreaHealAt = 0.45f;
 constexpr float kExplosionSeconds = 0.45f;
 
-std::string Bare(const std::string& nameKey) {
-    const std::string prefix = "skill_";
-    return nameKey.rfind(prefix, 0) == 0 ? nameKey.substr(prefix.size()) : nameKey;
-}
-
-engine::SpriteRenderer* AddSprite(engine::GameObject* o, const engine::SpriteRef& sprite, const char* layer, int order) {
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingLayer = engine::RenderSystem::SortingLayer(layer);
-    sr->sortingOrder = order;
-    return sr;
-}
-
 std::shared_ptr<engine::AnimatorController> Controller(std::initializer_list<std::pair<const char*, std::shared_ptr<engine::AnimationClip>>> states) {
     auto c = std::make_shared<engine::AnimatorController>();
     for (const auto& [name, clip] : states) c->AddState(name, clip);
     return c;
 }
 
-template <class Skill>
-Skill* SkillOn(engine::GameObject* o, const SkillSlot& slot, SkillGlyph glyph) {
-    auto* skill = o->AddComponent<Skill>();
-    skill->skillNameKey = slot.nameKey;
-    skill->skillIcon = SkillIcon(Bare(slot.nameKey), glyph, slot.element);
-    skill->skillType = game::SkillType::AUTOCAST;
-    skill->elementType = slot.element;
-    return skill;
-}
-
 }  // namespace
 
 engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills, const SkillSlot& slot, bool heal) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
-    auto* skill = SkillOn<game::GeneralAutoCastSkill>(o, slot, heal ? SkillGlyph::Heal : SkillGlyph::Bloom);
-    skill->skillLevels = SkillRecords(ShippedSkillTables().autocast, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::GeneralAutoCastSkill>(
+        w, skills, slot, heal ? SkillGlyph::Heal : SkillGlyph::Bloom, ShippedSkillTables().autocast);
     skill->shouldFollowPlayer = true;
 
     // The area blooms under the character, heals at its peak and is gone when its clip ends.
@@ -76,7 +50,7 @@ engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills,
     if (int layer = w.NameToLayer("AttFromPlayer"); layer >= 0) area->SetLayer(layer);
     area->transform().SetLocalPosition({0, 0.3f, 0});
     engine::GameObject* picture = w.CreateObject("Picture", area);
-    AddSprite(picture, AreaSprite(slot.element, heal), "Ground", 20)->material.additive = true;
+    AddSkillSprite(picture, AreaSprite(slot.element, heal), "Ground", 20)->material.additive = true;
     area->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* circle = area->AddComponent<engine::CircleCollider2D>();
     circle->SetIsTrigger(true);
@@ -104,16 +78,13 @@ engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills,
 }
 
 engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* skills, const SkillSlot& slot) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
     // Decoys are set down a few steps beside the character, so the crowd they draw leaves her.
-    o->transform().SetLocalPosition({-2.2f, 0, 0});
-    auto* skill = SkillOn<game::TaviaBramblejackAutoCastSkill>(o, slot, SkillGlyph::Decoy);
-    skill->skillLevels = SkillRecords(ShippedSkillTables().decoy, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::TaviaBramblejackAutoCastSkill>(
+        w, skills, slot, SkillGlyph::Decoy, ShippedSkillTables().decoy, {-2.2f, 0, 0});
 
     // The explosion's effect: a burst that swells, fades and removes itself.
     engine::GameObject* burst = w.CreateTemplate(bare + "Explosion");
-    AddSprite(burst, ExplosionSprite(), "Effects", 10)->material.additive = true;
+    AddSkillSprite(burst, ExplosionSprite(), "Effects", 10)->material.additive = true;
     auto* burstEnd = burst->AddComponent<game::AutoCastWithHealSkill>();
     burstEnd->doDamage = false;
     burstEnd->doHeal = false;
@@ -136,7 +107,7 @@ engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* sk
     engine::GameObject* centre = w.CreateObject("Centre", decoy);
     engine::GameObject* figure = w.CreateObject("Figure", centre);
     figure->transform().SetLocalPosition({0, -0.5f, 0});
-    auto* sprite = AddSprite(figure, DecoySprite(), "Default", 0);
+    auto* sprite = AddSkillSprite(figure, DecoySprite(), "Default", 0);
     auto idle = std::make_shared<engine::AnimationClip>(bare + "_Idle", 0.8f, true);
     idle->PositionKeys("", {{0.f, {0, -0.5f, 0}}, {0.4f, {0, -0.47f, 0}}, {0.8f, {0, -0.5f, 0}}});
     auto hit = std::make_shared<engine::AnimationClip>(bare + "_GetHit", 0.2f, false);
@@ -161,21 +132,18 @@ engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* sk
 }
 
 engine::GameObject* BuildLightningField(engine::World& w, engine::GameObject* skills, const SkillSlot& slot) {
-    const std::string bare = Bare(slot.nameKey);
-    engine::GameObject* o = w.CreateObject(bare, skills);
     // The flower grows beside the character, not over her.
-    o->transform().SetLocalPosition({1.4f, 0.3f, 0});
-    auto* skill = SkillOn<game::MirelThornsparkAutoCastSkill>(o, slot, SkillGlyph::Field);
-    skill->skillLevels = SkillRecords(ShippedSkillTables().field, slot.nameKey);
+    auto [o, skill, bare] = AddSkillObject<game::MirelThornsparkAutoCastSkill>(
+        w, skills, slot, SkillGlyph::Field, ShippedSkillTables().field, {1.4f, 0.3f, 0});
 
     engine::GameObject* field = w.CreateTemplate(bare + "Field");
     engine::GameObject* circle = w.CreateObject("StrikeCircle", field);
     engine::GameObject* ground = w.CreateObject("Ground", circle);
     ground->transform().SetLocalScale({3, 3, 3});  // the picture's radius of 1 drawn at the strike radius, 3 x size
-    auto* area = AddSprite(ground, AreaSprite(slot.element, false), "Ground", 20);
+    auto* area = AddSkillSprite(ground, AreaSprite(slot.element, false), "Ground", 20);
     area->material.additive = true;
     engine::GameObject* flower = w.CreateObject("Flower", field);
-    auto* bottle = AddSprite(flower, FlowerSprite(), "Default", 0);
+    auto* bottle = AddSkillSprite(flower, FlowerSprite(), "Default", 0);
     engine::GameObject* start = w.CreateObject("LightningStart", flower);
     start->transform().SetLocalPosition({0, 1.4f, 0});
     auto* behaviour = field->AddComponent<game::ThornsparkSkillBehaviour>();
