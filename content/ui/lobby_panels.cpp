@@ -141,6 +141,62 @@ GameObject* PanelCanvas(engine::World& w, const std::string& name, int sortOrder
     return canvas;
 }
 
+// ---------------------------------------------------------------- the card rows
+
+// How a row of lobby cards is laid out: each card has a gold frame behind it, shown for the pick, a
+// clickable body, a picture and its localized name. The shop and the character panel have a row each.
+struct CardRow {
+    const char* framePrefix;  // the frame is named this + the card's id, the body "Card_" + id
+    Vec2 anchor;              // of frame and body on the panel
+    Vec2 frameOffset, frameSize, bodySize;
+    int bodySlice;  // the body sprite's slice border; 0 keeps the panel's own
+    const char* pictureName;
+    Vec2 pictureAnchor, picturePosition, pictureSize;
+    Vec2 nameAnchor, namePosition, nameSize;
+    float nameFontSize;
+    engine::TextAlignment nameAlign;
+};
+
+constexpr CardRow kStatRow{.framePrefix = "Frame_", .anchor = ui::kTopLeft, .frameOffset = {-8, 8},
+                           .frameSize = {476, 176}, .bodySize = {460, 160}, .bodySlice = 0,
+                           .pictureName = "Icon", .pictureAnchor = ui::kLeft, .picturePosition = {20, 0},
+                           .pictureSize = {112, 112}, .nameAnchor = ui::kTopLeft, .namePosition = {150, -14},
+                           .nameSize = {300, 60}, .nameFontSize = 36.f, .nameAlign = engine::TextAlignment::Left};
+constexpr CardRow kCharacterRow{.framePrefix = "SelectedFrame_", .anchor = ui::kTop, .frameOffset = {0, 10},
+                                .frameSize = {284, 360}, .bodySize = {264, 340}, .bodySlice = 28,
+                                .pictureName = "Portrait", .pictureAnchor = ui::kTop, .picturePosition = {0, -24},
+                                .pictureSize = {216, 216}, .nameAnchor = ui::kBottom, .namePosition = {0, 24},
+                                .nameSize = {250, 64}, .nameFontSize = 36.f, .nameAlign = engine::TextAlignment::Center};
+
+struct CardParts {
+    GameObject* frame = nullptr;
+    engine::Image* body = nullptr;
+    engine::Button* button = nullptr;
+    engine::Image* picture = nullptr;
+};
+
+CardParts BuildCard(GameObject* box, const CardRow& row, const std::string& id, Vec2 at, Color bodyColor,
+                    const SpriteRef& bodySprite, const SpriteRef& picture, const std::string& nameKey) {
+    CardParts card;
+    engine::Image* frame = ui::Panel(box, row.framePrefix + id, row.anchor, at + row.frameOffset, row.frameSize,
+                                     pal::kGold, ui::RoundedSprite());
+    frame->raycastTarget = false;
+    card.frame = frame->gameObject();
+    card.frame->SetActive(false);
+    card.body = ui::Panel(box, "Card_" + id, row.anchor, at, row.bodySize, bodyColor, bodySprite);
+    if (row.bodySlice > 0) card.body->sliceBorder = row.bodySlice;
+    card.button = card.body->gameObject()->AddComponent<engine::Button>();
+    card.button->targetGraphic = card.body;
+    card.button->highlightedColor = {1.15f, 1.15f, 1.2f, 1};
+    card.picture = ui::Panel(card.body->gameObject(), row.pictureName, row.pictureAnchor, row.picturePosition,
+                             row.pictureSize, Color::White(), picture);
+    card.picture->preserveAspect = true;
+    card.picture->raycastTarget = false;
+    LocalizedText(card.body->gameObject(), "Name", row.nameAnchor, row.namePosition, row.nameSize, nameKey,
+                  row.nameFontSize, row.nameAlign);
+    return card;
+}
+
 // ---------------------------------------------------------------- the upgrade shop
 
 struct StatCard {
@@ -183,19 +239,11 @@ GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
     for (int i = 0; i < game::kStatTypeCount; ++i) {
         const StatCard& c = kStatCards[i];
         Vec2 at{50.f + static_cast<float>(i % 2) * 480.f, -150.f - static_cast<float>(i / 2) * 180.f};
-        engine::Image* frame =
-            ui::Panel(box, std::string("Frame_") + c.stat, ui::kTopLeft, {at.x - 8, at.y + 8}, {476, 176}, pal::kGold,
-                      ui::RoundedSprite());
-        frame->raycastTarget = false;
-        frame->gameObject()->SetActive(false);
-        shop->allSelectionFrames.emplace_back(frame->gameObject());
-        engine::Button* card = ui::TextButton(box, std::string("Card_") + c.stat, ui::kTopLeft, at, {460, 160}, "");
-        ui::OnClick(card, canvas, c.operation);
-        GameObject* cg = card->gameObject();
-        ui::Panel(cg, "Icon", ui::kLeft, {20, 0}, {112, 112}, Color::White(), engine::FindSprite(std::string("StatIcon_") + c.stat))
-            ->raycastTarget = false;
-        LocalizedText(cg, "Name", ui::kTopLeft, {150, -14}, {300, 60}, std::string("PU-name-") + c.stat, 36,
-                      engine::TextAlignment::Left);
+        CardParts card = BuildCard(box, kStatRow, c.stat, at, pal::kButton, ui::RoundedSprite(),
+                                   engine::FindSprite(std::string("StatIcon_") + c.stat), std::string("PU-name-") + c.stat);
+        shop->allSelectionFrames.emplace_back(card.frame);
+        ui::OnClick(card.button, canvas, c.operation);
+        GameObject* cg = card.body->gameObject();
         *values[i] = ui::Text(cg, "Value", ui::kBottomLeft, {150, 14}, {170, 56}, "", 36, engine::TextAlignment::Left,
                               pal::kSubtle);
         *levels[i] = ui::Text(cg, "Level", ui::kBottomRight, {-18, 14}, {150, 56}, "", 32, engine::TextAlignment::Right,
@@ -242,29 +290,18 @@ GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine:
     for (size_t i = 0; i < data.characterPrices.size(); ++i) {
         const CharacterPrice& price = data.characterPrices[i];
         Vec2 at{(static_cast<float>(i) - (count - 1) / 2.f) * 300.f, -150.f};
-        engine::Image* frame = ui::Panel(box, "SelectedFrame_" + price.characterName, ui::kTop, {at.x, at.y + 10},
-                                         {284, 360}, pal::kGold, ui::RoundedSprite());
-        frame->raycastTarget = false;
-        frame->gameObject()->SetActive(false);
-        engine::Image* body = ui::Panel(box, "Card_" + price.characterName, ui::kTop, at, {264, 340}, Color::White(), normal);
-        body->sliceBorder = 28;
-        auto* button = body->gameObject()->AddComponent<engine::Button>();
-        button->targetGraphic = body;
-        button->highlightedColor = {1.15f, 1.15f, 1.2f, 1};
-        engine::Image* portrait = ui::Panel(body->gameObject(), "Portrait", ui::kTop, {0, -24}, {216, 216}, Color::White(),
-                                            engine::FindSprite("character/" + price.characterName + "/idle/0"));
-        portrait->preserveAspect = true;
-        portrait->raycastTarget = false;
-        LocalizedText(body->gameObject(), "Name", ui::kBottom, {0, 24}, {250, 64}, "characterName_" + price.characterName, 36);
-        auto* card = body->gameObject()->AddComponent<game::CharacterCard>();
+        CardParts parts = BuildCard(box, kCharacterRow, price.characterName, at, Color::White(), normal,
+                                    engine::FindSprite("character/" + price.characterName + "/idle/0"),
+                                    "characterName_" + price.characterName);
+        auto* card = parts.body->gameObject()->AddComponent<game::CharacterCard>();
         card->characterName = price.characterName;
         card->orvelCost = price.orvelCost;
-        card->selectedFrame = frame->gameObject();
-        card->characterImage = portrait;
-        card->cardBody = body;
+        card->selectedFrame = parts.frame;
+        card->characterImage = parts.picture;
+        card->cardBody = parts.body;
         card->normalCardSprite = normal;
         card->selectedCardSprite = selected;
-        card->selectButton = button;
+        card->selectButton = parts.button;
         card->selectSound = sounds.Get("selectSound");
         manager->characterCards.emplace_back(card);
     }
