@@ -88,33 +88,121 @@ void MakeStatIcons() {
                       {'S', Color::Hex(0xffffff)}, {'g', Color::Hex(0xfeae34)}, {'b', Color::Hex(0x3b5dc9)},
                       {'B', Color::Hex(0x73eff7)}, {'y', Color::Hex(0xfee761)}, {'o', Color::Hex(0xf77622)},
                       {'k', Color::Hex(0x5a6988)}, {'m', Color::Hex(0xb55088)}, {'w', Color::Hex(0x8b9bb4)}};
-    auto icon = [&](const char* name, std::initializer_list<std::string_view> rows) {
+    // Each icon is its rows of palette letters, one row a line, so the picture reads in the source.
+    auto icon = [&](const char* name, std::string_view art) {
+        std::vector<std::string_view> rows;
+        for (size_t at = 0; at < art.size();) {
+            size_t end = art.find('\n', at);
+            if (end == std::string_view::npos) end = art.size();
+            if (end > at) rows.push_back(art.substr(at, end - at));
+            at = end + 1;
+        }
         engine::MakeSprite(std::string("StatIcon_") + name, engine::Upscale(engine::PixelArt(rows, p), 8), 1.f);
     };
-    icon("MaxHealth", {"............", "..rr....rr..", ".rRRr..rrrr.", "rRRrrrrrrrrr", "rRrrrrrrrrrr",
-                       "rrrrrrrrrrrr", ".rrrrrrrrrr.", "..rrrrrrrr..", "...rrrrrr...", "....rrrr....",
-                       ".....rr.....", "............"});
-    icon("BaseAttack", {"..........SS", ".........SsS", "........SsS.", ".......SsS..", "......SsS...",
-                        "..g..SsS....", "...gSsS.....", "....gS......", "...g.g......", "..k...g.....",
-                        ".k..........", "k..........."});
-    icon("DamageResistanceRate", {"............", ".bbbbbbbbbb.", ".bBBBBBBBBb.", ".bBbbbbbbBb.", ".bBbBBBBbBb.",
-                                  ".bBbBBBBbBb.", ".bBbbbbbbBb.", "..bBBBBBBb..", "..bbBBBBbb..", "...bbBBbb...",
-                                  ".....bb.....", "............"});
-    icon("CritRate", {".....rr.....", ".....rr.....", "...rrrrrr...", "..rr.rr.rr..", ".rr..rr..rr.",
-                      "rrrrrSSrrrrr", "rrrrrSSrrrrr", ".rr..rr..rr.", "..rr.rr.rr..", "...rrrrrr...",
-                      ".....rr.....", ".....rr....."});
-    icon("CritDamage", {".....yy.....", ".....yy.....", "....yooy....", "yy.yoooy.yy.", ".yyooSSooyy.",
-                        "..yoSSSSoy..", "..yoSSSSoy..", ".yyooSSooyy.", "yy.yoooy.yy.", "....yooy....",
-                        ".....yy.....", ".....yy....."});
-    icon("MovementSpeed", {"............", "...BB.......", "..BB...BB...", ".BB...BB....", "BB...BB...BB",
-                           "BBBBBBBBBBBB", "BB...BB...BB", ".BB...BB....", "..BB...BB...", "...BB.......",
-                           "............", "............"});
-    icon("MagnetAreaRadius", {"............", "..rrr..sss..", ".rrrr..ssss.", "rrr......sss", "rr........ss",
-                              "rr........ss", "rr........ss", "rrr......sss", ".rrrrrrrrrr.", "..rrrrrrrr..",
-                              "....rrrr....", "............"});
-    icon("MaxDashCount", {"............", "B....B......", "BB...BB.....", ".BB...BB....", "..BB...BB...",
-                          "...BB...BB..", "...BB...BB..", "..BB...BB...", ".BB...BB....", "BB...BB.....",
-                          "B....B......", "............"});
+    icon("MaxHealth", R"(
+............
+..rr....rr..
+.rRRr..rrrr.
+rRRrrrrrrrrr
+rRrrrrrrrrrr
+rrrrrrrrrrrr
+.rrrrrrrrrr.
+..rrrrrrrr..
+...rrrrrr...
+....rrrr....
+.....rr.....
+............)");
+    icon("BaseAttack", R"(
+..........SS
+.........SsS
+........SsS.
+.......SsS..
+......SsS...
+..g..SsS....
+...gSsS.....
+....gS......
+...g.g......
+..k...g.....
+.k..........
+k...........)");
+    icon("DamageResistanceRate", R"(
+............
+.bbbbbbbbbb.
+.bBBBBBBBBb.
+.bBbbbbbbBb.
+.bBbBBBBbBb.
+.bBbBBBBbBb.
+.bBbbbbbbBb.
+..bBBBBBBb..
+..bbBBBBbb..
+...bbBBbb...
+.....bb.....
+............)");
+    icon("CritRate", R"(
+.....rr.....
+.....rr.....
+...rrrrrr...
+..rr.rr.rr..
+.rr..rr..rr.
+rrrrrSSrrrrr
+rrrrrSSrrrrr
+.rr..rr..rr.
+..rr.rr.rr..
+...rrrrrr...
+.....rr.....
+.....rr.....)");
+    icon("CritDamage", R"(
+.....yy.....
+.....yy.....
+....yooy....
+yy.yoooy.yy.
+.yyooSSooyy.
+..yoSSSSoy..
+..yoSSSSoy..
+.yyooSSooyy.
+yy.yoooy.yy.
+....yooy....
+.....yy.....
+.....yy.....)");
+    icon("MovementSpeed", R"(
+............
+...BB.......
+..BB...BB...
+.BB...BB....
+BB...BB...BB
+BBBBBBBBBBBB
+BB...BB...BB
+.BB...BB....
+..BB...BB...
+...BB.......
+............
+............)");
+    icon("MagnetAreaRadius", R"(
+............
+..rrr..sss..
+.rrrr..ssss.
+rrr......sss
+rr........ss
+rr........ss
+rr........ss
+rrr......sss
+.rrrrrrrrrr.
+..rrrrrrrr..
+....rrrr....
+............)");
+    icon("MaxDashCount", R"(
+............
+B....B......
+BB...BB.....
+.BB...BB....
+..BB...BB...
+...BB...BB..
+...BB...BB..
+..BB...BB...
+.BB...BB....
+BB...BB.....
+B....B......
+............)");
 }
 
 engine::Label* LocalizedText(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
