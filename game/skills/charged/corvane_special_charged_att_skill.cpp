@@ -69,57 +69,40 @@ void CorvaneSpecialChargedAttSkill::Update() {
     const AutoTargetingSystem* targeting = autoTargetingSystem.Get();
     if (!targeting) return;
     const float now = engine::Time::time();
-    if (targeting->isAutoAttackEnabled) AutomaticStep(now);
-    else ManualStep(now);
+    Step(now, targeting->isAutoAttackEnabled);
 }
 
-void CorvaneSpecialChargedAttSkill::AutomaticStep(float now) {
-    auto rotate = [this] {
-        if (IsHeld()) TurnTowardStick();
-        else TurnTowardTarget();
-    };
+void CorvaneSpecialChargedAttSkill::Step(float now, bool automatic) {
     switch (currentState.value) {
         case State::Idle:
-            // The stamp is never cleared, so only the very first rest waits out the delay.
-            if (chargeStartTime.value == 0) chargeStartTime = now;
-            if (now >= chargeStartTime.value + chargeStartThreshold) SetState(State::Charging);
-            break;
-        case State::Charging:
-            if (now >= nextRechargeUpdateTime.value) {
-                ChargeTick(now, true);
-                nextRechargeUpdateTime = now + rechargeUpdateTime;
-            }
-            rotate();
-            break;
-        case State::Emitting:
-            UpdateRingCountdown(now);
-            rotate();
-            break;
-        case State::Fading: break;
-    }
-}
-
-void CorvaneSpecialChargedAttSkill::ManualStep(float now) {
-    switch (currentState.value) {
-        case State::Idle:
-            if (IsHeld()) {
+            if (automatic) {
+                // The stamp is never cleared, so only the very first rest waits out the delay.
+                if (chargeStartTime.value == 0) chargeStartTime = now;
+                if (now >= chargeStartTime.value + chargeStartThreshold) SetState(State::Charging);
+            } else if (IsHeld()) {
                 chargeStartTime = now;
                 SetState(State::Charging);
             }
             break;
         case State::Charging:
             if (now >= nextRechargeUpdateTime.value) {
-                ChargeTick(now, false);
+                ChargeTick(now, automatic);
                 nextRechargeUpdateTime = now + rechargeUpdateTime;
             }
-            TurnTowardStick();
+            Aim(automatic);
             break;
         case State::Emitting:
             UpdateRingCountdown(now);
-            TurnTowardStick();
+            Aim(automatic);
             break;
         case State::Fading: break;
     }
+}
+
+void CorvaneSpecialChargedAttSkill::Aim(bool automatic) {
+    // A held stick always wins; in automatic mode the beam otherwise follows the target.
+    if (automatic && !IsHeld()) TurnTowardTarget();
+    else TurnTowardStick();
 }
 
 void CorvaneSpecialChargedAttSkill::ChargeTick(float now, bool automatic) {

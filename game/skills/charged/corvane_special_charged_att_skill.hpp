@@ -82,8 +82,9 @@ public:
     static float ShortestTurn(float fromDegrees, float toDegrees);
 
 private:
-    void AutomaticStep(float now);
-    void ManualStep(float now);
+    // One frame of the state switch, in automatic or manual mode.
+    void Step(float now, bool automatic);
+    void Aim(bool automatic);
     void ChargeTick(float now, bool automatic);
     void BeginEmitting(float now);
     void UpdateRingCountdown(float now);
