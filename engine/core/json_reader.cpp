@@ -9,12 +9,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The shortest text of a limit as an author writes it: 0.05 rather than 0.050000. Limits are mostly
-// floats, whose own shortest digits read better than those of the widened double.
+// The shortest text of a limit or a kept value as an author writes it: 0.05 and 100000, not
+// 0.050000 or 1e+05. Most are floats, whose own shortest digits read better than the widened double's.
 std::string Show(double v) {
-    char buf[32];
+    char buf[64];
     const float f = static_cast<float>(v);
-    auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f) : std::to_chars(buf, buf + sizeof buf, v);
+    const double a = std::fabs(v);
+    const auto format = a == 0 || (a >= 1e-4 && a < 1e15) ? std::chars_format::fixed : std::chars_format::general;
+    auto res = static_cast<double>(f) == v ? std::to_chars(buf, buf + sizeof buf, f, format)
+                                           : std::to_chars(buf, buf + sizeof buf, v, format);
     return std::string(buf, res.ptr);
 }
 
@@ -77,10 +80,12 @@ std::string IntRange::Describe() const {
 }
 
 JsonReader::JsonReader(const Json& object, Options options)
-    : JsonReader(object.is_object() ? &object : nullptr, std::make_shared<Shared>(Shared{std::move(options)}), "") {}
+    : JsonReader(object.is_object() ? &object : nullptr, std::make_shared<Shared>(Shared{options}), "", options.missing) {}
 
-JsonReader::JsonReader(const Json* object, std::shared_ptr<Shared> shared, std::string path)
-    : object_(object), shared_(std::move(shared)), path_(std::move(path)) {}
+JsonReader::JsonReader(const Json* object, std::shared_ptr<Shared> shared, std::string path, Missing missing)
+    : object_(object), shared_(std::move(shared)), path_(std::move(path)), missing_(missing) {}
+
+JsonReader JsonReader::Optional() const { return JsonReader(object_, shared_, path_, Missing::Quiet); }
 
 const Json* JsonReader::Find(std::string_view key) const {
     if (!object_) return nullptr;
@@ -88,10 +93,10 @@ const Json* JsonReader::Find(std::string_view key) const {
     return it == object_->end() ? nullptr : &*it;
 }
 
-const Json* JsonReader::Member(std::string_view key) {
+const Json* JsonReader::Member(std::string_view key, std::string_view kept) {
     if (!object_) return nullptr;
     const Json* v = Find(key);
-    if (!v && shared_->options.missing == Missing::Report) Report(key, "is missing");
+    if (!v && missing_ == Missing::Report) ReportMember(PathOf(key), "is missing", kept);
     return v;
 }
 
@@ -99,11 +104,16 @@ std::string JsonReader::PathOf(std::string_view key) const { return path_ + "\""
 
 void JsonReader::Report(std::string_view key, std::string_view problem) { ReportMember(PathOf(key), problem); }
 
-void JsonReader::ReportMember(const std::string& member, std::string_view problem) {
+void JsonReader::ReportMember(const std::string& member, std::string_view problem, std::string_view kept) {
     ++shared_->problems;
     const Options& o = shared_->options;
     std::string text = o.source + ": " + member + " " + std::string(problem);
-    if (!o.keeps.empty()) text += "; " + o.keeps;
+    if (!o.keeps.empty()) {
+        std::string keeps = o.keeps;
+        if (const size_t at = keeps.find("{}"); at != std::string::npos)
+            keeps.replace(at, 2, kept.empty() ? std::string_view("the built-in value") : kept);
+        text += "; " + keeps;
+    }
     if (o.collect)
         o.collect->push_back(std::move(text));
     else
@@ -116,16 +126,18 @@ JsonReader JsonReader::Object(std::string_view key) {
         Report(key, "must be an object");
         v = nullptr;
     }
-    return JsonReader(v, shared_, PathOf(key) + ".");
+    return JsonReader(v, shared_, PathOf(key) + ".", missing_);
 }
 
 bool JsonReader::Number(std::string_view key, float& out, NumberRange range) {
-    const Json* v = Member(key);
+    const Json* v = Member(key, Show(out));
     if (!v) return false;
     float f = 0;
     if (!FiniteFloat(*v, f) || !range.Holds(f)) {
-        if (!range.Any()) Report(key, "must be " + range.Describe());
-        else Report(key, v->is_number() ? "is not a finite number" : "is not a number");
+        const std::string problem = !range.Any()     ? "must be " + range.Describe()
+                                    : v->is_number() ? "is not a finite number"
+                                                     : "is not a number";
+        ReportMember(PathOf(key), problem, Show(out));
         return false;
     }
     out = f;
@@ -133,11 +145,12 @@ bool JsonReader::Number(std::string_view key, float& out, NumberRange range) {
 }
 
 bool JsonReader::Int(std::string_view key, int& out, IntRange range) {
-    const Json* v = Member(key);
+    const Json* v = Member(key, std::to_string(out));
     if (!v) return false;
     long long n = 0;
     if (!WholeNumber(*v, n) || n < range.least || n > range.most) {
-        Report(key, range.Any() ? "is not a whole number in range" : "must be " + range.Describe());
+        ReportMember(PathOf(key), range.Any() ? "is not a whole number in range" : "must be " + range.Describe(),
+                     std::to_string(out));
         return false;
     }
     out = static_cast<int>(n);
@@ -265,7 +278,7 @@ std::vector<JsonReader> JsonReader::Entries(std::string_view key) {
     for (size_t i = 0; i < v->size(); ++i) {
         const Json& e = (*v)[i];
         const std::string entryPath = PathOf(key) + "[" + std::to_string(i) + "]";
-        JsonReader entry(e.is_object() ? &e : nullptr, shared_, entryPath + ".");
+        JsonReader entry(e.is_object() ? &e : nullptr, shared_, entryPath + ".", missing_);
         if (!e.is_object()) ReportMember(entryPath, "must be an object");
         entries.push_back(std::move(entry));
     }

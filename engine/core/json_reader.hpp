@@ -56,7 +56,8 @@ public:
     // How the reports of one file read and where they go.
     struct Options {
         std::string source;                         // opens every report: "Element effects /…/elements.json"
-        std::string keeps = "the built-in value is kept";  // closes every report
+        // Closes every report; a "{}" in it becomes the value kept ("using {}": "using 1.5").
+        std::string keeps = "the built-in value is kept";
         LogLevel level = LogLevel::Warning;
         Missing missing = Missing::Report;
         std::vector<std::string>* collect = nullptr;  // set: the reports are kept here instead of logged
@@ -70,6 +71,9 @@ public:
     explicit operator bool() const { return object_ != nullptr; }
     // The member as it stands, or null; nothing is reported.
     const nlohmann::json* Find(std::string_view key) const;
+    // This reader, and the readers made from it, with missing members kept quietly (optional members
+    // of a record whose others are required).
+    JsonReader Optional() const;
 
     // The object a member holds, as a reader whose reports name the member's path.
     JsonReader Object(std::string_view key);
@@ -135,11 +139,11 @@ private:
         Options options;
         int problems = 0;
     };
-    JsonReader(const nlohmann::json* object, std::shared_ptr<Shared> shared, std::string path);
+    JsonReader(const nlohmann::json* object, std::shared_ptr<Shared> shared, std::string path, Missing missing);
     // The member, reported when it is missing and the reader reports missing members.
-    const nlohmann::json* Member(std::string_view key);
+    const nlohmann::json* Member(std::string_view key, std::string_view kept = {});
     std::string PathOf(std::string_view key) const;
-    void ReportMember(const std::string& member, std::string_view problem);
+    void ReportMember(const std::string& member, std::string_view problem, std::string_view kept = {});
     template <class Enum>
     bool ChoiceOf(std::string_view key, Enum& out, std::span<const std::string_view> names, std::string_view kind) {
         int index = 0;
@@ -151,6 +155,7 @@ private:
     const nlohmann::json* object_;
     std::shared_ptr<Shared> shared_;
     std::string path_;  // how the members of this reader are named: "" or "\"effects\".\"overload\"."
+    Missing missing_;
 };
 
 }  // namespace engine

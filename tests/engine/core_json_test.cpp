@@ -204,6 +204,38 @@ TEST(JsonReader, QuietMissingMembersAndCollectedReportsLeaveTheLogAlone) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
+TEST(JsonReader, OptionalMembersOfARecordAndTheKeptValueInTheReport) {
+    const Json root = Json::parse(R"({"entry": {"name": "Droplet", "hp": -4}, "big": "x"})");
+    JsonReader::Options o = Opts("using {}");
+    engine::log::Capture log;
+    JsonReader r(root, o);
+    JsonReader entry = r.Object("entry");
+    std::string name, look = "Slime";
+    float hp = 120, speed = 2, big = 100000;
+    int pool = 45;
+    EXPECT_TRUE(entry.String("name", name));
+    JsonReader optional = entry.Optional();
+    EXPECT_FALSE(optional.String("look", look));
+    EXPECT_FALSE(optional.Number("speed", speed));
+    EXPECT_TRUE(log.Entries().empty()) << "optional members may be left out";
+    EXPECT_FALSE(optional.Number("hp", hp, NumberRange::Above(0)));
+    EXPECT_FALSE(entry.Int("pool", pool));
+    EXPECT_FALSE(r.Number("big", big, NumberRange::Between(0, 100000)));
+    EXPECT_FALSE(r.Object("other").Number("x", speed)) << "the parent reader still reports missing members";
+    EXPECT_FALSE(entry.String("look", look));
+    const std::vector<std::string> expected{
+        "table.json: \"entry\".\"hp\" must be a number above 0; using 120",
+        "table.json: \"entry\".\"pool\" is missing; using 45",
+        "table.json: \"big\" must be a number from 0 to 100000; using 100000",
+        "table.json: \"other\" is missing; using the built-in value",
+        "table.json: \"entry\".\"look\" is missing; using the built-in value",
+    };
+    ASSERT_EQ(log.Entries().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(log.Entries()[i].message, expected[i]);
+    EXPECT_EQ(look, "Slime");
+    EXPECT_EQ(hp, 120);
+}
+
 TEST(JsonReader, ListsAreTakenWholeOrNotAtAll) {
     const Json root = Json::parse(R"({
         "colour": [1, 0.5, 0, 1], "short": [1, 2], "prices": [10, 20, 30], "negative": [10, -1, 30],
