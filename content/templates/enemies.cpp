@@ -1,20 +1,24 @@
 #include "content/templates/enemies.hpp"
 
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "content/art/enemy_art.hpp"
 #include "content/art/meadow_art.hpp"
 #include "content/templates/element_effects.hpp"
+#include "content/templates/element_names.hpp"
 #include "engine/anim/animation_clip.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_bank.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
@@ -41,133 +45,86 @@ constexpr float kWalkFrameSeconds = 0.14f;
 constexpr float kHitFrameSeconds = 0.1f;
 constexpr float kDeathFrameSeconds = 0.12f;
 
-std::optional<game::ElementType> ElementByName(const std::string& name) {
-    static const char* names[] = {"Physical", "Undril", "Fyrel", "Glacil", "Voltic", "Terral", "Zephal", "Sylvar", "Null"};
-    for (int i = 0; i <= 8; ++i)
-        if (name == names[i]) return static_cast<game::ElementType>(i);
-    return std::nullopt;
-}
+using engine::JsonReader;
+using engine::NumberRange;
 
-// Reads one record; throws std::runtime_error with what is wrong.
-EnemyRecord ReadRecord(const Json& j) {
-    if (!j.is_object()) throw std::runtime_error("a roster entry is not an object");
-    EnemyRecord r;
-    r.name = j.at("name").get<std::string>();
-    if (r.name.empty()) throw std::runtime_error("a roster entry has an empty name");
-    r.look = j.value("look", std::string("Slime"));
-    auto number = [&](const char* key, float& out) {
-        if (auto it = j.find(key); it != j.end()) {
-            if (!it->is_number()) throw std::runtime_error(r.name + ": \"" + key + "\" is not a number");
-            out = it->get<float>();
+// One roster entry. Only the name is required; what an entry leaves out keeps the record's default.
+void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
+    if (entry.String("name", r.name) && r.name.empty()) entry.Report("name", "is empty");
+    JsonReader e = entry.Optional();
+    r.look = "Slime";
+    e.String("look", r.look);
+    const NumberRange positive = NumberRange::Above(0);
+    for (auto [key, value, range] :
+         {std::tuple{"maxHP", &r.maxHP, positive}, std::tuple{"attack", &r.attack, NumberRange{}},
+          std::tuple{"moveSpeed", &r.moveSpeed, NumberRange{}}, std::tuple{"moveSpeedMultiplier", &r.moveSpeedMultiplier, NumberRange{}},
+          std::tuple{"mass", &r.mass, positive}, std::tuple{"exp", &r.exp, NumberRange{}}, std::tuple{"radius", &r.radius, positive},
+          std::tuple{"scale", &r.scale, positive}, std::tuple{"sMagnetDropProbability", &r.sMagnetDropProbability, NumberRange{}},
+          std::tuple{"explosionDamage", &r.explosionDamage, NumberRange{}},
+          std::tuple{"explosionRadius", &r.explosionRadius, NumberRange{}}, std::tuple{"shieldHP", &r.shieldHP, NumberRange{}},
+          std::tuple{"stopDistance", &r.stopDistance, NumberRange{}}, std::tuple{"shootingCooldown", &r.shootingCooldown, NumberRange{}},
+          std::tuple{"arrowSpeed", &r.arrowSpeed, NumberRange{}}})
+        e.Number(key, *value, range);
+    e.Int("orvel", r.orvel);
+    e.Int("pool", r.pool, engine::IntRange::AtLeast(0));
+    e.Int("shootingMode", r.shootingMode, engine::IntRange::Between(0, 2));
+    e.Choice("element", r.element, kAuraNames, "an element or Null");
+    std::vector<std::string> immune;
+    if (e.Strings("immune", immune))
+        for (const std::string& name : immune) {
+            const auto at = std::find(kAuraNames.begin(), kAuraNames.end(), name);
+            if (at == kAuraNames.end()) e.Report("immune", "names \"" + name + "\", which is not an element");
+            else r.immune.push_back(static_cast<game::ElementType>(at - kAuraNames.begin()));
         }
-    };
-    number("maxHP", r.maxHP);
-    number("attack", r.attack);
-    number("moveSpeed", r.moveSpeed);
-    number("moveSpeedMultiplier", r.moveSpeedMultiplier);
-    number("mass", r.mass);
-    number("exp", r.exp);
-    number("radius", r.radius);
-    number("scale", r.scale);
-    number("sMagnetDropProbability", r.sMagnetDropProbability);
-    r.orvel = j.value("orvel", 1);
-    r.pool = j.value("pool", 0);
-    if (r.maxHP <= 0 || r.mass <= 0 || r.radius <= 0 || r.scale <= 0 || r.pool < 0)
-        throw std::runtime_error(r.name + ": hit points, mass, radius and scale must be positive and the pool not negative");
-    auto element = ElementByName(j.value("element", std::string("Null")));
-    if (!element) throw std::runtime_error(r.name + ": unknown element");
-    r.element = *element;
-    for (const Json& e : j.value("immune", Json::array())) {
-        auto immune = ElementByName(e.get<std::string>());
-        if (!immune) throw std::runtime_error(r.name + ": unknown immune element");
-        r.immune.push_back(*immune);
-    }
-    r.interruptionResisted = j.value("interruptionResisted", false);
-    r.immuneToFrozen = j.value("immuneToFrozen", false);
-    const std::string kind = j.value("kind", std::string("melee"));
-    if (kind != "melee" && kind != "ranged" && kind != "shield" && kind != "slime" && kind != "rangedShield") throw std::runtime_error(r.name + ": unknown kind \"" + kind + "\"");
-    r.ranged = kind == "ranged" || kind == "rangedShield";
-    r.shielded = kind == "shield" || kind == "rangedShield";
-    r.dropsChest = j.value("dropsChest", false);
-    r.explodes = kind == "slime";
-    number("explosionDamage", r.explosionDamage);
-    number("explosionRadius", r.explosionRadius);
-    number("shieldHP", r.shieldHP);
-    if (r.shielded && !(r.shieldHP > 0)) throw std::runtime_error(r.name + ": shieldHP must be positive");
-    number("stopDistance", r.stopDistance);
-    number("shootingCooldown", r.shootingCooldown);
-    number("arrowSpeed", r.arrowSpeed);
-    r.shootingMode = j.value("shootingMode", 0);
-    if (r.shootingMode < 0 || r.shootingMode > 2) throw std::runtime_error(r.name + ": shootingMode must be 0, 1 or 2");
-    return r;
+    e.Bool("interruptionResisted", r.interruptionResisted);
+    e.Bool("immuneToFrozen", r.immuneToFrozen);
+    e.Bool("dropsChest", r.dropsChest);
+    enum Kind { kMelee, kRanged, kShield, kSlime, kRangedShield };
+    int kind = kMelee;
+    e.Choice("kind", kind, {"melee", "ranged", "shield", "slime", "rangedShield"}, "a kind of enemy");
+    r.ranged = kind == kRanged || kind == kRangedShield;
+    r.shielded = kind == kShield || kind == kRangedShield;
+    r.explodes = kind == kSlime;
+    if (r.shielded && !(r.shieldHP > 0)) e.Report("shieldHP", "must be above 0 for a shielded enemy");
 }
 
-std::vector<std::string> ReadNames(const Json& spawner, const char* key, const EnemyRoster& roster) {
-    std::vector<std::string> names;
-    for (const Json& n : spawner.at(key)) {
-        std::string name = n.get<std::string>();
+// A spawner list: every name must be one of the roster's.
+void ReadNames(JsonReader& spawner, const char* key, const EnemyRoster& roster, std::vector<std::string>& out) {
+    if (!spawner.Strings(key, out)) return;
+    for (const std::string& name : out) {
         bool known = false;
         for (const EnemyRecord& r : roster.roster) known = known || r.name == name;
-        if (!known) throw std::runtime_error(std::string("\"") + key + "\" names \"" + name + "\", which is not in the roster");
-        names.push_back(std::move(name));
+        if (!known) spawner.Report(key, "names \"" + name + "\", which is not in the roster");
     }
-    return names;
 }
 
 // The "waves" block: each number checked on its own, so one bad value costs only itself.
 game::WaveTuning ReadWaves(const Json& root, const std::string& file) {
     game::WaveTuning w;
-    auto it = root.find("waves");
-    if (it == root.end() || !it->is_object()) {
+    JsonReader r(root, {.source = "The enemy roster " + file, .keeps = "using {}", .level = engine::LogLevel::Error});
+    if (const Json* block = r.Find("waves"); !block || !block->is_object()) {
         engine::log::Error("The enemy roster " + file + " has no \"waves\" block; using the built-in wave numbers");
         return w;
     }
-    const Json& block = *it;
-    enum Bound { kPositive, kNotNegative };
-    auto shown = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", v);
-        return std::string(text);
-    };
-    auto number = [&](const char* key, float& out, Bound bound) {
-        auto v = block.find(key);
-        const bool ok = v != block.end() && v->is_number() &&
-                        (bound == kPositive ? v->get<float>() > 0.f : v->get<float>() >= 0.f);
-        if (ok) {
-            out = v->get<float>();
-            return;
-        }
-        engine::log::Error("The enemy roster " + file + ": \"waves\" has no valid \"" + key + "\" (" +
-                           (bound == kPositive ? "a positive number" : "a number not below zero") + "); using " + shown(out));
-    };
-    auto count = [&](const char* key, int& out) {
-        auto v = block.find(key);
-        if (v != block.end() && v->is_number_integer() && v->get<int>() >= 1) {
-            out = v->get<int>();
-            return;
-        }
-        engine::log::Error("The enemy roster " + file + ": \"waves\" has no valid \"" + key +
-                           "\" (a whole number of at least 1); using " + shown(out));
-    };
-    number("normalInterval", w.normalInterval, kPositive);
-    number("normalIntervalStep", w.normalIntervalStep, kNotNegative);
-    number("normalIntervalFloor", w.normalIntervalFloor, kPositive);
-    number("normalIntervalEvery", w.normalIntervalEvery, kPositive);
-    number("firstNormalIntervalAdjust", w.firstNormalIntervalAdjust, kNotNegative);
-    count("spawnAmount", w.spawnAmount);
-    count("spawnAmountCap", w.spawnAmountCap);
-    number("spawnAmountEvery", w.spawnAmountEvery, kPositive);
-    number("firstSpawnAmountAdjust", w.firstSpawnAmountAdjust, kNotNegative);
-    number("eliteInterval", w.eliteInterval, kPositive);
-    number("eliteIntervalStep", w.eliteIntervalStep, kNotNegative);
-    number("eliteIntervalFloor", w.eliteIntervalFloor, kPositive);
-    number("eliteIntervalEvery", w.eliteIntervalEvery, kPositive);
-    number("firstEliteIntervalAdjust", w.firstEliteIntervalAdjust, kNotNegative);
-    number("smallBossInterval", w.smallBossInterval, kPositive);
-    number("buffCoefficient", w.buffCoefficient, kPositive);
-    number("buffStep", w.buffStep, kNotNegative);
-    number("buffEvery", w.buffEvery, kPositive);
-    number("afterNormalEvery", w.afterNormalEvery, kPositive);
+    JsonReader waves = r.Object("waves");
+    const NumberRange positive = NumberRange::Above(0), notNegative = NumberRange::AtLeast(0);
+    for (auto [key, value, range] :
+         {std::tuple{"normalInterval", &w.normalInterval, positive}, std::tuple{"normalIntervalStep", &w.normalIntervalStep, notNegative},
+          std::tuple{"normalIntervalFloor", &w.normalIntervalFloor, positive},
+          std::tuple{"normalIntervalEvery", &w.normalIntervalEvery, positive},
+          std::tuple{"firstNormalIntervalAdjust", &w.firstNormalIntervalAdjust, notNegative},
+          std::tuple{"spawnAmountEvery", &w.spawnAmountEvery, positive},
+          std::tuple{"firstSpawnAmountAdjust", &w.firstSpawnAmountAdjust, notNegative},
+          std::tuple{"eliteInterval", &w.eliteInterval, positive}, std::tuple{"eliteIntervalStep", &w.eliteIntervalStep, notNegative},
+          std::tuple{"eliteIntervalFloor", &w.eliteIntervalFloor, positive},
+          std::tuple{"eliteIntervalEvery", &w.eliteIntervalEvery, positive},
+          std::tuple{"firstEliteIntervalAdjust", &w.firstEliteIntervalAdjust, notNegative},
+          std::tuple{"smallBossInterval", &w.smallBossInterval, positive}, std::tuple{"buffCoefficient", &w.buffCoefficient, positive},
+          std::tuple{"buffStep", &w.buffStep, notNegative}, std::tuple{"buffEvery", &w.buffEvery, positive},
+          std::tuple{"afterNormalEvery", &w.afterNormalEvery, positive}})
+        waves.Number(key, *value, range);
+    waves.Int("spawnAmount", w.spawnAmount, engine::IntRange::AtLeast(1));
+    waves.Int("spawnAmountCap", w.spawnAmountCap, engine::IntRange::AtLeast(1));
     return w;
 }
 
@@ -292,36 +249,28 @@ EnemyRoster BuiltInEnemyRoster() {
     return r;
 }
 
+// Any problem in the roster or the spawner's lists costs the whole roster: a template or a list that
+// names a missing enemy would leave the stage without it.
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
-    std::optional<std::string> text = engine::platform::ReadFile(file);
-    if (!text) {
-        engine::log::Error("Cannot read the enemy roster " + file.string() + "; using the built-in roster");
-        return BuiltInEnemyRoster();
-    }
-    Json root = Json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error("The enemy roster " + file.string() + " is not a JSON object; using the built-in roster");
-        return BuiltInEnemyRoster();
-    }
-    try {
-        EnemyRoster r;
-        for (const Json& entry : root.at("roster")) {
-            EnemyRecord rec = ReadRecord(entry);
-            for (const EnemyRecord& other : r.roster)
-                if (other.name == rec.name) throw std::runtime_error("two entries are named \"" + rec.name + "\"");
-            r.roster.push_back(std::move(rec));
-        }
-        const Json& spawner = root.at("spawner");
-        r.initialNormalEnemies = ReadNames(spawner, "initialNormalEnemies", r);
-        r.afterNormalEnemies = ReadNames(spawner, "afterNormalEnemies", r);
-        r.eliteEnemies = ReadNames(spawner, "eliteEnemies", r);
-        r.smallBossEnemies = ReadNames(spawner, "smallBossEnemies", r);
-        r.waves = ReadWaves(root, file.string());
-        return r;
-    } catch (const std::exception& e) {
-        engine::log::Error("The enemy roster " + file.string() + " is damaged (" + e.what() + "); using the built-in roster");
-        return BuiltInEnemyRoster();
-    }
+    const std::optional<Json> root = engine::LoadJsonObjectFile(file, {"the enemy roster", "using the built-in roster"});
+    if (!root) return BuiltInEnemyRoster();
+    JsonReader r(*root, {.source = "The enemy roster " + file.string(),
+                         .keeps = "using the built-in roster",
+                         .level = engine::LogLevel::Error});
+    EnemyRoster roster;
+    if (!r.Records("roster", roster.roster, ReadEnemy)) return BuiltInEnemyRoster();
+    for (size_t i = 0; i < roster.roster.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (roster.roster[j].name == roster.roster[i].name)
+                r.Report("roster", "names \"" + roster.roster[i].name + "\" twice");
+    JsonReader spawner = r.Object("spawner");
+    ReadNames(spawner, "initialNormalEnemies", roster, roster.initialNormalEnemies);
+    ReadNames(spawner, "afterNormalEnemies", roster, roster.afterNormalEnemies);
+    ReadNames(spawner, "eliteEnemies", roster, roster.eliteEnemies);
+    ReadNames(spawner, "smallBossEnemies", roster, roster.smallBossEnemies);
+    if (r.Problems() > 0) return BuiltInEnemyRoster();
+    roster.waves = ReadWaves(*root, file.string());
+    return roster;
 }
 
 const EnemyRoster& StageEnemyRoster() {
