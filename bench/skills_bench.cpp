@@ -5,10 +5,10 @@
 //    dynamic circles, 200 kinematic sensors) plus a ring of 7 summon sensors turning about the centre,
 //    through the engine (the ring object turns; its children's colliders follow) and through bare Box2D
 //    (the summon bodies are moved to the same places each step).
-//  - BM_SkillRun: a whole 900 s run per character, headless without drawing, a scripted player walking
-//    a circle with automatic attack on and taking the first card of every level-up, so the kits come
-//    into play. It prints the real-time factor, the level reached, the skills owned and whether the
-//    character survived.
+//  - BM_SkillRun: a whole 900 s run per character, headless without drawing, played by the skilled
+//    scripted player of scripted_run.hpp (it fights, dashes, heals at the shrines and answers every
+//    choice panel), so the kits come into play. It prints the real-time factor, the level reached, the
+//    skills owned, the lowest hit points and whether the character survived.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -47,10 +47,10 @@
 #include "game/skills/skill_card.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "game/skills/summon/general_rotating_summon.hpp"
+#include "scripted_run.hpp"
 
 namespace {
 
-const char* const kNames[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
 
 void UseFolders(const char* name) {
     std::filesystem::path data = std::filesystem::temp_directory_path() / name;
@@ -230,79 +230,17 @@ BENCHMARK(BM_RingBareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kStep
 // ---------------------------------------------------------------------------------------------------
 // A whole run per character
 
-void InstallWithoutDrawing(engine::World& world) {
-    content::RegisterLayers(world);
-    world.AddModule(std::make_unique<engine::Input>());
-    world.AddModule(std::make_unique<engine::UISystem>());
-    auto physics = std::make_unique<engine::PhysicsWorld>();
-    content::AuthorCollisionMatrix(world, *physics);
-    world.AddModule(std::move(physics));
-    world.AddModule(std::make_unique<engine::TweenSystem>());
-    world.AddModule(std::make_unique<engine::AnimationSystem>());
-    world.AddModule(std::make_unique<engine::AudioSystem>());
-    world.SetBuildList(content::BuildList());
-}
-
 void BM_SkillRun(benchmark::State& state) {
     const int character = static_cast<int>(state.range(0));
-    constexpr float kStep = 0.02f;
-    double wall = 0;
-    float gameSeconds = 0, diedAt = -1;
-    int level = 1, owned = 0, picks = 0;
-    for (auto _ : state) {
-        UseFolders("aurafall-bench-skill-run");
-        game::PlayerBaseStats::ResetShared();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
-        engine::World world;
-        double fakeWall = 0;
-        world.clock().wallClock = [&fakeWall] { return fakeWall; };
-        engine::Random::Seed(12);
-        InstallWithoutDrawing(world);
-        world.LoadScene(0);
-        world.Frame(kStep);
-        world.LoadScene(1);
-        world.Frame(kStep);
-        game::GameManager& gm = *game::GameManager::instance.Get();
-        gm.SetAutoAttack(true);
-        auto* stick = world.FindObjectOfType<game::VirtualMovementJoystick>();
-        engine::log::Capture quiet;
-        const auto start = std::chrono::steady_clock::now();
-        int frame = 0;
-        while (gm.GetPassedTime() < 900.f && !gm.isPlayerDead && !gm.hasGameEnd) {
-            const float a = gm.GetPassedTime() * 2.f * engine::mathf::kPi / 24.f;
-            if (stick) stick->inputVector = {std::cos(a), std::sin(a)};
-            if (gm.CanDash() && frame % 150 == 0)
-                if (auto* p = gm.playerMovementController.Get()) p->StartDash();
-            fakeWall += kStep;
-            world.Frame(kStep);
-            if (++frame % 500 == 0) quiet.Clear();
-            // A level-up holds time behind its panel: the script takes the first card dealt.
-            if (engine::Time::timeScale() == 0.f && !gm.isPlayerDead) {
-                auto* panel = gm.skillSelectionPanel.Get();
-                std::vector<game::SkillCard*> cards = panel ? panel->DealtCards() : std::vector<game::SkillCard*>{};
-                if (panel && panel->gameObject()->activeSelf() && !cards.empty()) {
-                    game::SkillCard::preSelectedCard = cards.front();
-                    panel->ConfirmSkillSelection();
-                    ++picks;
-                } else {
-                    engine::Time::SetTimeScale(1.f);
-                }
-            }
-        }
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        gameSeconds = gm.GetPassedTime();
-        diedAt = gm.isPlayerDead ? gameSeconds : -1;
-        level = gm.currentLevel;
-        owned = static_cast<int>(gm.playerSkills.size());
-        world.LoadScene(0);  // the stage's objects go while this world still stands
-    }
-    ReleaseFolders();
-    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); level %d, %d skills owned after %d picks; %s\n",
-                kNames[character], gameSeconds, wall, gameSeconds / wall, level, owned, picks,
-                diedAt < 0 ? "survived" : ("died at " + std::to_string(static_cast<int>(diedAt)) + " s").c_str());
-    state.counters["realTimeFactor"] = gameSeconds / wall;
-    state.counters["level"] = level;
-    state.counters["survived"] = diedAt < 0;
+    scripted::Figures f;
+    for (auto _ : state) f = scripted::PlayRun(character, scripted::Style::Skilled, 12);
+    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); level %d, %d skills owned after %d picks;"
+                " lowest hit points %.0f%%; %s\n",
+                scripted::kRoster[character], f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds, f.level,
+                f.owned, f.picks, f.lowestHp * 100.f, scripted::Outcome(f).c_str());
+    state.counters["realTimeFactor"] = f.gameSeconds / f.wallSeconds;
+    state.counters["level"] = f.level;
+    state.counters["survived"] = f.diedAt < 0;
 }
 BENCHMARK(BM_SkillRun)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -35,7 +35,7 @@ struct NormalAttackTuning {
 
 struct AttackTuning {
     float searchRadius = 10;
-    float knockbackRadius = 3, knockbackDistance = 2, knockbackDuration = 0.5f;
+    float knockbackRadius = 3, knockbackDistance = 2.5f, knockbackDuration = 0.5f;
     float magnetRadius = 1.5f;
     std::vector<NormalAttackTuning> characters;  // roster order: Isvel, Kasrin, Dorran, Mirel, Tavia
 

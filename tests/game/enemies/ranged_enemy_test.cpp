@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/templates/enemies.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
@@ -94,9 +95,15 @@ TEST_F(Archer, ArrowsHurtThePlayerWithTheBuffedAttackAndStopOnItsAttacks) {
     e->cannotMove = true;  // keep it from shooting on its own
     e->CreateProjectile({-1, 0}, 0);
     ASSERT_EQ(Arrows().size(), 1u);
-    EXPECT_FLOAT_EQ(Arrows()[0]->damage, 12.f) << "authored 6 at coefficient 2";
+    // The archer's attack as the roster authors it, doubled by the coefficient.
+    float authored = 0;
+    for (const auto& r : content::StageEnemyRoster().roster)
+        if (r.name == "Bramblearcher") authored = r.attack;
+    ASSERT_GT(authored, 0.f);
+    const float hit = authored * 2.f;
+    EXPECT_FLOAT_EQ(Arrows()[0]->damage, hit) << "authored " << authored << " at coefficient 2";
     h->StepSeconds(1.f);
-    EXPECT_FLOAT_EQ(gm.currentHP, 88.f);
+    EXPECT_FLOAT_EQ(gm.currentHP, 100.f - hit);
 
     // A player hitbox in the way stops the arrow, which hurts nobody; other enemies do not.
     engine::GameObject* guard = h->world().CreateObject("Slash");
@@ -111,7 +118,7 @@ TEST_F(Archer, ArrowsHurtThePlayerWithTheBuffedAttackAndStopOnItsAttacks) {
     ASSERT_TRUE(Arrows().empty());
     e->CreateProjectile({-1, 0}, 0);
     h->StepSeconds(1.4f);
-    EXPECT_FLOAT_EQ(gm.currentHP, 88.f) << "blocked";
+    EXPECT_FLOAT_EQ(gm.currentHP, 100.f - hit) << "blocked";
     EXPECT_TRUE(Arrows().empty()) << "the hit animation removed it";
 }
 
