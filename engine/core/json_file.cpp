@@ -11,13 +11,14 @@ using Json = nlohmann::json;
 
 // Builds the tree like the library's own parser and keeps the parser's complaint, which the
 // exception-free parse would throw away.
-class KeepingSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+template <class Tree>
+class KeepingSax : public nlohmann::detail::json_sax_dom_parser<Tree> {
 public:
-    explicit KeepingSax(Json& root) : json_sax_dom_parser(root, false) {}
+    explicit KeepingSax(Tree& root) : nlohmann::detail::json_sax_dom_parser<Tree>(root, false) {}
     template <class Exception>
     bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
         message = ex.what();
-        return json_sax_dom_parser::parse_error(position, token, ex);
+        return nlohmann::detail::json_sax_dom_parser<Tree>::parse_error(position, token, ex);
     }
     std::string message;
 };
@@ -31,14 +32,29 @@ std::string WithoutTag(std::string message) {
     return message.empty() ? "not valid JSON" : message;
 }
 
-const char* WhatItHolds(const Json& j) {
-    switch (j.type()) {
-    case Json::value_t::array: return "it holds an array";
-    case Json::value_t::string: return "it holds a text";
-    case Json::value_t::boolean: return "it holds true or false";
-    case Json::value_t::null: return "it holds null";
+const char* WhatItHolds(nlohmann::detail::value_t type) {
+    switch (type) {
+    case nlohmann::detail::value_t::array: return "it holds an array";
+    case nlohmann::detail::value_t::string: return "it holds a text";
+    case nlohmann::detail::value_t::boolean: return "it holds true or false";
+    case nlohmann::detail::value_t::null: return "it holds null";
     default: return "it holds a number";
     }
+}
+
+template <class Tree>
+std::optional<Tree> Parse(std::string_view text, JsonFileProblem* problem) {
+    Tree root;
+    KeepingSax<Tree> sax(root);
+    if (!Tree::sax_parse(text, &sax) || sax.is_errored()) {
+        if (problem) *problem = {JsonFileProblem::Kind::Syntax, WithoutTag(sax.message)};
+        return std::nullopt;
+    }
+    if (!root.is_object()) {
+        if (problem) *problem = {JsonFileProblem::Kind::NotObject, WhatItHolds(root.type())};
+        return std::nullopt;
+    }
+    return root;
 }
 
 std::string Capitalized(std::string s) {
@@ -65,19 +81,7 @@ std::string JsonFileProblem::Describe() const {
     return "is not a JSON object (" + detail + ")";
 }
 
-std::optional<Json> ParseJsonObject(std::string_view text, JsonFileProblem* problem) {
-    Json root;
-    KeepingSax sax(root);
-    if (!Json::sax_parse(text, &sax) || sax.is_errored()) {
-        if (problem) *problem = {JsonFileProblem::Kind::Syntax, WithoutTag(sax.message)};
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        if (problem) *problem = {JsonFileProblem::Kind::NotObject, WhatItHolds(root)};
-        return std::nullopt;
-    }
-    return root;
-}
+std::optional<Json> ParseJsonObject(std::string_view text, JsonFileProblem* problem) { return Parse<Json>(text, problem); }
 
 std::optional<Json> ReadJsonObjectFile(const std::filesystem::path& path, JsonFileProblem* problem) {
     std::optional<std::string> text = platform::ReadFile(path);
@@ -97,7 +101,15 @@ std::optional<Json> LoadJsonObjectFile(const std::filesystem::path& path, const 
 
 std::optional<Json> LoadJsonObject(std::string_view text, std::string_view source, const JsonFileNotes& notes) {
     JsonFileProblem problem;
-    std::optional<Json> root = ParseJsonObject(text, &problem);
+    std::optional<Json> root = Parse<Json>(text, &problem);
+    if (!root) Report(problem, source, notes);
+    return root;
+}
+
+std::optional<nlohmann::ordered_json> LoadOrderedJsonObject(std::string_view text, std::string_view source,
+                                                            const JsonFileNotes& notes) {
+    JsonFileProblem problem;
+    std::optional<nlohmann::ordered_json> root = Parse<nlohmann::ordered_json>(text, &problem);
     if (!root) Report(problem, source, notes);
     return root;
 }

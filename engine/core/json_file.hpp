@@ -44,5 +44,8 @@ struct JsonFileNotes {
 std::optional<nlohmann::json> LoadJsonObjectFile(const std::filesystem::path& path, const JsonFileNotes& notes);
 // As ParseJsonObject, logging like LoadJsonObjectFile; `source` names the text as a path would.
 std::optional<nlohmann::json> LoadJsonObject(std::string_view text, std::string_view source, const JsonFileNotes& notes);
+// The same keeping the members in file order, for data whose order means something (a link's query).
+std::optional<nlohmann::ordered_json> LoadOrderedJsonObject(std::string_view text, std::string_view source,
+                                                            const JsonFileNotes& notes);
 
 }  // namespace engine

@@ -4,12 +4,15 @@
 
 #include <cctype>
 
+#include "engine/core/json_file.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 
 namespace game {
 namespace {
 using Json = nlohmann::ordered_json;
+
+constexpr const char* kLinksOff = "the group links stay off";
 
 std::string ReadString(const Json& obj, const char* key, std::string_view source) {
     auto it = obj.find(key);
@@ -103,11 +106,10 @@ std::optional<std::string> MenuLinks::VoiceChatUrl() const {
 
 MenuLinks MenuLinks::FromJson(std::string_view text, std::string_view source) {
     MenuLinks links;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::log::Error(std::string(source) + " is not a JSON object; the group links stay off");
-        return links;
-    }
+    // The query keeps its authored order, so the members are read in file order.
+    const std::optional<Json> parsed = engine::LoadOrderedJsonObject(text, source, {"", kLinksOff});
+    if (!parsed) return links;
+    const Json& root = *parsed;
     if (auto chat = root.find("chatGroup"); chat != root.end() && chat->is_object()) {
         links.chatGroupHost = ReadString(*chat, "host", source);
         links.chatGroupPath = ReadString(*chat, "path", source);
@@ -132,7 +134,7 @@ MenuLinks MenuLinks::FromJson(std::string_view text, std::string_view source) {
 MenuLinks MenuLinks::Load(const std::filesystem::path& menusJson) {
     std::optional<std::string> text = engine::platform::ReadFile(menusJson);
     if (!text) {
-        engine::log::Error("Cannot read " + menusJson.string() + "; the group links stay off");
+        engine::log::Error("Cannot read " + menusJson.string() + "; " + kLinksOff);
         return {};
     }
     return FromJson(*text, menusJson.string());

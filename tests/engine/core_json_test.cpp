@@ -80,6 +80,10 @@ TEST_F(JsonFile, AGoodObjectLoadsQuietlyAndAnAbsentOptionalFileLogsAtItsOwnLevel
     EXPECT_EQ(log.Count(LogLevel::Error, "sounds.json is not a JSON object (it holds an array); its sounds are missing"), 1)
         << "a path is not capitalized";
 
+    std::optional<nlohmann::ordered_json> ordered = engine::LoadOrderedJsonObject(R"({"z": 1, "a": 2})", "links", quiet);
+    ASSERT_TRUE(ordered.has_value());
+    EXPECT_EQ(ordered->begin().key(), "z") << "the members stay in file order";
+
     engine::JsonFileProblem problem;
     EXPECT_FALSE(engine::ParseJsonObject("{", &problem));
     EXPECT_EQ(problem.kind, engine::JsonFileProblem::Kind::Syntax);
