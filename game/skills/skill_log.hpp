@@ -1,6 +1,6 @@
 #pragma once
 // AURAFALL_LOG_SKILLS=1 logs the skills' moments that the end-to-end checks read: every auto-cast, each
-// decoy's explosion and the charged beam's state changes.
+// decoy's explosion, the charged beam's state changes and every hit of a skill's hitbox.
 #include <cstdlib>
 #include <cstring>
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -15,6 +16,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -139,6 +141,11 @@ void GeneralAttackFromPlayer::ApplyDamage(engine::Collider2D* other) {
     float damage = CalculateDamage();
     const bool isCrit = DetermineCrit();
     damage = ApplyCritFactor(Stats(), damage, isCrit);
+    // The skills' hitboxes (summons, attachments, the beam) name themselves, so a check can tell who hit;
+    // the line is made before the hit, which may end the enemy.
+    if (SkillLogEnabled())
+        engine::log::Info(gameObject()->name() + " hits " + go->name() + " for " + std::to_string(damage) +
+                          (isCrit ? " (critical)" : ""));
     enemy->TakeDamage(damage, attackElement, isCrit, shouldKnockBack);
     if (shouldKnockBack) ApplyKnockBack(other, body);
 
