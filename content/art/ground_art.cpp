@@ -8,6 +8,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/camera/ground_follower.hpp"
 
 namespace content {
 namespace {
@@ -17,6 +18,7 @@ using engine::PixelImage;
 using engine::SpriteRef;
 
 constexpr float kPpu = 16.f;
+constexpr int kMeadowRepeat = 20;  // tiles
 
 PixelImage StoneTile(int variant) {
     PixelImage img(16, 16, Color::Hex(0x5a5f73));
@@ -75,17 +77,21 @@ void Place(engine::World& w, const std::string& name, const SpriteRef& sprite, e
     sr->material.additive = additive;
 }
 
-// Tiles cover [-halfW, halfW] x [-halfH, halfH] world units, one unit per tile.
-void Floor(engine::World& w, const std::vector<SpriteRef>& tiles, int halfW, int halfH, int salt) {
+// Tiles cover [-halfW, halfW] x [-halfH, halfH] world units, one unit per tile. With a period the
+// pattern repeats every `period` tiles both ways.
+engine::GameObject* Floor(engine::World& w, const std::vector<SpriteRef>& tiles, int halfW, int halfH, int salt,
+                          int period = 0) {
+    auto wrap = [period](int v) { return period > 0 ? ((v % period) + period) % period : v; };
     engine::GameObject* floor = w.CreateObject("Floor");
     for (int y = -halfH; y <= halfH; ++y)
         for (int x = -halfW; x <= halfW; ++x) {
             engine::GameObject* t = w.CreateObject("Tile", floor);
             t->transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
             auto* sr = t->AddComponent<engine::SpriteRenderer>();
-            sr->sprite = tiles[Hash(x, y, salt) % tiles.size()];
+            sr->sprite = tiles[Hash(wrap(x), wrap(y), salt) % tiles.size()];
             sr->sortingLayer = engine::RenderSystem::SortingLayer("Ground");
         }
+    return floor;
 }
 
 std::vector<SpriteRef> Tiles(const std::string& name, PixelImage (*make)(int)) {
@@ -109,7 +115,12 @@ void BuildLobbyGround(engine::World& w) {
 }
 
 void BuildStageGround(engine::World& w) {
-    Floor(w, Tiles("stage/grass", meadow::GrassTile), 30, 20, 11);
+    // The run has no edge: the meadow repeats and follows the camera in whole repeats. Half a repeat off
+    // at most, it still reaches 20 units left and right of the camera and 10 above and below, past any
+    // side of the view (10 by 5.6 units from its middle at 16:9).
+    Floor(w, Tiles("stage/grass", meadow::GrassTile), 30, 20, 11, kMeadowRepeat)
+        ->AddComponent<game::GroundFollower>()
+        ->period = static_cast<float>(kMeadowRepeat);
     // Two worn paths cross at the start.
     SpriteRef path = engine::MakeSprite("stage/path", meadow::PathTile(), kPpu);
     engine::GameObject* paths = w.CreateObject("Paths");
