@@ -313,6 +313,7 @@ TEST_F(StatsSave, AMemberOfTheWrongTypeReadsAsMissingAndTheRestLoads) {
         {"maxHealth", "lots"},
         {"lvBaseAttack", 2.5},
         {"savedOrvel", 99999999999},
+        {"critDamage", 1e39},  // beyond a float: it would read as infinite
         {"currentLanguage", nullptr},
         {"isCharacterOwned", {true, 1}},
         {"characterUnlockList", 5},
