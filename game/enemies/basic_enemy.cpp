@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -270,6 +271,18 @@ void BasicEnemy::ExpirePauses() {
 void BasicEnemy::ShortKnockbackRoutine() { StartPause(SHORT_KNOCKBACK_DURATION); }
 void BasicEnemy::LongKnockbackRoutine() { StartPause(LONG_KNOCKBACK_DURATION); }
 
+bool BasicEnemy::LogEnemies() {
+    static const bool on = [] {
+        const char* flag = std::getenv("AURAFALL_LOG_ENEMIES");
+        return flag && std::strcmp(flag, "1") == 0;
+    }();
+    return on;
+}
+
+std::string BasicEnemy::LogName() const {
+    return gameObject()->name() + "#" + std::to_string(gameObject()->Id().index);
+}
+
 void BasicEnemy::ShowDamagePopup(float damage, ElementType elementType, bool isImmune, bool isCrit) {
     PoolManager* pools = PoolManager::Instance.Get();
     if (!pools || !pools->HasPool(kDamageTextPool)) {
@@ -279,6 +292,11 @@ void BasicEnemy::ShowDamagePopup(float damage, ElementType elementType, bool isI
     engine::GameObject* text = pools->SpawnFromPool(kDamageTextPool, transform().position(), engine::Rotation{});
     DamagePopUp* popUp = text ? text->GetComponent<DamagePopUp>() : nullptr;
     if (!popUp) return;
+    if (LogEnemies()) {
+        const std::string shown = isImmune ? std::string("immune") : std::to_string(static_cast<int>(damage));
+        engine::log::Info("Damage number " + shown + " (element " + std::to_string(static_cast<int>(elementType)) + ") on " +
+                          LogName());
+    }
     if (isImmune) popUp->SetImmune();
     else popUp->SetDamage(damage, elementType, isCrit);
 }

@@ -159,6 +159,11 @@ public:
     // check them start afresh here.
     static void ResetMissingServiceWarnings();
 
+    // AURAFALL_LOG_ENEMIES=1: volleys, shield breaks and damage numbers go to the log, each with the
+    // enemy's name and object index (the end-to-end checks read their order).
+    static bool LogEnemies();
+    std::string LogName() const;
+
 protected:
     // Ends the walking pauses that are due; the physics steps of the variants call it first.
     void TickPauses() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -61,6 +62,7 @@ void RangedEnemy::Volley(BasicEnemy& e, ShootingMode mode, engine::GameObject* p
     aim = length > 1e-5f ? engine::Vec3{aim.x / length, aim.y / length, aim.z / length} : engine::Vec3{};
     float angles[5];
     const int n = VolleyAngles(mode, angles);
+    if (BasicEnemy::LogEnemies()) engine::log::Info("Volley of " + std::to_string(n) + " arrows from " + e.LogName());
     for (int i = 0; i < n; ++i) Arrow(e, prefab, {aim.x, aim.y}, angles[i]);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "game/audio/sfx_player.hpp"
 
 namespace game {
@@ -71,6 +72,7 @@ void ShieldEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, 
         // The points beyond the shield's last are lost, not carried to the hit points.
         PlayOnSource(shieldBreakSound);
         hasShield = false;
+        if (LogEnemies()) engine::log::Info("Shield broken on " + LogName());
         if (engine::SpriteRenderer* sr = shieldSR.Get()) sr->gameObject()->SetActive(false);
         OnShieldBroken();
     }

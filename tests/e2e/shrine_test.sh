@@ -2,7 +2,9 @@
 # End-to-end: a shrine on the stage in the real window, driven by real input only. Isvel walks to the
 # Fyrel shrine and waits there until the first enemies have hurt her; a real F press raises the
 # hit-point bar and lowers the shrine's bar; a real Q press turns her slashes to the shrine's flame
-# colour (the automatic attack is switched on by a real click so she slashes the enemies around her).
+# colour (the automatic attack is switched on by a real click so she slashes the enemies around her),
+# and the damage numbers her slashes raise (logged with AURAFALL_LOG_ENEMIES=1) turn from Physical to
+# Fyrel with it.
 #   shrine_test.sh PROGRAM WORK_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -19,7 +21,7 @@ flame_pixels() {
     -format '%[fx:mean*w*h]' info:
 }
 
-e2e_start shrine LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= -- --scene 1
+e2e_start shrine LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= AURAFALL_LOG_ENEMIES=1 -- --scene 1
 sleep 2
 grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
 e2e_shot start.png
@@ -58,6 +60,7 @@ e2e_click "${auto_button[@]}"
 sleep 2
 before=0
 for i in 1 2 3 4 5 6; do e2e_shot "slash_before_$i.png"; before=$((before + $(flame_pixels "slash_before_$i.png" | cut -d. -f1))); sleep 0.15; done
+mark="$(wc -l <"$log")"
 xdotool key --window "$window" q
 sleep 0.5
 after=0
@@ -65,4 +68,11 @@ for i in 1 2 3 4 5 6; do e2e_shot "slash_after_$i.png"; after=$((after + $(flame
 echo "flame-coloured pixels around the character: $before before Q, $after after"
 [ "$after" -gt $((before + 150)) ] || fail "Q at the shrine did not turn the slashes to its element"
 e2e_close
-echo "PASS: F at the shrine heals from its pool and Q turns Isvel's slashes to the shrine's element"
+# Physical is element 0, Fyrel 2; the numbers take their colour from it.
+numbers_before="$(head -n "$mark" "$log" | grep -c -F 'Damage number' || true)"
+physical_before="$(head -n "$mark" "$log" | grep -c -F '(element 0)' || true)"
+fyrel_after="$(tail -n +"$((mark + 1))" "$log" | grep -c -F '(element 2)' || true)"
+echo "damage numbers: $physical_before of $numbers_before Physical before Q, $fyrel_after Fyrel after"
+[ "$physical_before" -gt 0 ] || fail "no Physical damage number before Q"
+[ "$fyrel_after" -gt 0 ] || fail "Q at the shrine did not turn the damage numbers to its element"
+echo "PASS: F at the shrine heals from its pool and Q turns Isvel's slashes and their damage numbers to the shrine's element"

@@ -5,7 +5,10 @@
 
 #include "content/templates/interactables.hpp"
 #include "engine/core/log.hpp"
+#include "game/enemies/enemy_pool_manager.hpp"
+#include "game/enemies/ranged_shield_enemy.hpp"
 #include "game/interactables/chests.hpp"
+#include "game/skills/skill_card.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "lobby_fixture.hpp"
 
@@ -111,6 +114,46 @@ TEST_F(ChestsOnStage, OpeningDuringTheBounceCompletesItWhenTheChestGoes) {
     EXPECT_LT(yDuringBounce, at.y);
     chest.ChestDestroySelf();
     EXPECT_NEAR(t->position().y, at.y, 1e-4f) << "the bounce was completed before the chest went";
+}
+
+// The whole way from the small boss to the chest panel: its death drops an Exquisite chest where it
+// fell, and the player walking onto it opens the panel once. The boss's gems come with it and level
+// the player up first; the level-up panel stops time, so the chest's turn comes after those picks.
+TEST_F(ChestsOnStage, TheSmallBossesChestOpensTheChestPanelAfterTheLevelUpsItsGemsBring) {
+    engine::log::Capture logs;
+    const engine::Vec3 fell = PlayerFeet() + engine::Vec3{9, 0, 0};
+    engine::GameObject* go = game::EnemyPoolManager::instance.Get()->GetFromPool("Gloomogre", fell, {}, 1);
+    ASSERT_TRUE(go);
+    auto* boss = go->GetComponent<game::RangedShieldEnemy>();
+    h->Step();
+    boss->cannotMove = true;  // it stays where it is and shoots nobody
+    boss->TakeDamage(boss->maxShieldHP, game::ElementType::Physical, false, false);
+    boss->TakeDamage(boss->currentHP, game::ElementType::Physical, false, false);
+    for (int i = 0; i < 200 && go->activeSelf(); ++i) h->Step();
+    ASSERT_FALSE(go->activeSelf()) << "the boss went back to its pool";
+
+    const auto chests = h->world().FindObjectsOfType<game::Chests>();
+    ASSERT_EQ(chests.size(), 1u);
+    game::Chests* chest = chests[0];
+    EXPECT_EQ(chest->chestType, ChestType::Exquisite);
+    EXPECT_LT((chest->transform().position() - fell).Length(), 0.3f) << "dropped where it fell";
+    game::SkillSelectionPanel& levelUp = *gm().skillSelectionPanel;
+    engine::GameObject* panel = gm().chestExquisiteSelectionPanel->gameObject();
+    EXPECT_FALSE(panel->activeSelf());
+
+    PlacePlayer(chest->transform().position());
+    h->StepSeconds(1.2f);
+    int picks = 0;
+    for (; picks < 8 && levelUp.gameObject()->activeSelf(); ++picks) {
+        EXPECT_FALSE(panel->activeSelf()) << "one choice at a time";
+        ASSERT_FALSE(levelUp.DealtCards().empty());
+        levelUp.DealtCards()[0]->OnCardClicked();
+        levelUp.ConfirmSkillSelection();
+        h->StepSeconds(0.6f);
+    }
+    EXPECT_GT(picks, 0) << "the boss's gems brought a level-up";
+    EXPECT_TRUE(panel->activeSelf()) << "the chest panel is open";
+    EXPECT_EQ(logs.Count(engine::LogLevel::Info, "开启了精致的宝箱"), 1);
 }
 
 }  // namespace

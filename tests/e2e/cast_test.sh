@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End-to-end: archers and shielded enemies on the stage in the real window. The game reads a copy of its
+# shipped files whose first waves are archers and shield bearers only; the save gives Isvel a strong
+# attack and hit points to spare, and a real click switches her automatic attack on. With
+# AURAFALL_LOG_ENEMIES=1 the log names every volley, shield break and damage number with the enemy's
+# object index, so the check can tell:
+#   - an archer's volley is on screen: screenshots taken just after a logged volley hold the arrow's
+#     own colours (its red fletching and brown shaft, found nowhere else on the stage);
+#   - a shield breaks before its enemy shows a damage number: the first enemy whose shield broke has no
+#     damage number before the break and at least one after it.
+# Screenshots stay in WORK_DIR (arrows_*.png, shields.png).
+#   cast_test.sh PROGRAM WORK_DIR
+source "$(dirname "$0")/lib.sh"
+e2e_init "$1" "$2"
+
+auto_switch=(1097 47)
+
+count() { grep -c -F "$1" "$log" || true; }
+wait_log() {  # wait_log TEXT COUNT SECONDS
+  local i
+  for i in $(seq 1 $(($3 * 10))); do
+    [ "$(count "$1")" -ge "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "\"$1\" was logged $(count "$1") times within $3 s, expected $2"
+}
+# Pixels of the arrow's fletching and shaft colours in a screenshot (within 1 %: the arrow is drawn
+# unfiltered, and nothing else on the stage uses them).
+arrow_pixels() {
+  local total=0 c n
+  for c in "#d84a4a" "#8a5a32"; do
+    n="$(convert "$work/$1" -fuzz 1% -fill black +opaque "$c" -fill white -opaque "$c" -format '%[fx:round(mean*w*h)]' info:)"
+    total=$((total + n))
+  done
+  echo "$total"
+}
+
+# The shipped files with archers and shield bearers as the first waves.
+cp -rL "$(dirname "$program")/assets" "$work/assets"
+python3 - "$work/assets/enemies.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+data = json.load(open(path))
+data["spawner"]["initialNormalEnemies"] = ["Bramblearcher", "Cragguard"]
+json.dump(data, open(path, "w"), indent=2)
+PY
+
+# A first start writes the save; the run then plays with a strong attack and a deep pool of hit points.
+e2e_start first
+e2e_wait_file "$data/PlayerBaseStats.json" 10
+sleep 1
+e2e_close
+mkdir -p "$work/cast-data"
+cp "$data/PlayerBaseStats.json" "$work/cast-data/"
+sed -i -E 's/"baseAttack": [0-9.]+/"baseAttack": 220/; s/"maxHealth": [0-9.]+/"maxHealth": 5000/; s/"currentLanguage": "[^"]*"/"currentLanguage": "English"/' \
+  "$work/cast-data/PlayerBaseStats.json"
+grep -q '"baseAttack": 220' "$work/cast-data/PlayerBaseStats.json" || fail "the save has no baseAttack to raise"
+
+e2e_start cast AURAFALL_ASSETS_DIR="$work/assets" AURAFALL_LOG_ENEMIES=1 -- --scene 1
+sleep 1.5
+grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
+e2e_shot stage_start.png
+e2e_click "${auto_switch[@]}"
+baseline="$(arrow_pixels stage_start.png)"
+
+# Arrows in flight: a burst of screenshots right after each logged volley until one shows them.
+seen=""
+for volley in 1 2 3 4 5 6; do
+  wait_log "Volley of" "$volley" 60
+  for i in 1 2 3; do
+    sleep 0.12
+    e2e_shot "arrows_${volley}_$i.png"
+    px="$(arrow_pixels "arrows_${volley}_$i.png")"
+    if [ "$px" -gt $((baseline + 40)) ]; then seen="arrows_${volley}_$i.png"; break 2; fi
+  done
+done
+[ -n "$seen" ] || fail "no screenshot after six volleys shows an arrow (arrow-coloured pixels stayed near $baseline)"
+echo "arrows in flight: $seen holds $px arrow-coloured pixels (the stage alone $baseline)"
+grep -F "Volley of" "$log" | head -n 1 | sed 's/.*\] //'
+
+# A shield broken, then the damage numbers of its enemy.
+wait_log "Shield broken on" 1 90
+first="$(grep -F 'Shield broken on' "$log" | head -n 1 | sed -E 's/.*Shield broken on ([^ ]+).*/\1/')"
+echo "first shield broken: $first"
+name="$(printf '%s' "$first" | sed 's/[][().*^$+?{}|\\]/\\&/g')"  # the name as a literal in a pattern
+for i in $(seq 1 150); do
+  grep -E "Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log" >/dev/null && break
+  sleep 0.1
+done
+e2e_shot shields.png
+e2e_close
+order="$(grep -n -E "Shield broken on $name\$|Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log")"
+echo "$order" | head -n 4 | sed 's/\[[^]]*\] //g'
+echo "$order" | head -n 1 | grep -q "Shield broken" || fail "$first showed a damage number before its shield broke"
+echo "$order" | grep -q "Damage number" || fail "$first showed no damage number after its shield broke"
+if grep -q "\[error\]" "$log"; then grep "\[error\]" "$log" >&2; fail "the log holds an error"; fi
+echo "PASS: an archer's arrows fly on screen, and a shield breaks before its enemy shows damage numbers"
