@@ -76,11 +76,11 @@ for volley in 1 2 3 4 5 6; do
 done
 [ -n "$seen" ] || fail "no screenshot after six volleys shows an arrow (arrow-coloured pixels stayed near $baseline)"
 echo "arrows in flight: $seen holds $px arrow-coloured pixels (the stage alone $baseline)"
-grep -F "Volley of" "$log" | head -n 1 | sed 's/.*\] //'
+grep -m 1 -F "Volley of" "$log" | sed 's/.*\] //'
 
 # A shield broken, then the damage numbers of its enemy.
 wait_log "Shield broken on" 1 90
-first="$(grep -F 'Shield broken on' "$log" | head -n 1 | sed -E 's/.*Shield broken on ([^ ]+).*/\1/')"
+first="$(grep -m 1 -F 'Shield broken on' "$log" | sed -E 's/.*Shield broken on ([^ ]+).*/\1/')"
 echo "first shield broken: $first"
 name="$(printf '%s' "$first" | sed 's/[][().*^$+?{}|\\]/\\&/g')"  # the name as a literal in a pattern
 for i in $(seq 1 150); do
@@ -90,8 +90,8 @@ done
 e2e_shot shields.png
 e2e_close
 order="$(grep -n -E "Shield broken on $name\$|Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log")"
-echo "$order" | head -n 4 | sed 's/\[[^]]*\] //g'
-echo "$order" | head -n 1 | grep -q "Shield broken" || fail "$first showed a damage number before its shield broke"
-echo "$order" | grep -q "Damage number" || fail "$first showed no damage number after its shield broke"
+sed -n '1,4s/\[[^]]*\] //gp' <<<"$order"
+[[ "$(head -n 1 <<<"$order")" == *"Shield broken"* ]] || fail "$first showed a damage number before its shield broke"
+[[ "$order" == *"Damage number"* ]] || fail "$first showed no damage number after its shield broke"
 if grep -q "\[error\]" "$log"; then grep "\[error\]" "$log" >&2; fail "the log holds an error"; fi
 echo "PASS: an archer's arrows fly on screen, and a shield breaks before its enemy shows damage numbers"

@@ -67,8 +67,13 @@ after=0
 for i in 1 2 3 4 5 6; do e2e_shot "slash_after_$i.png"; after=$((after + $(flame_pixels "slash_after_$i.png" | cut -d. -f1))); sleep 0.15; done
 echo "flame-coloured pixels around the character: $before before Q, $after after"
 [ "$after" -gt $((before + 150)) ] || fail "Q at the shrine did not turn the slashes to its element"
+# The next enemy she slashes shows a Fyrel number (element 2); give the crowd a few seconds to come.
+for i in $(seq 1 150); do
+  [ "$(tail -n +"$((mark + 1))" "$log" | grep -c -F '(element 2)' || true)" -gt 0 ] && break
+  sleep 0.1
+done
 e2e_close
-# Physical is element 0, Fyrel 2; the numbers take their colour from it.
+# Physical is element 0 and Fyrel 2; the numbers take their colour from it.
 numbers_before="$(head -n "$mark" "$log" | grep -c -F 'Damage number' || true)"
 physical_before="$(head -n "$mark" "$log" | grep -c -F '(element 0)' || true)"
 fyrel_after="$(tail -n +"$((mark + 1))" "$log" | grep -c -F '(element 2)' || true)"
