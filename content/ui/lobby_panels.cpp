@@ -349,7 +349,7 @@ GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
     shop->selectedStatDescriptionText = ui::Text(detail, "SelectedDescription", ui::kTop, {0, -280}, {520, 180}, "", 34,
                                                  engine::TextAlignment::Center, pal::kText);
     ui::Panel(detail, "PriceCoin", ui::kBottom, {-80, 190}, {56, 56}, Color::White(), coin)->raycastTarget = false;
-    shop->selectedStatCostText = ui::Text(detail, "SelectedCost", ui::kBottom, {40, 182}, {200, 72}, "", 48,
+    shop->selectedStatCostText = ui::Text(detail, "SelectedCost", ui::kBottom, {60, 182}, {200, 72}, "", 48,
                                           engine::TextAlignment::Left);
     shop->confirmButton = ui::TextButton(detail, "ConfirmButton", ui::kBottom, {0, 40}, {380, 100}, "", 42);
     Localize(ButtonLabel(shop->confirmButton.Get()), "PU-Confirm");
