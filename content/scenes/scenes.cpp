@@ -50,13 +50,14 @@ void EffectPools(engine::World& w, const GameTemplates& t) {
     AddStageEffectPools(w, *pools);
 }
 
-// A short line of help at the top of the lobby for a first-time player.
+// A short line of help at the top of the lobby for a first-time player. It stays above the lobby's
+// panels (whose tops are 80 units down), so an open panel never cuts its text in half.
 void LobbyHint(engine::World& w) {
     engine::GameObject* canvas = ui::Canvas(w, "LobbyHint", 5);
-    engine::Image* plate = ui::Panel(canvas, "Plate", ui::kTop, {0, -30}, {1500, 76}, ui::palette::kPanel,
+    engine::Image* plate = ui::Panel(canvas, "Plate", ui::kTop, {0, -14}, {1500, 62}, ui::palette::kPanel,
                                      ui::RoundedSprite());
     plate->raycastTarget = false;
-    Localize(ui::Text(plate->gameObject(), "Title", ui::kCenter, {0, 0}, {1460, 72}, "", 36), "Lobby-Hint");
+    Localize(ui::Text(plate->gameObject(), "Title", ui::kCenter, {0, 0}, {1460, 58}, "", 32), "Lobby-Hint");
 }
 
 }  // namespace
