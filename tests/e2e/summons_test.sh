@@ -114,10 +114,11 @@ answer_panels
 e2e_click "${auto_switch[@]}"  # automatic attack off: what hurts the enemies from now on is the ring
 
 # The summon hits the enemies that walk into its circle.
-wait_log "OrbitSummon(Clone) hits" 1 15
+wait_log "FrostOrbitSummon(Clone) hits" 1 15
 hit_after="$(awk -v a="$picked_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')"
-grep -F "OrbitSummon(Clone) hits" "$log" | head -n 3
-# Two shots a quarter turn apart with no panel over the stage.
+grep -F "FrostOrbitSummon(Clone) hits" "$log" | head -n 3
+grep -E "FrostOrbitSummon\(Clone\) hits [A-Za-z]+\(Clone\) for [1-9]" "$log" >/dev/null || fail "the summon's hits did no damage"
+# Two shots moments apart with no panel over the stage.
 for attempt in 1 2 3; do
   answer_panels
   deals="$(count 'SkillSelectionPanel deals')"
