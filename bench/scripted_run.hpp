@@ -401,7 +401,10 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     engine::platform::OverrideDataDir(data);
-    engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+    // AURAFALL_SIM_ASSETS names another assets folder, to play the same scripts over other numbers.
+    const char* assets = std::getenv("AURAFALL_SIM_ASSETS");
+    engine::platform::OverrideAssetsDir(assets && assets[0] ? std::filesystem::path(assets)
+                                                            : std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
     game::PlayerBaseStats::ResetShared();
     game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
     setUp(game::PlayerBaseStats::Shared());
