@@ -2,13 +2,11 @@
 
 namespace engine {
 
-Registry& Registry::Get() {
-    static Registry r;
-    return r;
-}
+constinit Registry Registry::instance_;
 
 ObjectId Registry::Add(Object* o) {
     uint32_t index;
+    if (slots_.empty()) slots_.push_back({});  // slot 0
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
@@ -43,7 +41,6 @@ void Registry::Remove(ObjectId id) {
 Object::Object() : id_(Registry::Get().Add(this)) {}
 Object::Object(const Object&) : id_(Registry::Get().Add(this)) {}
 Object::~Object() { Registry::Get().Remove(id_); }
-bool Object::Alive() const { return Registry::Get().Resolve(id_) == this; }
 
 namespace {
 thread_local CloneContext* g_clone = nullptr;

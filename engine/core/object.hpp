@@ -41,12 +41,14 @@ private:
 // Slot table behind the handles.
 class Registry {
 public:
-    static Registry& Get();
+    // Constant-initialised (no first-use guard on every handle read) and destroyed after every other
+    // static object, so an Object that outlives the game's statics still finds its table.
+    static Registry& Get() { return instance_; }
     ObjectId Add(Object* o);
     void Remove(ObjectId id);
     void MarkDead(ObjectId id);
     Object* Resolve(ObjectId id) const {
-        if (id.index >= slots_.size()) return nullptr;
+        if (id.index >= slots_.size()) return nullptr;  // slot 0 is never handed out
         const Slot& s = slots_[id.index];
         return (s.generation == id.generation && !s.dead) ? s.object : nullptr;
     }
@@ -58,10 +60,14 @@ private:
         uint32_t generation = 1;
         bool dead = true;
     };
-    std::vector<Slot> slots_{Slot{}};  // slot 0 is never used, so a default ObjectId is none
+    // Slot 0 (made with the first object) is never used, so a default ObjectId is none.
+    std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
+    static Registry instance_;
 };
+
+inline bool Object::Alive() const { return Registry::Get().Resolve(id_) == this; }
 
 class RefBase;
 

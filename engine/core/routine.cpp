@@ -4,6 +4,72 @@
 #include "engine/core/world.hpp"
 
 namespace engine {
+namespace {
+
+// Recycled coroutine frames, in size classes of 64 bytes up to 4 KiB (larger frames go to the heap
+// each time). A freed frame's block goes on its class's list and is handed out again; the lists only
+// grow to the most frames alive at once. Under AddressSanitizer frames go straight to the heap, so a
+// frame used after it was freed is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Set once the pool below has gone (at exit); frames freed later go straight back to the heap.
+bool g_poolGone = false;
+
+struct FramePool {
+    FreeBlock* lists[kClasses] = {};
+    ~FramePool() {
+        for (FreeBlock*& head : lists)
+            while (head) {
+                FreeBlock* b = head;
+                head = b->next;
+                ::operator delete(b);
+            }
+        g_poolGone = true;
+    }
+};
+
+FramePool& Pool() {
+    static FramePool pool;
+    return pool;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }  // 1-based
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (!kPoolFrames || c > kClasses || g_poolGone) return ::operator new(size);
+    FramePool& pool = Pool();
+    if (FreeBlock* b = pool.lists[c - 1]) {
+        pool.lists[c - 1] = b->next;
+        return b;
+    }
+    return ::operator new(c * kClassBytes);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = ClassOf(size);
+    if (!kPoolFrames || c > kClasses || g_poolGone) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = Pool();
+    auto* b = static_cast<FreeBlock*>(frame);
+    b->next = pool.lists[c - 1];
+    pool.lists[c - 1] = b;
+}
 
 void Routine::promise_type::unhandled_exception() {
     // An error inside a library call ends the routine that made it, not the game.

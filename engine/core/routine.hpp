@@ -14,6 +14,7 @@
 // Starting a routine runs it synchronously to its first wait. Every wait yields at least one frame,
 // even a wait of 0 seconds or a condition that already holds.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -51,6 +52,10 @@ class Routine {
 public:
     struct promise_type {
         WaitState wait;
+        // Frames come from a pool of recycled blocks (see routine.cpp): enemies start short routines
+        // on every hit, and a steady frame should not reach the heap for them.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

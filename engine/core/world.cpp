@@ -516,7 +516,6 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
     uint64_t id = nextRoutineId_++;
-    routineIndex_[id] = routines_.size();
     routines_.push_back({id, owner, h});
     ResumeEntry(routines_.size() - 1);
     return {id};
@@ -524,11 +523,11 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
 
 void World::StartChild(Routine::Handle parent, Routine child) {
     // The parent is the routine running now; the child shares its owner and runs to its first wait.
-    size_t pi = routineIndex_.at(currentId_);
-    Component* owner = routines_[pi].owner;
+    const uint64_t parentId = currentId_;
+    Component* owner = routines_[FindRoutine(parentId)].owner;
     parent.promise().wait = {WaitKind::Child, 0, {}, clock_.frameCount};
     RoutineHandle ch = StartRoutine(owner, std::move(child));
-    routines_[routineIndex_.at(routines_[pi].id)].childId = ch.id;
+    routines_[FindRoutine(parentId)].childId = ch.id;
 }
 
 void World::SuspendCurrent(Routine::Handle h, WaitState state) {
@@ -552,9 +551,9 @@ void World::ResumeEntry(size_t index) {
     h.resume();
     --resumeDepth_;
     currentId_ = previous;
-    auto it = routineIndex_.find(id);
-    if (it == routineIndex_.end()) return;
-    RoutineEntry& e = routines_[it->second];
+    const size_t at = FindRoutine(id);
+    if (at == kNoRoutine) return;
+    RoutineEntry& e = routines_[at];
     e.running = false;
     if (h.done() || e.dead) {
         e.dead = true;
@@ -563,15 +562,23 @@ void World::ResumeEntry(size_t index) {
     }
 }
 
+// Ids are handed out in increasing order and entries are appended and compacted in place, so the
+// list stays sorted by id: a binary search finds an entry without an index to keep (and allocate for).
+size_t World::FindRoutine(uint64_t id) const {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const RoutineEntry& e, uint64_t wanted) { return e.id < wanted; });
+    return it != routines_.end() && it->id == id ? static_cast<size_t>(it - routines_.begin()) : kNoRoutine;
+}
+
 bool World::RoutineRunning(uint64_t id) const {
-    auto it = routineIndex_.find(id);
-    return it != routineIndex_.end() && !routines_[it->second].dead;
+    const size_t at = FindRoutine(id);
+    return at != kNoRoutine && !routines_[at].dead;
 }
 
 void World::StopRoutine(uint64_t id) {
-    auto it = routineIndex_.find(id);
-    if (it == routineIndex_.end()) return;
-    RoutineEntry& e = routines_[it->second];
+    const size_t at = FindRoutine(id);
+    if (at == kNoRoutine) return;
+    RoutineEntry& e = routines_[at];
     if (e.dead) return;
     e.dead = true;
     uint64_t child = e.childId;
@@ -624,11 +631,9 @@ void World::RunRoutines(bool endOfFrame) {
     for (size_t r = 0; r < routines_.size(); ++r) {
         if (routines_[r].dead) {
             if (routines_[r].handle) routines_[r].handle.destroy();
-            routineIndex_.erase(routines_[r].id);
             continue;
         }
         if (w != r) routines_[w] = routines_[r];
-        routineIndex_[routines_[w].id] = w;
         ++w;
     }
     routines_.resize(w);

@@ -189,6 +189,8 @@ private:
     void Compact(std::vector<Component*>& list, bool fixed);
     bool WaitSatisfied(const RoutineEntry& e, bool endOfFrame) const;
     void ResumeEntry(size_t index);
+    static constexpr size_t kNoRoutine = static_cast<size_t>(-1);
+    size_t FindRoutine(uint64_t id) const;  // index in routines_, or kNoRoutine
     void SetSceneRecursive(GameObject* go, Scene* s);
     bool ForEachObject(GameObject* g, bool includeInactive, const std::function<bool(GameObject&)>& f) const;
     void ForEachSceneObject(bool includeInactive, const std::function<bool(GameObject&)>& f) const;
@@ -217,7 +219,6 @@ private:
     std::vector<Component*> updates_, fixedUpdates_;
     bool iteratingUpdates_ = false;
     std::vector<RoutineEntry> routines_;
-    std::unordered_map<uint64_t, size_t> routineIndex_;
     uint64_t nextRoutineId_ = 1;
     uint64_t currentId_ = 0;
     int resumeDepth_ = 0;

@@ -11,11 +11,15 @@
 
 namespace engine {
 
+class ScaledImageCache;
+
 struct UIDrawContext {
     SDL_Renderer* renderer = nullptr;
     CanvasMapping mapping;
     RectFrame frame;      // canvas units
     UIRect pixelRect;     // frame.rect in window pixels (top-left origin)
+    ScaledImageCache* images = nullptr;  // ready-made scaled looks for this renderer, or null
+    uint64_t frameNumber = 0;
 };
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }

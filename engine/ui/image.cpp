@@ -37,12 +37,33 @@ void Image::Draw(const UIDrawContext& ctx) {
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         if (sliceBorder > 0) return DrawSliced(ctx, d, tex);
+        if (fill >= 1.f && DrawReadyMade(ctx, d, tex, c)) return;
         SDL_RenderCopyF(ctx.renderer, tex, &src, &d);
         return;
     }
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ctx.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(ctx.renderer, &d);
+}
+
+bool Image::DrawReadyMade(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex, SDL_Color c) {
+    if (!ctx.images) return false;
+    // The software renderer truncates a destination to whole pixels; the look is made at that size.
+    const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+    const SDL_Rect& src = sprite->rect;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (w <= 0 || h <= 0 || (w == src.w && h == src.h && !tinted)) return false;  // already a plain copy
+    const ScaledImageCache::Key look = ScaledImageCache::MakeKey(tex, src, w, h, c);
+    const bool settled = look == lastLook_;
+    lastLook_ = look;
+    if (!settled) return false;
+    // A variant that could not be made draws the normal look, and so does its ready-made copy.
+    const SpriteVariant shown = tex == sprite->texture ? SpriteVariant::Normal : variant;
+    SDL_Texture* ready = ctx.images->Get(look, *sprite, shown, ctx.frameNumber);
+    if (!ready) return false;
+    SDL_FRect at{d.x, d.y, float(w), float(h)};
+    SDL_RenderCopyF(ctx.renderer, ready, nullptr, &at);
+    return true;
 }
 
 // Three columns and three rows of the sprite: the border cells keep their size, the middle ones stretch.

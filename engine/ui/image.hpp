@@ -5,6 +5,7 @@
 // fillClockwise is false). FillMethod::None always draws the whole image.
 #include "engine/render/sprite.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/scaled_image_cache.hpp"
 
 namespace engine {
 
@@ -35,7 +36,11 @@ public:
 private:
     void DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c);
     void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex);
+    // Draws the whole sprite from the UI's ready-made looks when it is scaled or tinted and its look
+    // held since the last draw (an image in a tween draws directly); false when it was not drawn.
+    bool DrawReadyMade(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex, SDL_Color c);
     float fill_ = 1.f;
+    RuntimeOnly<ScaledImageCache::Key> lastLook_;
 };
 
 }  // namespace engine

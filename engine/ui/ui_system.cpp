@@ -91,6 +91,10 @@ void UISystem::HookRenderer() {
     worldHook_ = rs->AddDrawHook(DrawStage::WorldUI, [this](SDL_Renderer* r) { DrawCanvases(r, CanvasMode::WorldSpace); });
     screenHook_ = rs->AddDrawHook(DrawStage::ScreenUI, [this](SDL_Renderer* r) { DrawCanvases(r, CanvasMode::ScreenSpace); });
     hooked_ = true;
+    // Scaled and tinted copies are what the software renderer is slow at; other renderers scale for free.
+    SDL_RendererInfo info;
+    if (rs->sdl() && SDL_GetRendererInfo(rs->sdl(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        images_.SetRenderer(rs->sdl());
 }
 
 // Draw order: world canvases, then screen canvases; by sort order, then by when they were enabled.
@@ -155,7 +159,7 @@ void UISystem::Walk(Canvas& canvas, const RectFrame& root, const VisitState& vs)
                         SDL_RenderSetClipRect(vs.renderer, own.clipped ? &own.clip : nullptr);
                         current = own;
                     }
-                    UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels};
+                    UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels, vs.images, vs.frame};
                     g->Draw(ctx);
                 }
                 hit = hit || g->raycastTarget;
@@ -177,6 +181,9 @@ void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
     if (!r) return;
     SortCanvases();
     Vec2 screen = ScreenSize();
+    // Ready-made looks only for the renderer they were made with (a test may draw with its own).
+    ScaledImageCache* images = images_.renderer() == r ? &images_ : nullptr;
+    const uint64_t frame = World::Current().frame();
     // The world pass comes first each frame: it starts the hit list the screen pass completes.
     if (mode == CanvasMode::WorldSpace || !hitsFromDraw_) {
         hits_.clear();
@@ -186,7 +193,7 @@ void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
     for (size_t i = 0; i < order_.size(); ++i) {
         Canvas* c = order_[i];
         if (c->mode != mode || !c->isActiveAndEnabled()) continue;
-        VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false};
+        VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false, images, frame};
         Walk(*c, c->RootFrame(screen), vs);
     }
     SDL_RenderSetClipRect(r, nullptr);

@@ -21,6 +21,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/pointer_handler.hpp"
+#include "engine/ui/scaled_image_cache.hpp"
 
 namespace engine {
 
@@ -60,6 +61,10 @@ public:
     // ---- drawing (the draw hooks call these; tests may too)
     void DrawCanvases(SDL_Renderer* r, CanvasMode mode);
 
+    // Ready-made scaled looks of images, served for the render module's renderer when it draws in
+    // software (see scaled_image_cache.hpp).
+    ScaledImageCache& scaledImages() { return images_; }
+
     // Canvases register while enabled.
     void Register(Canvas* c);
     void Unregister(Canvas* c);
@@ -88,6 +93,8 @@ private:
         CanvasMapping mapping;
         SDL_Rect clip;
         bool clipped;
+        ScaledImageCache* images = nullptr;
+        uint64_t frame = 0;
     };
     struct ClipState {
         SDL_Rect clip;
@@ -129,6 +136,7 @@ private:
     bool injectedFocusLost_ = false;
     std::vector<GameObject*> chainScratch_;
     std::optional<Vec2> screenOverride_;
+    ScaledImageCache images_;
     int worldHook_ = 0, screenHook_ = 0;
     bool hooked_ = false;
 };

@@ -1,6 +1,7 @@
 // Timed routines: every wait kind at time scale 1 and 0, stopping, and ending with their object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -248,3 +249,41 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectOrThrowingIsLoggedNotFatal) {
 }
 
 }  // namespace
+
+// Routines started, stopped and finished in a mixed order, over frames where the list is compacted:
+// every handle keeps answering for its own routine, and routines alive at the same time never share
+// state (their frames are recycled blocks, so a block handed out twice would show here).
+TEST(RoutineBookkeeping, HandlesAndStateSurviveStopsFinishesAndReuse) {
+    test::Harness h;
+    GameObject* go = h.world().CreateObject("Host");
+    struct Keeper : ComponentT<Keeper> {
+        std::vector<int> reports;
+        Routine Hold(int id, int frames) {
+            int own[16];
+            for (int& v : own) v = id;
+            for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
+            int sum = 0;
+            for (int v : own) sum += v;
+            reports.push_back(sum / 16 == id ? id : -1);
+        }
+    };
+    auto* k = go->AddComponent<Keeper>();
+    for (int round = 0; round < 3; ++round) {
+        k->reports.clear();
+        std::vector<RoutineHandle> handles;
+        for (int i = 0; i < 30; ++i) handles.push_back(k->StartRoutine(k->Hold(round * 100 + i, 1 + i % 4)));
+        for (int i = 0; i < 30; i += 3) k->StopRoutine(handles[static_cast<size_t>(i)]);
+        h.Step(2);  // those of one and two frames are done
+        for (int i = 0; i < 30; ++i) {
+            const bool stopped = i % 3 == 0, done = 1 + i % 4 <= 2;
+            EXPECT_EQ(handles[static_cast<size_t>(i)].Running(), !stopped && !done) << "round " << round << ", routine " << i;
+        }
+        h.Step(3);
+        std::vector<int> expected;
+        for (int i = 0; i < 30; ++i)
+            if (i % 3 != 0) expected.push_back(round * 100 + i);
+        std::sort(k->reports.begin(), k->reports.end());
+        EXPECT_EQ(k->reports, expected) << "round " << round;
+        EXPECT_EQ(h.world().routineCount(), 0u);
+    }
+}

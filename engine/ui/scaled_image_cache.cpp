@@ -1,0 +1,140 @@
+#include "engine/ui/scaled_image_cache.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/log.hpp"
+#include "engine/core/math.hpp"
+#include "engine/render/sprite_art.hpp"
+
+namespace engine {
+
+ScaledImageCache::Key ScaledImageCache::MakeKey(const SDL_Texture* source, const SDL_Rect& rect, int width, int height,
+                                                SDL_Color tint) {
+    Key k;
+    k.source = source;
+    k.rect = rect;
+    k.width = width;
+    k.height = height;
+    k.tint = uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a;
+    return k;
+}
+
+size_t ScaledImageCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.source);
+    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(uint64_t(uint32_t(k.rect.x)) << 32 | uint32_t(k.rect.y));
+    mix(uint64_t(uint32_t(k.rect.w)) << 32 | uint32_t(k.rect.h));
+    mix(uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height));
+    mix(k.tint);
+    return h;
+}
+
+ScaledImageCache::ScaledImageCache(size_t capacity, size_t pixelBudget)
+    : capacity_(std::max<size_t>(capacity, 1)), pixelBudget_(pixelBudget) {
+    entries_.reserve(capacity_);
+    index_.reserve(capacity_);
+}
+
+void ScaledImageCache::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    entries_.clear();
+    freeSlots_.clear();
+    index_.clear();
+    pixels_ = 0;
+    renderer_ = renderer;
+}
+
+SDL_Texture* ScaledImageCache::Get(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame) {
+    if (!renderer_ || key.width <= 0 || key.height <= 0) return nullptr;
+    if (auto it = index_.find(key); it != index_.end()) {
+        Entry& e = entries_[it->second];
+        e.lastUsed = frame;
+        e.used = true;
+        return e.texture;  // null: this look could not be made; it is not tried again
+    }
+    const size_t pixels = size_t(key.width) * size_t(key.height);
+    if (!MakeRoom(pixels, frame)) return nullptr;
+    SDL_Texture* texture = Make(key, sprite, variant);
+    size_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = entries_.size();
+        entries_.push_back({});
+    }
+    entries_[slot] = {key, texture, frame, true};
+    index_.emplace(key, slot);
+    if (texture) pixels_ += pixels;
+    return texture;
+}
+
+bool ScaledImageCache::MakeRoom(size_t pixels, uint64_t frame) {
+    if (pixels > pixelBudget_) return false;
+    while (index_.size() >= capacity_ || pixels_ + pixels > pixelBudget_) {
+        size_t oldest = entries_.size();
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].used && entries_[i].lastUsed != frame &&
+                (oldest == entries_.size() || entries_[i].lastUsed < entries_[oldest].lastUsed))
+                oldest = i;
+        if (oldest == entries_.size()) return false;  // everything held is drawn this frame
+        Evict(oldest);
+    }
+    return true;
+}
+
+void ScaledImageCache::Evict(size_t slot) {
+    Entry& e = entries_[slot];
+    if (e.texture) {
+        pixels_ -= size_t(e.key.width) * size_t(e.key.height);
+        SDL_DestroyTexture(e.texture);
+    }
+    index_.erase(e.key);
+    e = {};
+    freeSlots_.push_back(slot);
+}
+
+SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, SpriteVariant variant) {
+    PixelImage art = SpritePixels(sprite);
+    if (art.width <= 0 || art.height <= 0) return nullptr;
+    if (variant == SpriteVariant::WhiteSilhouette) art = WhiteSilhouette(art);
+    else if (variant == SpriteVariant::Greyscale) art = Greyscale(art);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log::Warning(std::string("A scaled UI image could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The same bytes the sprite's texture holds, sampled and tinted as the renderer's scaled copy does:
+    // nearest source pixel stepped in 16.16 fixed point from half a step in, each channel times the
+    // tint / 255.
+    auto byte = [](float v) { return uint32_t(mathf::Clamp01(v) * 255.f + 0.5f); };
+    const uint32_t tr = key.tint >> 24, tg = (key.tint >> 16) & 0xff, tb = (key.tint >> 8) & 0xff, ta = key.tint & 0xff;
+    const uint32_t incx = (uint32_t(art.width) << 16) / uint32_t(key.width);
+    const uint32_t incy = (uint32_t(art.height) << 16) / uint32_t(key.height);
+    SDL_LockSurface(s);
+    uint32_t posy = incy / 2;
+    for (int y = 0; y < key.height; ++y, posy += incy) {
+        const int sy = std::min(int(posy >> 16), art.height - 1);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
+        uint32_t posx = incx / 2;
+        for (int x = 0; x < key.width; ++x, posx += incx) {
+            const int sx = std::min(int(posx >> 16), art.width - 1);
+            const Color c = art.pixels[size_t(sy) * size_t(art.width) + size_t(sx)];
+            row[x] = (byte(c.a) * ta / 255) << 24 | (byte(c.r) * tr / 255) << 16 | (byte(c.g) * tg / 255) << 8 |
+                     (byte(c.b) * tb / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) {
+        log::Warning(std::string("A scaled UI image texture could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++made_;
+    return t;
+}
+
+}  // namespace engine
