@@ -36,6 +36,14 @@ public:
         AfterStart();
     }
     void Update() override {
+        // Without a record there is no cooldown to wait out, so the skill stays idle rather than read
+        // past its table; the loaders never leave a table empty, so this is a broken template.
+        if (this->Records().empty()) {
+            if (!warnedNoRecords_.value)
+                engine::log::Warning(this->skillNameKey + " has no level records; it never casts.");
+            warnedNoRecords_ = true;
+            return;
+        }
         if (engine::Time::time() < nextAutoCastTime.value) return;
         AutoCast();
         nextAutoCastTime = engine::Time::time() + CastRecord().cooldown;
@@ -46,12 +54,20 @@ public:
     // One cast with the current level's record.
     virtual void AutoCast() = 0;
 
-    // The record a cast reads: the current level's (the first before activation). Tables are never empty.
-    const Record& CastRecord() const { return *this->ClampedRecord(); }
+    // The record a cast reads: the current level's (the first before activation); a plain record for a
+    // table without any, so a cast called directly still reads something that exists.
+    const Record& CastRecord() const {
+        static const Record kPlain{};
+        const Record* r = this->ClampedRecord();
+        return r ? *r : kPlain;
+    }
 
 protected:
     // Runs at the end of the first frame (the general form's empty record step).
     virtual void AfterStart() {}
+
+private:
+    engine::RuntimeOnly<bool> warnedNoRecords_;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/physics/circle_collider2d.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
+#include "game/skills/autocast/mirel_thornspark_auto_cast_skill.hpp"
+#include "game/skills/autocast/tavia_bramblejack_auto_cast_skill.hpp"
 #include "autocast_fixture.hpp"
 
 namespace {
@@ -149,6 +151,30 @@ TEST_F(TimedCast, TheAreaHurtsEachEnteringEnemyOncePerEntryByMaximumHitPoints) {
     h->StepSeconds(0.2f, 0.02f);
     EXPECT_TRUE(outside->hits.empty());
     heal->DoHeal();  // doHeal off (and no run here): nothing happens
+}
+
+// A template whose table came out empty (built by hand, not by the loaders) must not read past it.
+TEST_F(TimedCast, ASkillWithoutRecordsStaysIdleWithOneWarningInEveryFamily) {
+    GeneralAutoCastSkill* area = Build({});
+    area->skillNameKey = "skill_Area";
+    engine::GameObject* decoyObject = Make("Decoy skill");
+    auto* decoy = decoyObject->AddComponent<game::TaviaBramblejackAutoCastSkill>();
+    decoy->skillNameKey = "skill_Decoy";
+    decoy->bramblejackPrefab = w().CreateTemplate("Decoy");
+    engine::GameObject* fieldObject = Make("Field skill");
+    auto* field = fieldObject->AddComponent<game::MirelThornsparkAutoCastSkill>();
+    field->skillNameKey = "skill_Field";
+    field->thornsparkPrefab = w().CreateTemplate("Field");
+
+    engine::log::Capture log;
+    area->ActivateSkill();
+    area->gameObject()->SetActive(true);
+    h->StepSeconds(1.f, 0.02f);
+    EXPECT_TRUE(Areas().empty());
+    for (const char* key : {"skill_Area", "skill_Decoy", "skill_Field"})
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning, std::string(key) + " has no level records; it never casts."), 1)
+            << key;
+    EXPECT_EQ(area->SkillLevel(), 1) << "the level still reads as learned";
 }
 
 }  // namespace
