@@ -36,8 +36,13 @@ void Image::Draw(const UIDrawContext& ctx) {
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        if (sliceBorder > 0) return DrawSliced(ctx, d, tex);
-        if (fill >= 1.f && DrawReadyMade(ctx, d, tex, c)) return;
+        if (sliceBorder > 0) return DrawSliced(ctx, d, tex, c);
+        if (fill >= 1.f && ctx.images) {
+            // The software renderer truncates a destination to whole pixels; the look is made at that size.
+            const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+            const bool plain = w == src.w && h == src.h && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+            if (!plain && DrawReadyMade(ctx, ScaledImageCache::MakeKey(tex, src, w, h, c), d.x, d.y, tex)) return;
+        }
         SDL_RenderCopyF(ctx.renderer, tex, &src, &d);
         return;
     }
@@ -46,14 +51,8 @@ void Image::Draw(const UIDrawContext& ctx) {
     SDL_RenderFillRectF(ctx.renderer, &d);
 }
 
-bool Image::DrawReadyMade(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex, SDL_Color c) {
-    if (!ctx.images) return false;
-    // The software renderer truncates a destination to whole pixels; the look is made at that size.
-    const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
-    const SDL_Rect& src = sprite->rect;
-    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    if (w <= 0 || h <= 0 || (w == src.w && h == src.h && !tinted)) return false;  // already a plain copy
-    const ScaledImageCache::Key look = ScaledImageCache::MakeKey(tex, src, w, h, c);
+bool Image::DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex) {
+    if (!ctx.images || look.width <= 0 || look.height <= 0) return false;
     const bool settled = look == lastLook_;
     lastLook_ = look;
     if (!settled) return false;
@@ -61,14 +60,14 @@ bool Image::DrawReadyMade(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Text
     const SpriteVariant shown = tex == sprite->texture ? SpriteVariant::Normal : variant;
     SDL_Texture* ready = ctx.images->Get(look, *sprite, shown, ctx.frameNumber);
     if (!ready) return false;
-    SDL_FRect at{d.x, d.y, float(w), float(h)};
+    SDL_FRect at{x, y, float(look.width), float(look.height)};
     SDL_RenderCopyF(ctx.renderer, ready, nullptr, &at);
     return true;
 }
 
 // Three columns and three rows of the sprite: the border cells keep their size, the middle ones stretch.
 // A horizontal fill narrows the whole slice, so a bar's rounded end travels with its fill.
-void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex) {
+void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex, SDL_Color c) {
     const SDL_Rect& s = sprite->rect;
     // Leave at least one sprite pixel in the middle row and column to stretch.
     int b = std::min(sliceBorder, (std::min(s.w, s.h) - 1) / 2);
@@ -79,6 +78,11 @@ void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture
     // Whole pixels, so neighbouring cells meet exactly: an overlap of translucent cells would show as a seam.
     const float dx[4] = {std::round(d.x), std::round(d.x + bx), std::round(d.x + d.w - bx), std::round(d.x + d.w)};
     const float dy[4] = {std::round(d.y), std::round(d.y + by), std::round(d.y + d.h - by), std::round(d.y + d.h)};
+    if (ctx.images) {
+        const int cuts[4] = {int(dx[1] - dx[0]), int(dx[2] - dx[0]), int(dy[1] - dy[0]), int(dy[2] - dy[0])};
+        const auto look = ScaledImageCache::MakeSlicedKey(tex, s, int(dx[3] - dx[0]), int(dy[3] - dy[0]), c, b, cuts);
+        if (DrawReadyMade(ctx, look, dx[0], dy[0], tex)) return;
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};

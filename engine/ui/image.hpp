@@ -35,10 +35,10 @@ public:
 
 private:
     void DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c);
-    void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex);
-    // Draws the whole sprite from the UI's ready-made looks when it is scaled or tinted and its look
-    // held since the last draw (an image in a tween draws directly); false when it was not drawn.
-    bool DrawReadyMade(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex, SDL_Color c);
+    void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex, SDL_Color c);
+    // Draws the look from the UI's ready-made copies, at (x, y) in whole pixels, when it held since the
+    // last draw (an image in a tween draws directly); false when it was not drawn.
+    bool DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex);
     float fill_ = 1.f;
     RuntimeOnly<ScaledImageCache::Key> lastLook_;
 };

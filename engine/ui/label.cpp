@@ -16,6 +16,11 @@ Label::~Label() { Release(); }
 
 void Label::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (faded_) SDL_DestroyTexture(faded_);
+    if (pixels_) SDL_FreeSurface(pixels_);
+    faded_ = nullptr;
+    pixels_ = nullptr;
+    fadedAlpha_ = -1;
     texture_ = nullptr;
     textureOwner_ = nullptr;
     texW_ = texH_ = 0;
@@ -41,19 +46,56 @@ void Label::Draw(const UIDrawContext& ctx) {
     }
     if (!texture_) return;
 
-    SDL_SetTextureAlphaMod(texture_, bytes.a);
     float w = texW_ * std::fabs(ctx.frame.scale.x), h = texH_ * std::fabs(ctx.frame.scale.y);
+    SDL_Texture* shown = texture_;
+    if (bytes.a < 255 && ctx.images && static_cast<int>(w) == texW_ && static_cast<int>(h) == texH_)
+        if (SDL_Texture* faded = Faded(ctx.renderer, bytes.a)) shown = faded;
+    SDL_SetTextureAlphaMod(shown, shown == texture_ ? bytes.a : 255);
     const UIRect& r = ctx.pixelRect;
     int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float x = r.x + (r.width - w) * (col * 0.5f);
     float y = r.y + (r.height - h) * (row * 0.5f);
     SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(ctx.renderer, texture_, nullptr, &dst);
+    SDL_RenderCopyF(ctx.renderer, shown, nullptr, &dst);
+}
+
+SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {
+    if (!pixels_) return nullptr;
+    if (!faded_) {
+        faded_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, texW_, texH_);
+        if (!faded_) {  // no second try: alpha modulation it is
+            SDL_FreeSurface(pixels_);
+            pixels_ = nullptr;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(faded_, SDL_BLENDMODE_BLEND);
+        fadedAlpha_ = -1;
+    }
+    if (fadedAlpha_ == alpha) return faded_;
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(faded_, nullptr, &out, &pitch) != 0) return nullptr;
+    // Each pixel's alpha times the label's, as the renderer's own alpha modulation computes it.
+    for (int y = 0; y < texH_; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_.value->pixels) + size_t(y) * size_t(pixels_.value->pitch));
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + size_t(y) * size_t(pitch));
+        for (int x = 0; x < texW_; ++x) {
+            const Uint32 p = from[x];
+            to[x] = (((p >> 24) * alpha / 255) << 24) | (p & 0x00ffffffu);
+        }
+    }
+    SDL_UnlockTexture(faded_);
+    fadedAlpha_ = alpha;
+    return faded_;
 }
 
 void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     // A texture made by another renderer went away with it; only ours is destroyed.
     if (textureOwner_ == renderer) Release();
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
+    faded_ = nullptr;
+    fadedAlpha_ = -1;
     texture_ = nullptr;
     texW_ = texH_ = 0;
     key_ = key;
@@ -101,8 +143,11 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
         }
     }
     texture_ = SDL_CreateTextureFromSurface(renderer, canvas);
-    SDL_FreeSurface(canvas);
-    if (!texture_) return;
+    if (!texture_) {
+        SDL_FreeSurface(canvas);
+        return;
+    }
+    pixels_ = canvas;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     textureOwner_ = renderer;
     texW_ = width;

@@ -47,12 +47,19 @@ private:
     };
     void Rebuild(SDL_Renderer* r, const CacheKey& key);
     void Release();
+    // The software renderer blends a texture with an alpha of its own several times slower than a
+    // plain one, so a fading label drawn at its own size there copies a faded copy of its pixels,
+    // refreshed in place when the alpha changes. Null when it cannot be made (then alpha modulates).
+    SDL_Texture* Faded(SDL_Renderer* r, Uint8 alpha);
 
     std::string text_;
     float fontSize_ = 32.f;
     RuntimeOnly<CacheKey> key_;
     RuntimeOnly<SDL_Texture*> texture_ = nullptr;
     RuntimeOnly<SDL_Renderer*> textureOwner_ = nullptr;
+    RuntimeOnly<SDL_Surface*> pixels_ = nullptr;  // the rendered text, kept for the faded copy
+    RuntimeOnly<SDL_Texture*> faded_ = nullptr;
+    RuntimeOnly<int> fadedAlpha_ = -1;
     RuntimeOnly<int> texW_ = 0, texH_ = 0;
     RuntimeOnly<int> renders_ = 0;
 };

@@ -20,6 +20,14 @@ ScaledImageCache::Key ScaledImageCache::MakeKey(const SDL_Texture* source, const
     return k;
 }
 
+ScaledImageCache::Key ScaledImageCache::MakeSlicedKey(const SDL_Texture* source, const SDL_Rect& rect, int width,
+                                                      int height, SDL_Color tint, int border, const int (&cuts)[4]) {
+    Key k = MakeKey(source, rect, width, height, tint);
+    k.border = border;
+    for (int i = 0; i < 4; ++i) k.cuts[i] = cuts[i];
+    return k;
+}
+
 size_t ScaledImageCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.source);
     auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
@@ -27,6 +35,9 @@ size_t ScaledImageCache::KeyHash::operator()(const Key& k) const {
     mix(uint64_t(uint32_t(k.rect.w)) << 32 | uint32_t(k.rect.h));
     mix(uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height));
     mix(k.tint);
+    mix(uint64_t(uint32_t(k.border)) << 32 | uint32_t(k.cuts[0]));
+    mix(uint64_t(uint32_t(k.cuts[1])) << 32 | uint32_t(k.cuts[2]));
+    mix(uint32_t(k.cuts[3]));
     return h;
 }
 
@@ -107,24 +118,45 @@ SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, Sprite
     }
     // The same bytes the sprite's texture holds, sampled and tinted as the renderer's scaled copy does:
     // nearest source pixel stepped in 16.16 fixed point from half a step in, each channel times the
-    // tint / 255.
+    // tint / 255. A nine-sliced look is its nine cells, each scaled on its own as it would be drawn.
     auto byte = [](float v) { return uint32_t(mathf::Clamp01(v) * 255.f + 0.5f); };
     const uint32_t tr = key.tint >> 24, tg = (key.tint >> 16) & 0xff, tb = (key.tint >> 8) & 0xff, ta = key.tint & 0xff;
-    const uint32_t incx = (uint32_t(art.width) << 16) / uint32_t(key.width);
-    const uint32_t incy = (uint32_t(art.height) << 16) / uint32_t(key.height);
-    SDL_LockSurface(s);
-    uint32_t posy = incy / 2;
-    for (int y = 0; y < key.height; ++y, posy += incy) {
-        const int sy = std::min(int(posy >> 16), art.height - 1);
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch));
-        uint32_t posx = incx / 2;
-        for (int x = 0; x < key.width; ++x, posx += incx) {
-            const int sx = std::min(int(posx >> 16), art.width - 1);
-            const Color c = art.pixels[size_t(sy) * size_t(art.width) + size_t(sx)];
-            row[x] = (byte(c.a) * ta / 255) << 24 | (byte(c.r) * tr / 255) << 16 | (byte(c.g) * tg / 255) << 8 |
-                     (byte(c.b) * tb / 255);
-        }
+    int sx[4] = {0, art.width, art.width, art.width}, sy[4] = {0, art.height, art.height, art.height};
+    int dx[4] = {0, key.width, key.width, key.width}, dy[4] = {0, key.height, key.height, key.height};
+    int cells = 1;
+    if (key.border > 0) {
+        const int b = key.border;
+        sx[1] = b, sx[2] = art.width - b;
+        sy[1] = b, sy[2] = art.height - b;
+        dx[1] = key.cuts[0], dx[2] = key.cuts[1];
+        dy[1] = key.cuts[2], dy[2] = key.cuts[3];
+        cells = 3;
     }
+    SDL_LockSurface(s);
+    for (int row = 0; row < cells; ++row)
+        for (int col = 0; col < cells; ++col) {
+            const int srcW = sx[col + 1] - sx[col], srcH = sy[row + 1] - sy[row];
+            const int dstW = dx[col + 1] - dx[col], dstH = dy[row + 1] - dy[row];
+            if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) continue;
+            const uint32_t incx = (uint32_t(srcW) << 16) / uint32_t(dstW);
+            const uint32_t incy = (uint32_t(srcH) << 16) / uint32_t(dstH);
+            uint32_t posy = incy / 2;
+            for (int y = 0; y < dstH; ++y, posy += incy) {
+                const int ty = dy[row] + y;
+                if (ty < 0 || ty >= key.height) continue;
+                const int srcY = sy[row] + std::min(int(posy >> 16), srcH - 1);
+                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(ty) * size_t(s->pitch));
+                uint32_t posx = incx / 2;
+                for (int x = 0; x < dstW; ++x, posx += incx) {
+                    const int tx = dx[col] + x;
+                    if (tx < 0 || tx >= key.width) continue;
+                    const int srcX = sx[col] + std::min(int(posx >> 16), srcW - 1);
+                    const Color c = art.pixels[size_t(srcY) * size_t(art.width) + size_t(srcX)];
+                    out[tx] = (byte(c.a) * ta / 255) << 24 | (byte(c.r) * tr / 255) << 16 |
+                              (byte(c.g) * tg / 255) << 8 | (byte(c.b) * tb / 255);
+                }
+            }
+        }
     SDL_UnlockSurface(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);

@@ -27,12 +27,21 @@ public:
         SDL_Rect rect{0, 0, 0, 0};            // the sprite within it
         int width = 0, height = 0;            // pixels drawn
         uint32_t tint = 0;                    // RGBA bytes multiplied in
+        // Nine-slice drawing: the border in sprite pixels (0: the whole sprite stretched) and where the
+        // inner column and row edges fall, in pixels from the left and top of the drawn rect.
+        int border = 0;
+        int cuts[4] = {0, 0, 0, 0};  // x1, x2, y1, y2
         bool operator==(const Key& o) const {
             return source == o.source && rect.x == o.rect.x && rect.y == o.rect.y && rect.w == o.rect.w &&
-                   rect.h == o.rect.h && width == o.width && height == o.height && tint == o.tint;
+                   rect.h == o.rect.h && width == o.width && height == o.height && tint == o.tint &&
+                   border == o.border && cuts[0] == o.cuts[0] && cuts[1] == o.cuts[1] && cuts[2] == o.cuts[2] &&
+                   cuts[3] == o.cuts[3];
         }
     };
     static Key MakeKey(const SDL_Texture* source, const SDL_Rect& rect, int width, int height, SDL_Color tint);
+    // A nine-sliced look: `cuts` as in Key.
+    static Key MakeSlicedKey(const SDL_Texture* source, const SDL_Rect& rect, int width, int height, SDL_Color tint,
+                             int border, const int (&cuts)[4]);
 
     static constexpr size_t kDefaultCapacity = 512;
     static constexpr size_t kDefaultPixelBudget = 2 * 1024 * 1024;  // 8 MB of texture

@@ -226,6 +226,33 @@ TEST(LabelDrawing, UnchangedLabelsReuseTheirTexture) {
     EXPECT_EQ(s.label->renderCount(), 3);
 }
 
+// A fading label (the software renderer draws it from a faded copy of its pixels) shows each new
+// alpha in the frame it is set, brighter and dimmer alike, without rendering its text again.
+TEST(LabelDrawing, AFadeShowsEveryAlphaAtOnceWithoutRenderingTheTextAgain) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->SetText("HHHH");
+    auto brightness = [&] {
+        engine::UIRect px = s.ui->MappingOf(*s.canvas).ToPixels(engine::UIRect{160, 340, 1600, 400});
+        float sum = 0;
+        for (int y = int(px.y); y < int(px.y + px.height); ++y)
+            for (int x = int(px.x); x < int(px.x + px.width); ++x) {
+                Color c = s.rs->ReadPixel(x, y);
+                sum += c.r + c.g + c.b;
+            }
+        return sum;
+    };
+    s.Frame();
+    const float full = brightness();
+    ASSERT_GT(full, 10.f);
+    for (float alpha : {0.5f, 0.25f, 0.75f, 0.5f, 1.f}) {
+        s.label->SetAlpha(alpha);
+        s.Frame();
+        EXPECT_NEAR(brightness() / full, alpha, 0.03f) << "alpha " << alpha;
+    }
+    EXPECT_EQ(s.label->renderCount(), 1);
+}
+
 TEST(LabelDrawing, AMissingFontWarnsOnceAndDrawsNothing) {
     engine::log::Capture logs;
     engine::FontLibrary::Get().OverridePath("/nonexistent/no-such-font.ttf");

@@ -82,6 +82,8 @@ TEST(ScaledImages, ASettledScaledTintedImageShowsTheSamePictureFromOneSharedCopy
         const char* what;
         Vec2 size;
         Color tint;
+        int border = 0;
+        float x = 0;  // a fraction of a pixel moves where sliced cells are rounded to
     };
     const Case cases[] = {
         {"grown 4 to 30", {30, 30}, Color::White()},
@@ -89,11 +91,13 @@ TEST(ScaledImages, ASettledScaledTintedImageShowsTheSamePictureFromOneSharedCopy
         {"shrunk to 3", {3, 3}, Color::White()},
         {"1:1 but tinted", {4, 4}, Color{0.75f, 0.9f, 1.f, 1.f}},
         {"grown, tinted and faded", {24, 24}, Color{1.f, 0.8f, 0.7f, 0.6f}},
+        {"nine-sliced bar", {45, 9}, Color{0.9f, 0.3f, 0.3f, 0.9f}, 1},
+        {"nine-sliced panel off the pixel grid", {33.4f, 20.6f}, Color::White(), 1, 0.45f},
     };
     const engine::SpriteRef sprite = Quarters();
     for (const Case& c : cases) {
         ScaledScene s;
-        for (int i = 0; i < 3; ++i) s.Add({10.f + 50.f * i, 20}, c.size, sprite, c.tint);
+        for (int i = 0; i < 3; ++i) s.Add({10.f + 50.f * i + c.x, 20}, c.size, sprite, c.tint)->sliceBorder = c.border;
         s.Frame();  // drawn directly: the look is new
         EXPECT_EQ(s.cache().size(), 0u) << c.what;
         const Snapshot direct = Snapshot::Of(s, 0, 0, 170, 60);
