@@ -4,13 +4,13 @@
 // simulation and the skills' whole run.
 //
 // Two players:
-//  - Skilled: reads the field every other frame. Melee characters turn toward the nearest enemy and
-//    close to just inside their reach, holding there and sidestepping; ranged characters keep the crowd
-//    at a range their shots cover, circling it. Both back away through the most open direction when hit
-//    points run low, dash through the widest gap when the crowd closes in on several sides, and walk to
-//    a shrine that still holds healing and press F there when hurt and the shrine is near; worn below
-//    two fifths of their hit points they run the wide loop round the middle instead. Cards: a new
-//    skill while fewer than three are owned, then an upgrade of an owned one; a healing skill first.
+//  - Skilled: reads the field every other frame. Melee characters time their steps to their swings: in
+//    to just inside the reach as a swing comes round, back out of touch between swings, sidestepping.
+//    Ranged characters keep the nearest enemy five to seven and a half units off, circling it. Both
+//    dash through the widest gap when the crowd closes in on several sides, walk to a shrine that still
+//    holds healing and press F there when hurt and the shrine is near, and, worn below two fifths of
+//    their hit points, stop trading blows and run the wide loop round the middle. Cards: a healing
+//    skill first, else a new skill while fewer than three are owned, else an upgrade.
 //  - Passive: walks a circle of about 19 units' radius (one lap in 24 s) and takes the first card.
 // Every choice panel (level-up or chest) is answered as a click would: the card's own button, then the
 // panel's confirm button. Nothing in either script draws on chance: one seed, one run.
@@ -280,7 +280,6 @@ public:
         }
         const engine::Vec2 toNearest = nearest * (1.f / std::max(nearestD, 1e-3f));
         const engine::Vec2 side = Tangent(toNearest, frame);
-        const bool low = hp < 0.3f;
         // Worn down: stop trading blows and run the wide loop round the middle, where the crowd trails
         // behind; the attacks still take whatever catches up.
         if (hp < kLoopBelow) {
@@ -293,10 +292,10 @@ public:
         }
         if (melee_) {
             // Hit and step back: in to just inside the reach as the swing comes round, out of touch
-            // between swings. Low on hit points, only the swing itself brings the character in.
-            const float strike = reach_ * 0.8f, wait = reach_ + (low ? 1.5f : 0.8f);
+            // between swings.
+            const float strike = reach_ * 0.8f, wait = reach_ + 0.8f;
             if (close >= 4) stick_->inputVector = OpenDirection(me, 0.2f);
-            else if (striking && !(low && close >= 2)) {
+            else if (striking) {
                 stick_->inputVector = nearestD > strike ? Blend(toNearest, side, 0.2f) : side * 0.3f;
             } else if (nearestD < wait - 0.3f) {
                 stick_->inputVector = Blend(OpenDirection(me, 0.2f), side, 0.3f);
@@ -307,7 +306,7 @@ public:
             }
         } else {
             // Keep the crowd between five and seven units off, circling it.
-            const float keep = low ? 6.5f : 5.f;
+            const float keep = 5.f;
             if (nearestD < keep) stick_->inputVector = Blend(OpenDirection(me, 0.2f), side, 0.3f);
             else if (nearestD > keep + 2.5f) stick_->inputVector = Blend(toNearest, side, 0.5f);
             else stick_->inputVector = side;
