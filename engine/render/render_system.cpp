@@ -107,6 +107,8 @@ bool RenderSystem::Init() {
     sprites_.reserve(1024);
     lines_.reserve(64);
     camera_.viewport = ScreenSize();
+    SDL_RendererInfo info;
+    screenScaledCopies = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     // Sprites made before the renderer existed get their textures now.
     CreateSpriteTextures(renderer_);
     return true;
@@ -225,6 +227,7 @@ void RenderSystem::DrawFrame() {
     if (!renderer_) return;
     Vec2 size = ScreenSize();
     camera_.viewport = size;
+    ++frame_;
     bool bloom = bloomIntensity > 0.f && EnsureTargets(int(size.x), int(size.y));
 
     SDL_SetRenderTarget(renderer_, bloom ? scene_ : nullptr);
@@ -330,6 +333,14 @@ void RenderSystem::DrawSprite(const DrawItem& it, float scale, bool forceAdditiv
     // software renderer draws a rotated or flipped copy through two scratch surfaces, several times slower.
     if (plainCopies && it.angle == 0.f && !(it.flip & SDL_FLIP_VERTICAL)) {
         const bool mirrored = it.flip & SDL_FLIP_HORIZONTAL;
+        ScreenScaledSprite copy;
+        if (screenScaledCopies && ScreenScaledSpriteTexture(sp, mat.variant, mirrored, dst.w / float(sp.rect.w),
+                                                            dst.h / float(sp.rect.h), frame_, copy)) {
+            SetTextureState(copy.texture, c, blend);
+            const SDL_FRect at{dst.x, dst.y, float(copy.rect.w), float(copy.rect.h)};
+            SDL_RenderCopyF(renderer_, copy.texture, &copy.rect, &at);
+            return;
+        }
         SDL_Texture* tex = mirrored ? MirroredSpriteTexture(sp, mat.variant)
                                     : (mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant));
         if (tex) {

@@ -29,6 +29,7 @@ struct Sprite {
     // The strip this sprite was cut from by MakeSpriteFrames (-1: made by hand; its variants draw as
     // the normal look) and the variants' textures once made.
     int sheet = -1;
+    int frame = 0;  // its place in that strip, first frame 0
     mutable SDL_Texture* variantTextures[kSpriteVariantCount] = {};
     // The strip mirrored left to right, per look, once a mirrored draw asked for it (MirroredSpriteTexture),
     // and where this sprite lies in it. Drawing a flipped sprite from it is a plain copy, which the

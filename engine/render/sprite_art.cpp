@@ -21,6 +21,19 @@ struct Entry {
     // Each look mirrored left to right, made the same way.
     SDL_Texture* mirrored[kSpriteVariantCount] = {};
     bool mirroredFailed[kSpriteVariantCount] = {};
+    // Copies at the scales the screen asked for (ScreenScaledSpriteTexture); a few per strip at most.
+    struct ScaledCopy {
+        SpriteVariant variant = SpriteVariant::Normal;
+        bool mirrored = false;
+        int keyX = 0, keyY = 0;  // scale in 1/256 steps
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Rect> rects;  // by frame
+        size_t bytes = 0;
+        uint64_t lastFrame = 0;  // the last frame it was asked for
+        int streak = 0;          // frames in a row it has been asked for
+        bool failed = false;     // too big or not makeable at this scale: not tried again
+    };
+    std::vector<ScaledCopy> scaled;
 };
 
 struct Store {
@@ -28,6 +41,13 @@ struct Store {
     std::vector<Entry*> sheets;  // by Sprite::sheet; entries are never removed
     std::unordered_map<std::string, std::shared_ptr<Sprite>> byName;
     SDL_Renderer* renderer = nullptr;
+    // The screen-scaled copies: their bytes, the budget, and the pacing of their making and sweeping.
+    size_t scaledBytes = 0;
+    size_t scaledCount = 0;
+    size_t scaledBudget = size_t(96) << 20;
+    uint64_t buildFrame = 0;
+    int buildsThisFrame = 0;
+    uint64_t lastSweep = 0;
 };
 
 Store& store() {
@@ -64,7 +84,19 @@ SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
     return t;
 }
 
+void DropScaledTexture(Entry::ScaledCopy& c) {
+    if (!c.texture) return;
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    store().scaledBytes -= c.bytes;
+    store().scaledCount -= 1;
+    c.bytes = 0;
+    c.streak = 0;
+}
+
 void DropTextures(Entry& e) {
+    for (auto& c : e.scaled) DropScaledTexture(c);
+    e.scaled.clear();
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     for (int i = 0; i < kSpriteVariantCount; ++i) {
@@ -258,6 +290,7 @@ std::vector<SpriteRef> MakeSpriteFrames(const std::string& name, const std::vect
         sp.pivot = pivot;
         sp.pixelsPerUnit = pixelsPerUnit;
         sp.sheet = e.index;
+        sp.frame = static_cast<int>(i);
         s.byName[sp.name] = e.sprites[i];
         out.push_back(e.sprites[i]);
         x += frames[i].width;
@@ -303,6 +336,172 @@ SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant) 
             for (auto& sp : e.sprites) sp->mirroredTextures[v] = e.mirrored[v];
     }
     return e.mirrored[v];
+}
+
+namespace {
+
+constexpr int kScaleSteps = 256;               // a scale key is the scale in 1/256 steps
+constexpr float kMinScale = 0.125f, kMaxScale = 32.f;
+constexpr size_t kCopiesPerSheet = 10;         // looks and scales of one strip kept at once
+constexpr int kBuildsPerFrame = 6;             // the rest wait for the next frames
+constexpr int kMaxScaledSide = 8192;
+constexpr uint64_t kSweepEvery = 60;
+
+// Lets go of the copies least recently drawn until `bytes` more fit in the budget (keeping `keep`).
+void MakeRoom(Store& s, size_t bytes, const Entry::ScaledCopy* keep) {
+    while (s.scaledBytes + bytes > s.scaledBudget) {
+        Entry::ScaledCopy* oldest = nullptr;
+        for (Entry* e : s.sheets)
+            for (auto& c : e->scaled)
+                if (c.texture && &c != keep && (!oldest || c.lastFrame < oldest->lastFrame)) oldest = &c;
+        if (!oldest) return;
+        DropScaledTexture(*oldest);
+    }
+}
+
+void SweepIdle(Store& s, uint64_t frame) {
+    if (frame < s.lastSweep + kSweepEvery && frame >= s.lastSweep) return;
+    s.lastSweep = frame;
+    for (Entry* e : s.sheets)
+        for (auto& c : e->scaled)
+            if (c.texture && frame > c.lastFrame + kScreenScaleIdleFrames) DropScaledTexture(c);
+}
+
+uint32_t Argb(const Color& c) {
+    auto byte = [](float v) { return uint32_t(mathf::Clamp01(v) * 255.f + 0.5f); };
+    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// Lays the strip's frames side by side at the copy's scale and fills them by nearest neighbour from
+// the look's pixels (each frame mirrored within its own place when asked).
+bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
+    const double fx = double(c.keyX) / kScaleSteps, fy = double(c.keyY) / kScaleSteps;
+    c.rects.clear();
+    int width = 0, height = 0;
+    for (const auto& sp : e.sprites) {
+        const int w = std::max(1, int(std::lround(sp->rect.w * fx))), h = std::max(1, int(std::lround(sp->rect.h * fy)));
+        c.rects.push_back({width, 0, w, h});
+        width += w;
+        height = std::max(height, h);
+    }
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (width > kMaxScaledSide || height > kMaxScaledSide || bytes > s.scaledBudget / 4) return false;
+    MakeRoom(s, bytes, &c);
+
+    std::vector<uint32_t> look(e.image.pixels.size());
+    for (size_t i = 0; i < look.size(); ++i) {
+        Color px = e.image.pixels[i];
+        if (c.variant == SpriteVariant::WhiteSilhouette) px = {1.f, 1.f, 1.f, px.a};
+        else if (c.variant == SpriteVariant::Greyscale) {
+            const float y = 0.299f * px.r + 0.587f * px.g + 0.114f * px.b;
+            px = {y, y, y, px.a};
+        }
+        look[i] = Argb(px);
+    }
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) {
+        log::Error(std::string("A screen-scaled sprite surface could not be made: ") + SDL_GetError());
+        return false;
+    }
+    SDL_LockSurface(surf);
+    auto* base = static_cast<uint8_t*>(surf->pixels);
+    for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(base + size_t(y) * surf->pitch), width, 0u);
+    for (size_t f = 0; f < e.sprites.size(); ++f) {
+        const SDL_Rect src = e.sprites[f]->rect, dst = c.rects[f];
+        for (int y = 0; y < dst.h; ++y) {
+            // The source pixel under the centre of each target pixel.
+            const int sy = src.y + int((int64_t(2 * y + 1) * src.h) / (2 * dst.h));
+            if (sy < 0 || sy >= e.image.height) continue;
+            const uint32_t* from = look.data() + size_t(sy) * e.image.width;
+            auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * surf->pitch) + dst.x;
+            for (int x = 0; x < dst.w; ++x) {
+                int sx = int((int64_t(2 * x + 1) * src.w) / (2 * dst.w));
+                sx = src.x + (c.mirrored ? src.w - 1 - sx : sx);
+                if (sx >= 0 && sx < e.image.width) row[x] = from[sx];
+            }
+        }
+    }
+    SDL_UnlockSurface(surf);
+    c.texture = SDL_CreateTextureFromSurface(s.renderer, surf);
+    SDL_FreeSurface(surf);
+    if (!c.texture) {
+        log::Error(std::string("A screen-scaled sprite texture could not be made: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    c.bytes = bytes;
+    s.scaledBytes += bytes;
+    s.scaledCount += 1;
+    return true;
+}
+
+}  // namespace
+
+bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
+                               uint64_t frame, ScreenScaledSprite& out) {
+    if (sprite.sheet < 0 || static_cast<int>(variant) >= kSpriteVariantCount) return false;
+    // Written so that NaN fails too.
+    if (!(scaleX >= kMinScale && scaleX <= kMaxScale && scaleY >= kMinScale && scaleY <= kMaxScale)) return false;
+    const int keyX = int(std::lround(scaleX * kScaleSteps)), keyY = int(std::lround(scaleY * kScaleSteps));
+    if (keyX == kScaleSteps && keyY == kScaleSteps) {
+        SDL_Texture* t = mirrored ? MirroredSpriteTexture(sprite, variant) : SpriteTexture(sprite, variant);
+        if (!t) return false;
+        out = {t, mirrored ? sprite.mirroredRect : sprite.rect};
+        return true;
+    }
+    Store& s = store();
+    if (static_cast<size_t>(sprite.sheet) >= s.sheets.size() || !s.renderer) return false;
+    Entry& e = *s.sheets[static_cast<size_t>(sprite.sheet)];
+    if (!e.texture || static_cast<size_t>(sprite.frame) >= e.sprites.size()) return false;
+    SweepIdle(s, frame);
+
+    Entry::ScaledCopy* c = nullptr;
+    for (auto& k : e.scaled)
+        if (k.keyX == keyX && k.keyY == keyY && k.variant == variant && k.mirrored == mirrored) {
+            c = &k;
+            break;
+        }
+    if (!c) {
+        // A new scale takes a free place, else the place of the strip's least recently asked-for scale
+        // not yet made, else of its least recently drawn copy, unless that is still in use.
+        if (e.scaled.size() < kCopiesPerSheet) {
+            c = &e.scaled.emplace_back();
+        } else {
+            c = &*std::min_element(e.scaled.begin(), e.scaled.end(), [](const auto& a, const auto& b) {
+                if ((a.texture != nullptr) != (b.texture != nullptr)) return a.texture == nullptr;
+                return a.lastFrame < b.lastFrame;
+            });
+            if (c->texture && c->lastFrame + 1 >= frame) return false;
+            DropScaledTexture(*c);
+        }
+        c->variant = variant, c->mirrored = mirrored, c->keyX = keyX, c->keyY = keyY;
+        c->failed = false;
+        c->streak = 0;
+        c->lastFrame = frame - 1;
+    }
+    if (c->lastFrame != frame) {
+        c->streak = c->lastFrame + 1 == frame ? c->streak + 1 : 1;
+        c->lastFrame = frame;
+    }
+    if (!c->texture) {
+        if (c->failed || c->streak < kScreenScaleStreak) return false;
+        if (s.buildFrame != frame) s.buildFrame = frame, s.buildsThisFrame = 0;
+        if (s.buildsThisFrame >= kBuildsPerFrame) return false;
+        ++s.buildsThisFrame;
+        if (!BuildScaledCopy(s, e, *c)) {
+            c->failed = true;
+            return false;
+        }
+    }
+    out = {c->texture, c->rects[static_cast<size_t>(sprite.frame)]};
+    return true;
+}
+
+ScreenScaleStats ScreenScaledSpriteStats() { return {store().scaledCount, store().scaledBytes}; }
+
+void SetScreenScaleBudget(size_t bytes) {
+    store().scaledBudget = bytes;
+    MakeRoom(store(), 0, nullptr);
 }
 
 PixelImage WhiteSilhouette(const PixelImage& img) {
@@ -371,6 +570,7 @@ void CreateSpriteTextures(SDL_Renderer* renderer) {
     Store& s = store();
     if (s.renderer && s.renderer != renderer) ReleaseSpriteTextures(s.renderer);
     s.renderer = renderer;
+    s.lastSweep = s.buildFrame = 0;
     for (auto& [name, e] : s.entries) Rebuild(*e);
 }
 

@@ -4,6 +4,8 @@
 // soft glow) that draw into an RGBA buffer. MakeSprite turns a buffer into a sprite; sprites are kept
 // by name, and their textures are (re)made whenever a renderer comes up, so content may build its art
 // before the window exists.
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -66,6 +68,33 @@ SDL_Texture* SpriteTexture(const Sprite& sprite, SpriteVariant variant);
 // The same look mirrored left to right (the sprite lies at sprite.mirroredRect in it), made once per
 // strip on first use; null for a hand-made sprite or when it cannot be made.
 SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant);
+
+// A sprite's look enlarged (or shrunk) to the size it takes on screen, so drawing it is a 1:1 copy:
+// the software renderer copies 1:1 several times faster than it scales. One copy is made per strip,
+// look, mirror and scale (pixels on screen per sprite pixel, in steps of 1/256), nearest-neighbour so
+// the pixel art looks the same, each frame mirrored in its own place.
+struct ScreenScaledSprite {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{0, 0, 0, 0};  // the sprite within texture; its w and h are the size to draw
+};
+// A scale is only made once it has been asked for in kScreenScaleStreak frames in a row, so a sprite
+// whose size tweens every frame never makes a copy per frame; until then (or for a hand-made sprite,
+// a scale out of range, a copy that cannot be made) this gives false and the caller scales as usual.
+// At scale 1 it answers with the sprite's own texture (or its mirrored strip). `frame` counts frames:
+// the same number for every call of one frame, one more for the next.
+inline constexpr int kScreenScaleStreak = 3;
+bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
+                               uint64_t frame, ScreenScaledSprite& out);
+// The scaled copies kept and their size in bytes. Copies not drawn for kScreenScaleIdleFrames frames
+// (the old size after a zoom or a window resize) are let go, and when the copies would pass the
+// budget the least recently drawn go first.
+inline constexpr uint64_t kScreenScaleIdleFrames = 600;
+struct ScreenScaleStats {
+    size_t copies = 0;
+    size_t bytes = 0;
+};
+ScreenScaleStats ScreenScaledSpriteStats();
+void SetScreenScaleBudget(size_t bytes);  // default 96 MiB
 
 // The variants' pixels: every pixel white with its alpha kept; luminance greys with alpha kept.
 PixelImage WhiteSilhouette(const PixelImage& img);
