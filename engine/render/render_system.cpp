@@ -11,6 +11,7 @@
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/sprite_runs.hpp"
 
 namespace engine {
 namespace {
@@ -277,7 +278,9 @@ void RenderSystem::DrawFrame() {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
+    directTarget_ = (screenScaledCopies && directFrameCopies && !bloom) ? surface_ : nullptr;
     DrawWorld(1.f, false);
+    directTarget_ = nullptr;
     RunHooks(DrawStage::World);
     RunHooks(DrawStage::WorldUI);
 
@@ -334,8 +337,19 @@ void RenderSystem::DrawSprite(const DrawItem& it, float scale, bool forceAdditiv
     if (plainCopies && it.angle == 0.f && !(it.flip & SDL_FLIP_VERTICAL)) {
         const bool mirrored = it.flip & SDL_FLIP_HORIZONTAL;
         ScreenScaledSprite copy;
-        if (screenScaledCopies && ScreenScaledSpriteTexture(sp, mat.variant, mirrored, dst.w / float(sp.rect.w),
-                                                            dst.h / float(sp.rect.h), frame_, copy)) {
+        const float sx = dst.w / float(sp.rect.w), sy = dst.h / float(sp.rect.h);
+        if (directTarget_ &&
+            ScreenScaledSpriteCopy(sp, mat.variant, mirrored, sx, sy, ScreenScaleUse::Runs, frame_, copy) && copy.runs) {
+            // Whatever the renderer still holds must land first (it draws at once unless it batches).
+            SDL_RenderFlush(renderer_);
+            const uint8_t mod[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+            // Placed as the renderer places a copy: the corner's coordinates cut to whole pixels.
+            BlitSpriteRuns(directTarget_, *copy.runs, int(dst.x), int(dst.y), mod,
+                           additive ? RunBlend::Add : (solid ? RunBlend::None : RunBlend::Blend));
+            return;
+        }
+        if (screenScaledCopies && !directTarget_ &&
+            ScreenScaledSpriteCopy(sp, mat.variant, mirrored, sx, sy, ScreenScaleUse::Texture, frame_, copy)) {
             SetTextureState(copy.texture, c, blend);
             const SDL_FRect at{dst.x, dst.y, float(copy.rect.w), float(copy.rect.h)};
             SDL_RenderCopyF(renderer_, copy.texture, &copy.rect, &at);

@@ -55,11 +55,15 @@ public:
     // false draws every sprite through the general rotating copy, which looks the same and is slower
     // (tests compare the two).
     bool plainCopies = true;
-    // Unrotated sprites drawn at a scale other than 1 are copied 1:1 from a copy of their strip made at
-    // that scale (ScreenScaledSpriteTexture): the software renderer scales pixel by pixel, several
-    // times slower than it copies. On by default for the software renderer only; a GPU scales for free.
-    // It looks the same as scaling (nearest neighbour); tests compare the two.
+    // Unrotated sprites are copied 1:1 from a copy of their strip made at the scale they are drawn at
+    // (ScreenScaledSpriteCopy): the software renderer scales pixel by pixel, several times slower than
+    // it copies. On by default for the software renderer only; a GPU scales for free. It looks the same
+    // as scaling (nearest neighbour); tests compare the two.
     bool screenScaledCopies = false;
+    // With the copies on, a headless frame has them drawn straight into its pixels as runs (opaque runs
+    // copied, translucent ones blended four pixels at a time), which is faster again than the software
+    // renderer's per-pixel blending. Not while the world goes into the bloom target.
+    bool directFrameCopies = true;
 
     // Sorting layers by name, for content; the value is what SpriteRenderer::sortingLayer holds.
     // Lower values are drawn first. Unknown names log a warning and give "Default" (0).
@@ -133,6 +137,7 @@ private:
     std::vector<DrawItem> items_;
     size_t spritesDrawn_ = 0;
     uint64_t frame_ = 0;  // frames drawn, for the screen-scaled copies' pacing
+    SDL_Surface* directTarget_ = nullptr;  // the frame's pixels while sprites may be drawn into them
     // The modulation and blend last given to a texture in this pass, so a run of sprites drawn alike
     // from one strip sets them once.
     SDL_Texture* stateTexture_ = nullptr;

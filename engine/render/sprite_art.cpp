@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/log.hpp"
+#include "engine/render/sprite_runs.hpp"
 
 namespace engine {
 namespace {
@@ -25,9 +26,12 @@ struct Entry {
     struct ScaledCopy {
         SpriteVariant variant = SpriteVariant::Normal;
         bool mirrored = false;
-        int keyX = 0, keyY = 0;  // scale in 1/256 steps
+        float scaleX = 0.f, scaleY = 0.f;  // exactly as asked: a steady sprite asks the same every frame
+        ScreenScaleUse use = ScreenScaleUse::Texture;
         SDL_Texture* texture = nullptr;
-        std::vector<SDL_Rect> rects;  // by frame
+        std::vector<SDL_Rect> rects;    // by frame, within texture
+        std::vector<SpriteRuns> runs;   // by frame (ScreenScaleUse::Runs)
+        bool Made() const { return texture || !runs.empty(); }
         size_t bytes = 0;
         uint64_t lastFrame = 0;  // the last frame it was asked for
         int streak = 0;          // frames in a row it has been asked for
@@ -85,9 +89,10 @@ SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
 }
 
 void DropScaledTexture(Entry::ScaledCopy& c) {
-    if (!c.texture) return;
-    SDL_DestroyTexture(c.texture);
+    if (!c.Made()) return;
+    if (c.texture) SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
+    c.runs.clear();
     store().scaledBytes -= c.bytes;
     store().scaledCount -= 1;
     c.bytes = 0;
@@ -340,7 +345,6 @@ SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant) 
 
 namespace {
 
-constexpr int kScaleSteps = 256;               // a scale key is the scale in 1/256 steps
 constexpr float kMinScale = 0.125f, kMaxScale = 32.f;
 constexpr size_t kCopiesPerSheet = 10;         // looks and scales of one strip kept at once
 constexpr int kBuildsPerFrame = 6;             // the rest wait for the next frames
@@ -353,7 +357,7 @@ void MakeRoom(Store& s, size_t bytes, const Entry::ScaledCopy* keep) {
         Entry::ScaledCopy* oldest = nullptr;
         for (Entry* e : s.sheets)
             for (auto& c : e->scaled)
-                if (c.texture && &c != keep && (!oldest || c.lastFrame < oldest->lastFrame)) oldest = &c;
+                if (c.Made() && &c != keep && (!oldest || c.lastFrame < oldest->lastFrame)) oldest = &c;
         if (!oldest) return;
         DropScaledTexture(*oldest);
     }
@@ -364,7 +368,7 @@ void SweepIdle(Store& s, uint64_t frame) {
     s.lastSweep = frame;
     for (Entry* e : s.sheets)
         for (auto& c : e->scaled)
-            if (c.texture && frame > c.lastFrame + kScreenScaleIdleFrames) DropScaledTexture(c);
+            if (c.Made() && frame > c.lastFrame + kScreenScaleIdleFrames) DropScaledTexture(c);
 }
 
 uint32_t Argb(const Color& c) {
@@ -372,14 +376,15 @@ uint32_t Argb(const Color& c) {
     return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-// Lays the strip's frames side by side at the copy's scale and fills them by nearest neighbour from
-// the look's pixels (each frame mirrored within its own place when asked).
+// Makes the copy: each frame of the look at the copy's scale by nearest neighbour (mirrored within
+// its own place when asked), laid side by side in one texture or kept as runs of pixels.
 bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
-    const double fx = double(c.keyX) / kScaleSteps, fy = double(c.keyY) / kScaleSteps;
+    const double fx = c.scaleX, fy = c.scaleY;
     c.rects.clear();
     int width = 0, height = 0;
     for (const auto& sp : e.sprites) {
-        const int w = std::max(1, int(std::lround(sp->rect.w * fx))), h = std::max(1, int(std::lround(sp->rect.h * fy)));
+        // Whole pixels cut as the renderer cuts a scaled copy's size (the small slack for float noise).
+        const int w = std::max(1, int(sp->rect.w * fx + 1e-4)), h = std::max(1, int(sp->rect.h * fy + 1e-4));
         c.rects.push_back({width, 0, w, h});
         width += w;
         height = std::max(height, h);
@@ -398,55 +403,74 @@ bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
         }
         look[i] = Argb(px);
     }
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surf) {
-        log::Error(std::string("A screen-scaled sprite surface could not be made: ") + SDL_GetError());
-        return false;
-    }
-    SDL_LockSurface(surf);
-    auto* base = static_cast<uint8_t*>(surf->pixels);
-    for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(base + size_t(y) * surf->pitch), width, 0u);
-    for (size_t f = 0; f < e.sprites.size(); ++f) {
-        const SDL_Rect src = e.sprites[f]->rect, dst = c.rects[f];
-        for (int y = 0; y < dst.h; ++y) {
-            // The source pixel under the centre of each target pixel.
-            const int sy = src.y + int((int64_t(2 * y + 1) * src.h) / (2 * dst.h));
+    // Frame f into `to` (rows `pitch` pixels apart).
+    auto scaleFrame = [&](size_t f, uint32_t* to, size_t pitch) {
+        const SDL_Rect src = e.sprites[f]->rect;
+        const int w = c.rects[f].w, h = c.rects[f].h;
+        // The source pixel under the centre of each target pixel, stepped in 16.16 fixed point as the
+        // renderer's own scaling steps, so both pick the same pixels.
+        const uint32_t incX = (uint32_t(src.w) << 16) / uint32_t(w), incY = (uint32_t(src.h) << 16) / uint32_t(h);
+        for (int y = 0; y < h; ++y) {
+            const int sy = src.y + int((incY / 2 + uint32_t(y) * incY) >> 16);
             if (sy < 0 || sy >= e.image.height) continue;
             const uint32_t* from = look.data() + size_t(sy) * e.image.width;
-            auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * surf->pitch) + dst.x;
-            for (int x = 0; x < dst.w; ++x) {
-                int sx = int((int64_t(2 * x + 1) * src.w) / (2 * dst.w));
+            uint32_t* row = to + size_t(y) * pitch;
+            for (int x = 0; x < w; ++x) {
+                int sx = int((incX / 2 + uint32_t(x) * incX) >> 16);
                 sx = src.x + (c.mirrored ? src.w - 1 - sx : sx);
                 if (sx >= 0 && sx < e.image.width) row[x] = from[sx];
             }
         }
+    };
+
+    if (c.use == ScreenScaleUse::Runs) {
+        c.runs.resize(e.sprites.size());
+        size_t made = 0;
+        for (size_t f = 0; f < e.sprites.size(); ++f) {
+            std::vector<uint32_t> px(size_t(c.rects[f].w) * c.rects[f].h, 0u);
+            scaleFrame(f, px.data(), size_t(c.rects[f].w));
+            c.runs[f].Build(c.rects[f].w, c.rects[f].h, std::move(px));
+            made += c.runs[f].Bytes();
+        }
+        c.bytes = made;
+    } else {
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surf) {
+            log::Error(std::string("A screen-scaled sprite surface could not be made: ") + SDL_GetError());
+            return false;
+        }
+        SDL_LockSurface(surf);
+        auto* base = static_cast<uint8_t*>(surf->pixels);
+        const size_t pitch = size_t(surf->pitch) / 4;
+        for (int y = 0; y < height; ++y) std::fill_n(reinterpret_cast<uint32_t*>(base) + size_t(y) * pitch, width, 0u);
+        for (size_t f = 0; f < e.sprites.size(); ++f)
+            scaleFrame(f, reinterpret_cast<uint32_t*>(base) + c.rects[f].x, pitch);
+        SDL_UnlockSurface(surf);
+        c.texture = SDL_CreateTextureFromSurface(s.renderer, surf);
+        SDL_FreeSurface(surf);
+        if (!c.texture) {
+            log::Error(std::string("A screen-scaled sprite texture could not be made: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        c.bytes = bytes;
     }
-    SDL_UnlockSurface(surf);
-    c.texture = SDL_CreateTextureFromSurface(s.renderer, surf);
-    SDL_FreeSurface(surf);
-    if (!c.texture) {
-        log::Error(std::string("A screen-scaled sprite texture could not be made: ") + SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-    c.bytes = bytes;
-    s.scaledBytes += bytes;
+    s.scaledBytes += c.bytes;
     s.scaledCount += 1;
     return true;
 }
 
 }  // namespace
 
-bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
-                               uint64_t frame, ScreenScaledSprite& out) {
+bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
+                            ScreenScaleUse use, uint64_t frame, ScreenScaledSprite& out) {
     if (sprite.sheet < 0 || static_cast<int>(variant) >= kSpriteVariantCount) return false;
     // Written so that NaN fails too.
     if (!(scaleX >= kMinScale && scaleX <= kMaxScale && scaleY >= kMinScale && scaleY <= kMaxScale)) return false;
-    const int keyX = int(std::lround(scaleX * kScaleSteps)), keyY = int(std::lround(scaleY * kScaleSteps));
-    if (keyX == kScaleSteps && keyY == kScaleSteps) {
+    if (scaleX == 1.f && scaleY == 1.f && use == ScreenScaleUse::Texture) {
         SDL_Texture* t = mirrored ? MirroredSpriteTexture(sprite, variant) : SpriteTexture(sprite, variant);
         if (!t) return false;
-        out = {t, mirrored ? sprite.mirroredRect : sprite.rect};
+        out = {t, mirrored ? sprite.mirroredRect : sprite.rect, nullptr};
         return true;
     }
     Store& s = store();
@@ -457,7 +481,7 @@ bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool
 
     Entry::ScaledCopy* c = nullptr;
     for (auto& k : e.scaled)
-        if (k.keyX == keyX && k.keyY == keyY && k.variant == variant && k.mirrored == mirrored) {
+        if (k.scaleX == scaleX && k.scaleY == scaleY && k.variant == variant && k.mirrored == mirrored && k.use == use) {
             c = &k;
             break;
         }
@@ -468,13 +492,13 @@ bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool
             c = &e.scaled.emplace_back();
         } else {
             c = &*std::min_element(e.scaled.begin(), e.scaled.end(), [](const auto& a, const auto& b) {
-                if ((a.texture != nullptr) != (b.texture != nullptr)) return a.texture == nullptr;
+                if (a.Made() != b.Made()) return !a.Made();
                 return a.lastFrame < b.lastFrame;
             });
-            if (c->texture && c->lastFrame + 1 >= frame) return false;
+            if (c->Made() && c->lastFrame + 1 >= frame) return false;
             DropScaledTexture(*c);
         }
-        c->variant = variant, c->mirrored = mirrored, c->keyX = keyX, c->keyY = keyY;
+        c->variant = variant, c->mirrored = mirrored, c->scaleX = scaleX, c->scaleY = scaleY, c->use = use;
         c->failed = false;
         c->streak = 0;
         c->lastFrame = frame - 1;
@@ -483,7 +507,7 @@ bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool
         c->streak = c->lastFrame + 1 == frame ? c->streak + 1 : 1;
         c->lastFrame = frame;
     }
-    if (!c->texture) {
+    if (!c->Made()) {
         if (c->failed || c->streak < kScreenScaleStreak) return false;
         if (s.buildFrame != frame) s.buildFrame = frame, s.buildsThisFrame = 0;
         if (s.buildsThisFrame >= kBuildsPerFrame) return false;
@@ -493,7 +517,8 @@ bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool
             return false;
         }
     }
-    out = {c->texture, c->rects[static_cast<size_t>(sprite.frame)]};
+    const size_t f = static_cast<size_t>(sprite.frame);
+    out = {c->texture, c->rects[f], c->runs.empty() ? nullptr : &c->runs[f]};
     return true;
 }
 

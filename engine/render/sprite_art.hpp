@@ -71,20 +71,24 @@ SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant);
 
 // A sprite's look enlarged (or shrunk) to the size it takes on screen, so drawing it is a 1:1 copy:
 // the software renderer copies 1:1 several times faster than it scales. One copy is made per strip,
-// look, mirror and scale (pixels on screen per sprite pixel, in steps of 1/256), nearest-neighbour so
-// the pixel art looks the same, each frame mirrored in its own place.
+// look, mirror, scale (pixels on screen per sprite pixel, exactly as asked) and use, nearest-neighbour
+// so the pixel art looks the same, each frame mirrored in its own place. A copy is a texture for the
+// renderer, or runs of pixels (sprite_runs.hpp) for drawing straight into a software frame.
+enum class ScreenScaleUse : uint8_t { Texture, Runs };
+struct SpriteRuns;
 struct ScreenScaledSprite {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect rect{0, 0, 0, 0};  // the sprite within texture; its w and h are the size to draw
+    SDL_Texture* texture = nullptr;      // Texture
+    SDL_Rect rect{0, 0, 0, 0};           // the sprite within texture; its w and h are the size to draw
+    const SpriteRuns* runs = nullptr;    // Runs
 };
 // A scale is only made once it has been asked for in kScreenScaleStreak frames in a row, so a sprite
 // whose size tweens every frame never makes a copy per frame; until then (or for a hand-made sprite,
 // a scale out of range, a copy that cannot be made) this gives false and the caller scales as usual.
-// At scale 1 it answers with the sprite's own texture (or its mirrored strip). `frame` counts frames:
-// the same number for every call of one frame, one more for the next.
+// A texture at scale 1 is the sprite's own (or its mirrored strip). `frame` counts frames: the same
+// number for every call of one frame, one more for the next.
 inline constexpr int kScreenScaleStreak = 3;
-bool ScreenScaledSpriteTexture(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
-                               uint64_t frame, ScreenScaledSprite& out);
+bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
+                            ScreenScaleUse use, uint64_t frame, ScreenScaledSprite& out);
 // The scaled copies kept and their size in bytes. Copies not drawn for kScreenScaleIdleFrames frames
 // (the old size after a zoom or a window resize) are let go, and when the copies would pass the
 // budget the least recently drawn go first.

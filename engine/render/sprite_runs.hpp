@@ -1,0 +1,35 @@
+#pragma once
+// A sprite frame's pixels kept for drawing straight into a software frame (ARGB8888): its rows as
+// runs of opaque and of translucent pixels, fully transparent ones left out. Opaque runs are copied,
+// translucent ones blended four pixels at a time; the software renderer's own copy blends every pixel
+// one by one, several times slower.
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+namespace engine {
+
+struct SpriteRuns {
+    struct Run {
+        uint16_t x, length;
+        bool opaque;
+    };
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;   // ARGB, straight alpha, row-major
+    std::vector<Run> runs;          // row by row, left to right
+    std::vector<uint32_t> rowRuns;  // height + 1 entries: row y's runs are [rowRuns[y], rowRuns[y + 1])
+
+    // Finds the runs of the pixels (width * height of them).
+    void Build(int w, int h, std::vector<uint32_t> argb);
+    size_t Bytes() const { return pixels.size() * 4 + runs.size() * sizeof(Run) + rowRuns.size() * 4; }
+};
+
+enum class RunBlend : uint8_t { None, Blend, Add };
+
+// Draws the runs with their top-left at (x, y) of the target (ARGB8888, clipped to its clip rect).
+// `mod` multiplies red, green, blue and alpha (255 each: unchanged). None copies every pixel as it
+// is; Blend draws over what is there by alpha; Add adds colour times alpha.
+void BlitSpriteRuns(SDL_Surface* target, const SpriteRuns& runs, int x, int y, const uint8_t mod[4], RunBlend blend);
+
+}  // namespace engine

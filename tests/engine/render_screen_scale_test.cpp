@@ -1,0 +1,217 @@
+// The screen-scaled copies: sprites drawn from a copy of their strip made at their on-screen size
+// (as textures, or as runs drawn straight into the headless frame) must show what scaling them shows,
+// follow a zoom, never pile up copies for a size that changes every frame, and stay within the budget.
+#include <vector>
+
+#include "engine/render/sprite_runs.hpp"
+#include "render_test_scene.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::RenderSystem;
+using engine::SpriteVariant;
+using rendertest::Near;
+using rendertest::RenderScene;
+using rendertest::Str;
+
+const Color kRed = Color::Hex(0xff0000), kBlue = Color::Hex(0x0000ff);
+
+std::vector<Color> Pixels(RenderScene& s) {
+    std::vector<Color> px;
+    px.reserve(160 * 120);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) px.push_back(s.rs->ReadPixel(x, y));
+    return px;
+}
+
+// A crowd in every kind of unrotated placement and look, with parts hanging off every edge.
+void Crowd(RenderScene& s) {
+    engine::PixelImage art(9, 7, Color::Clear());
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+            if ((x + 2 * y) % 5 != 0)
+                art.Set(x, y, Color{x / 8.f, y / 6.f, (x * y % 4) / 3.f, x < 2 ? 0.4f : (y == 6 ? 0.75f : 1.f)});
+    auto frames = engine::MakeSpriteFrames("scaled/strip", {art, engine::FlipHorizontal(art), engine::PixelImage(5, 3, kBlue)},
+                                           10.f, {0.3f, 0.2f});
+    auto ground = engine::MakeSprite("scaled/ground", engine::PixelImage(8, 8, Color::Hex(0x336633)), 10.f);
+    int n = 0;
+    for (float y = -7.f; y <= 7.f; y += 1.7f)
+        for (float x = -9.f; x <= 9.f; x += 1.9f, ++n) {
+            auto* r = s.Add("S" + std::to_string(n), n % 7 == 0 ? ground : frames[size_t(n % 3)], {x, y, 0});
+            r->sortingOrder = n % 7 == 0 ? -1 : 0;
+            r->flipX = n % 2 == 1;
+            r->transform().SetRotation({0.f, n % 3 == 1});
+            if (n % 4 == 3) r->transform().SetLocalScale({2.f, 1.5f, 1});
+            if (n % 5 == 1) r->color = {1.f, 0.6f, 0.3f, 1.f};
+            if (n % 5 == 2) r->color.a = 0.45f;
+            if (n % 6 == 3) r->material = {Color::White(), false, SpriteVariant::WhiteSilhouette};
+            if (n % 6 == 4) r->material = {Color{0.5f, 1.f, 1.f, 1.f}, true, SpriteVariant::Normal};
+            if (n % 9 == 5) r->material.variant = SpriteVariant::Greyscale;
+        }
+}
+
+struct Way {
+    const char* name;
+    bool copies, direct;
+};
+const Way kWays[] = {{"scaled by the renderer", false, false}, {"copied from textures", true, false}, {"drawn as runs", true, true}};
+
+// At each zoom, whole or not, the three ways show the same frame once the copies are made: the copies
+// are cut to the renderer's whole-pixel sizes and pick its pixels.
+TEST(ScreenScaledCopies, ShowWhatScalingShowsAtEveryZoom) {
+    for (float orthographicSize : {6.f, 3.f, 2.f, 6.f / 1.3f}) {  // scales 1, 2, 3 and 1.3
+        SCOPED_TRACE("orthographic size " + std::to_string(orthographicSize));
+        RenderScene s;
+        ASSERT_TRUE(s.rs->screenScaledCopies) << "on by default for the software renderer";
+        s.rs->camera().orthographicSize = orthographicSize;
+        Crowd(s);
+        std::vector<Color> frames[3];
+        for (int w = 0; w < 3; ++w) {
+            s.rs->screenScaledCopies = kWays[w].copies;
+            s.rs->directFrameCopies = kWays[w].direct;
+            for (int i = 0; i < engine::kScreenScaleStreak + 1; ++i) s.Frame();
+            frames[w] = Pixels(s);
+        }
+        EXPECT_GT(engine::ScreenScaledSpriteStats().copies, 4u);
+        for (int w = 1; w < 3; ++w) {
+            SCOPED_TRACE(kWays[w].name);
+            int differing = 0, firstX = -1, firstY = -1;
+            for (size_t i = 0; i < frames[0].size(); ++i)
+                // Blending rounds differently from the renderer's, a step or two per channel.
+                if (!Near(frames[0][i], frames[w][i], 2.5f / 255.f) && differing++ == 0)
+                    firstX = int(i % 160), firstY = int(i / 160);
+            EXPECT_EQ(differing, 0)
+                << "first at (" << firstX << ", " << firstY << ")" << (firstX >= 0 ? Str(frames[0][size_t(firstY * 160 + firstX)]) + " vs " + Str(frames[w][size_t(firstY * 160 + firstX)]) : "");
+        }
+    }
+}
+
+// The size on screen: where the right edge of a 2-unit square lands.
+bool CoversRightEdge(RenderScene& s, float halfWidth) {
+    // Within a pixel or two: a copy's corner is cut to whole pixels.
+    return Near(s.At({halfWidth - 0.15f, 0}), kRed) && Near(s.At({halfWidth + 0.15f, 0}), Color::Black());
+}
+
+TEST(ScreenScaledCopies, AZoomMakesNewCopiesAndTheOldOnesAreLetGo) {
+    RenderScene s;
+    s.Add("Square", RenderScene::Solid("scaled/zoom", kRed), {0, 0, 0});
+    s.rs->camera().orthographicSize = 3.f;  // scale 2
+    for (int i = 0; i < 5; ++i) s.Frame();
+    ASSERT_EQ(engine::ScreenScaledSpriteStats().copies, 1u);
+    EXPECT_TRUE(CoversRightEdge(s, 1.f));
+
+    s.rs->camera().orthographicSize = 2.f;  // scale 3: drawn right at once, from the new copy soon after
+    s.Frame();
+    EXPECT_TRUE(CoversRightEdge(s, 1.f));
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_TRUE(CoversRightEdge(s, 1.f));
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 2u);
+    for (uint64_t i = 0; i < engine::kScreenScaleIdleFrames + 100; ++i) s.Frame();
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 1u) << "the copy at scale 2 is let go";
+    EXPECT_TRUE(CoversRightEdge(s, 1.f));
+}
+
+// A sprite whose scale tweens every frame is drawn at its size each frame, from no copy; once it rests
+// a copy is made.
+TEST(ScreenScaledCopies, ASizeThatChangesEveryFrameMakesNoCopies) {
+    RenderScene s;
+    auto* r = s.Add("Growing", RenderScene::Solid("scaled/tween", kRed), {0, 0, 0});
+    for (int i = 0; i < 40; ++i) {
+        const float k = 1.f + 0.05f * float(i);
+        r->transform().SetLocalScale({k, k, 1});
+        s.Frame();
+        EXPECT_TRUE(CoversRightEdge(s, k)) << "frame " << i;
+    }
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 0u);
+    for (int i = 0; i < engine::kScreenScaleStreak; ++i) s.Frame();
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 1u);
+    EXPECT_TRUE(CoversRightEdge(s, 2.95f));
+}
+
+// Over the budget the least recently drawn copies go first; what is drawn stays right.
+TEST(ScreenScaledCopies, TheBudgetLetsTheOldestCopiesGo) {
+    RenderScene s;
+    s.rs->camera().orthographicSize = 2.f;  // scale 3: a 20-pixel square is 60 x 60, about 15 kB
+    engine::SetScreenScaleBudget(64 * 1024);  // four of them
+    const Color colours[] = {kRed, kBlue, Color::Hex(0x00ff00), Color::Hex(0xffff00), Color::Hex(0x00ffff)};
+    std::vector<engine::SpriteRenderer*> squares;
+    for (int i = 0; i < 5; ++i) {
+        squares.push_back(s.Add("Square", RenderScene::Solid("scaled/budget" + std::to_string(i), colours[i]), {0, 0, 0}));
+        squares.back()->SetEnabled(false);
+    }
+    for (int i = 0; i < 5; ++i) {
+        squares[size_t(i)]->SetEnabled(true);
+        for (int f = 0; f < 4; ++f) s.Frame();
+        EXPECT_TRUE(Near(s.At({0, 0}), colours[i])) << i;
+        squares[size_t(i)]->SetEnabled(false);
+    }
+    const engine::ScreenScaleStats full = engine::ScreenScaledSpriteStats();
+    squares[0]->SetEnabled(true);
+    s.Frame();
+    EXPECT_TRUE(Near(s.At({0, 0}), kRed)) << "the first copy went; the square is scaled until it is made again";
+    engine::SetScreenScaleBudget(size_t(96) << 20);
+    EXPECT_EQ(full.copies, 4u);
+    EXPECT_LE(full.bytes, 64u * 1024u);
+}
+
+// Runs drawn straight into a frame: clipped at every edge, opaque pixels copied, translucent ones
+// blended (the four-at-a-time path and the single-pixel tail agree), colour modulated and added.
+TEST(SpriteRuns, BlendClipAndModulateLikeTheFormulas) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    auto fill = [&](uint32_t c) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 16; ++x) static_cast<uint32_t*>(target->pixels)[y * (target->pitch / 4) + x] = c;
+    };
+    auto at = [&](int x, int y) { return static_cast<uint32_t*>(target->pixels)[y * (target->pitch / 4) + x]; };
+    // One row: a hole, three opaque, seven translucent (alpha 128), a hole, one opaque.
+    std::vector<uint32_t> px{0x00ffffff, 0xff102030, 0xff102030, 0xff102030};
+    for (int i = 0; i < 7; ++i) px.push_back(0x80ff8000);
+    px.push_back(0x00000000);
+    px.push_back(0xff0000ff);
+    engine::SpriteRuns runs;
+    runs.Build(13, 1, px);
+    ASSERT_EQ(runs.runs.size(), 3u);
+    EXPECT_TRUE(runs.runs[0].opaque);
+    EXPECT_FALSE(runs.runs[1].opaque);
+    EXPECT_EQ(runs.runs[1].length, 7);
+
+    const uint8_t plain[4] = {255, 255, 255, 255};
+    fill(0xff404040);
+    engine::BlitSpriteRuns(target, runs, 1, 1, plain, engine::RunBlend::Blend);
+    EXPECT_EQ(at(1, 1), 0xff404040u) << "holes leave the frame alone";
+    EXPECT_EQ(at(2, 1), 0xff102030u);
+    // 255 * 128 / 255 + 64 * 127 / 255, rounded: (255 * 128 + 64 * 127) / 255 = 159.9 -> 160; 0 -> 32.
+    for (int x = 5; x < 12; ++x) EXPECT_EQ(at(x, 1), 0xffa06020u) << "pixel " << x;
+    EXPECT_EQ(at(12, 1), 0xff404040u);
+    EXPECT_EQ(at(13, 1), 0xff0000ffu);
+    EXPECT_EQ(at(2, 0), 0xff404040u) << "other rows untouched";
+
+    const uint8_t halfRed[4] = {255, 0, 0, 128};
+    fill(0xff000000);
+    engine::BlitSpriteRuns(target, runs, 0, 0, halfRed, engine::RunBlend::Add);
+    EXPECT_EQ(at(1, 0), 0xff080000u) << "0x10 * 128 / 255 added";
+    EXPECT_EQ(at(4, 0), 0xff400000u) << "0xff * (128 * 128 / 255) / 255 added";
+
+    struct Clip {
+        int x, y;
+        int firstX;  // the first target column the opaque run covers, -1: nothing drawn
+    };
+    for (const Clip& c : {Clip{-2, 0, 0}, Clip{-14, 0, -1}, Clip{10, 3, 11}, Clip{16, 0, -1}, Clip{0, 4, -1}, Clip{0, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        fill(0xff404040);
+        engine::BlitSpriteRuns(target, runs, c.x, c.y, plain, engine::RunBlend::Blend);
+        int changed = 0, first = -1;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (at(x, y) != 0xff404040u && changed++ == 0) first = x;
+        EXPECT_EQ(first, c.firstX);
+        if (c.firstX >= 0) {
+            EXPECT_EQ(at(c.firstX, std::max(c.y, 0)), 0xff102030u);
+        }
+    }
+    SDL_FreeSurface(target);
+}
+
+}  // namespace
