@@ -59,7 +59,7 @@ private:
     friend class PhysicsWorld;
     struct Part {
         b2Fixture* fixture = nullptr;
-        int treeProxy = -1;  // proxy in PhysicsWorld's tree of non-dynamic pieces, or -1
+        int treeProxy = -1;  // proxy in PhysicsWorld's tree of non-dynamic pieces of its layer, or -1
     };
     // Live Box2D state; a copy made by instantiate starts without any.
     struct Runtime {
@@ -69,15 +69,22 @@ private:
         Runtime& operator=(Runtime&&) = default;  // `rt_ = {}` detaches
         PhysicsWorld* physics = nullptr;
         Rigidbody2D* body = nullptr;
-        b2Body* staticBody = nullptr;  // own body when no Rigidbody2D carries the collider
+        b2Body* staticBody = nullptr;  // the shared static body holding it when no Rigidbody2D carries it
         std::vector<Part> parts;
         std::vector<uint32_t> pairs;    // ids of PhysicsWorld's contact pairs that involve this collider
         Affine built;                   // the body-space matrix the current shape was built with
         Affine lastWorld;               // for a static collider: its world matrix as last pushed
+        Vec3 lastLocalPosition;         // and the local pose it came from, which tells the same when
+        Vec3 lastLocalScale;            // the object was a root object then and still is
+        Rotation lastLocalRotation;
+        bool poseFromRoot = false;
         uint32_t serial = 0;
         uint32_t queryStamp = 0;
         int layer = 0;
         int staticIndex = -1;
+        int host = -1;                  // index of the shared static body, or -1
+        bool offline = false;           // a trigger on a shared body Box2D does not see
+        int treeLayer = -1;             // the layer whose tree holds its proxies
         bool hasBuilt = false;
         bool moved = false;             // queued for the non-dynamic overlap pass
         bool badTransformLogged = false;

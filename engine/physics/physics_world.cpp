@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -66,6 +67,14 @@ bool UsableCollider(const Collider2D* c) {
     return c && c->Alive() && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
+// Box2D refreshes a fixture's broad-phase box only for a whole body; a collider on a shared static body
+// refreshes just its own fixtures through these.
+struct FixtureAccess : b2Fixture {
+    static void Sync(b2Fixture* f, b2BroadPhase* broadPhase, const b2Transform& xf) {
+        (f->*(&FixtureAccess::Synchronize))(broadPhase, xf, xf);
+    }
+};
+
 }  // namespace
 
 // Box2D's hooks: the layer matrix decides which fixtures may pair, and contact begin/end feeds the pair table.
@@ -81,8 +90,8 @@ struct PhysicsWorld::Callbacks : b2ContactFilter, b2ContactListener {
 
 PhysicsWorld::PhysicsWorld()
     : callbacks_(std::make_unique<Callbacks>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0.f, 0.f))),
-      tree_(std::make_unique<b2DynamicTree>()) {
+      world_(std::make_unique<b2World>(b2Vec2(0.f, 0.f))) {
+    for (auto& tree : trees_) tree = std::make_unique<b2DynamicTree>();
     world_->SetContactFilter(callbacks_.get());
     world_->SetContactListener(callbacks_.get());
     world_->SetAllowSleeping(false);
@@ -148,7 +157,11 @@ void PhysicsWorld::OnLayerChanged(GameObject& go) {
     for (auto& comp : go.components()) {
         auto* c = dynamic_cast<Collider2D*>(comp.get());
         if (!c || !c->rt_.physics) continue;
+        // The proxies move to the new layer's tree.
+        const bool inTree = c->rt_.treeLayer >= 0;
+        RemoveTreeProxies(c);
         c->rt_.layer = go.layer();
+        if (inTree) AddTreeProxies(c);
         // Box2D re-asks the filter for existing contacts in the next step (ending those no longer allowed)
         // and looks for new pairs; the non-dynamic pass rechecks its own.
         for (auto& part : c->rt_.parts) part.fixture->Refilter();
@@ -399,8 +412,10 @@ void PhysicsWorld::DestroyParts(Collider2D* c) {
     c->rt_.parts.clear();
     c->rt_.hasBuilt = false;
     if (c->rt_.staticBody) {
-        world_->DestroyBody(c->rt_.staticBody);
+        ReleaseHost(c->rt_.host);
         c->rt_.staticBody = nullptr;
+        c->rt_.host = -1;
+        c->rt_.offline = false;
         int idx = c->rt_.staticIndex;
         if (idx >= 0 && static_cast<size_t>(idx) < statics_.size() && statics_[static_cast<size_t>(idx)] == c) {
             statics_[static_cast<size_t>(idx)] = statics_.back();
@@ -422,16 +437,15 @@ bool PhysicsWorld::BuildParts(Collider2D* c, bool allowInPlace) {
         body = c->rt_.body->rt_.body;
     } else {
         if (!c->rt_.staticBody) {
-            b2BodyDef def;
-            def.type = b2_staticBody;
-            def.position.Set(w.tx, w.ty);
-            def.angle = std::atan2(w.b, w.a);
-            c->rt_.staticBody = world_->CreateBody(&def);
+            c->rt_.host = AcquireHost(c->isTrigger());
+            c->rt_.offline = c->isTrigger();
+            c->rt_.staticBody = hosts_[static_cast<size_t>(c->rt_.host)].body;
             c->rt_.staticIndex = static_cast<int>(statics_.size());
             statics_.push_back(c);
         }
         body = c->rt_.staticBody;
         c->rt_.lastWorld = w;
+        RecordLocalPose(c);
     }
     Affine rel = ToBody(body->GetTransform(), w);
     shapes_.clear();
@@ -463,7 +477,14 @@ bool PhysicsWorld::BuildParts(Collider2D* c, bool allowInPlace) {
                 static_cast<b2PolygonShape*>(s)->Set(pts, cs.count);
             }
         }
-        body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the broad-phase boxes
+        // Refresh the broad-phase boxes (of this collider alone on a shared body; an offline trigger has
+        // only its tree proxies, which the overlap pass moves).
+        if (c->rt_.offline) {
+        } else if (c->rt_.host >= 0) {
+            SyncHostedParts(c);
+        } else {
+            body->SetTransform(body->GetPosition(), body->GetAngle());
+        }
         c->rt_.hasBuilt = true;
         MarkMoved(c);
         return true;
@@ -496,18 +517,93 @@ bool PhysicsWorld::BuildParts(Collider2D* c, bool allowInPlace) {
     return true;
 }
 
+b2AABB PhysicsWorld::PartBox(const Collider2D* c, const b2Fixture* f) {
+    if (!c->rt_.offline) return f->GetAABB(0);
+    // Box2D keeps no box for a fixture of a disabled body.
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    return box;
+}
+
+void PhysicsWorld::CountProxy(int layer, bool offline, int delta) {
+    treeProxies_[layer] += delta;
+    if (offline) offlineProxies_[layer] += delta;
+    const uint32_t bit = 1u << layer;
+    treeLayers_ = treeProxies_[layer] > 0 ? treeLayers_ | bit : treeLayers_ & ~bit;
+    offlineLayers_ = offlineProxies_[layer] > 0 ? offlineLayers_ | bit : offlineLayers_ & ~bit;
+}
+
 void PhysicsWorld::AddTreeProxies(Collider2D* c) {
+    const int layer = c->rt_.treeLayer >= 0 ? c->rt_.treeLayer : c->rt_.layer & 31;
+    c->rt_.treeLayer = layer;
+    b2DynamicTree& tree = *trees_[layer];
     for (auto& part : c->rt_.parts)
-        if (part.treeProxy < 0) part.treeProxy = tree_->CreateProxy(part.fixture->GetAABB(0), part.fixture);
+        if (part.treeProxy < 0) {
+            part.treeProxy = tree.CreateProxy(PartBox(c, part.fixture), part.fixture);
+            CountProxy(layer, c->rt_.offline, 1);
+        }
     MarkMoved(c);
 }
 
 void PhysicsWorld::RemoveTreeProxies(Collider2D* c) {
+    const int layer = c->rt_.treeLayer;
+    if (layer < 0) return;
     for (auto& part : c->rt_.parts)
         if (part.treeProxy >= 0) {
-            tree_->DestroyProxy(part.treeProxy);
+            trees_[layer]->DestroyProxy(part.treeProxy);
             part.treeProxy = -1;
+            CountProxy(layer, c->rt_.offline, -1);
         }
+    c->rt_.treeLayer = -1;
+}
+
+int PhysicsWorld::AcquireHost(bool offline) {
+    std::vector<int>& open = openHosts_[offline ? 1 : 0];
+    while (!open.empty() && hosts_[static_cast<size_t>(open.back())].colliders >= kHostCapacity) {
+        hosts_[static_cast<size_t>(open.back())].open = false;
+        open.pop_back();
+    }
+    if (open.empty()) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.enabled = !offline;  // a disabled body's fixtures stay out of Box2D's broad phase
+        StaticHost host;
+        host.body = world_->CreateBody(&def);
+        host.open = true;
+        host.offline = offline;
+        hosts_.push_back(host);
+        open.push_back(static_cast<int>(hosts_.size() - 1));
+    }
+    const int index = open.back();
+    StaticHost& host = hosts_[static_cast<size_t>(index)];
+    if (++host.colliders >= kHostCapacity) {
+        host.open = false;
+        open.pop_back();
+    }
+    return index;
+}
+
+void PhysicsWorld::ReleaseHost(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= hosts_.size()) return;
+    StaticHost& host = hosts_[static_cast<size_t>(index)];
+    --host.colliders;
+    if (!host.open) {
+        host.open = true;
+        openHosts_[host.offline ? 1 : 0].push_back(index);
+    }
+}
+
+void PhysicsWorld::SyncHostedParts(Collider2D* c) {
+    auto& broadPhase = const_cast<b2ContactManager&>(world_->GetContactManager()).m_broadPhase;
+    for (auto& part : c->rt_.parts) FixtureAccess::Sync(part.fixture, &broadPhase, part.fixture->GetBody()->GetTransform());
+    // Posing a body (an empty one here) makes the next step look for new pairs before it evaluates the old
+    // ones, as posing the collider's own body would.
+    if (!newPairsBody_) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        newPairsBody_ = world_->CreateBody(&def);
+    }
+    newPairsBody_->SetTransform(b2Vec2_zero, 0.f);
 }
 
 void PhysicsWorld::MarkMoved(Collider2D* c) {
@@ -555,8 +651,16 @@ void PhysicsWorld::PushBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::PushStatic(Collider2D* c) {
-    Affine w = c->transform().WorldMatrix();
-    if (SamePose(w, c->rt_.lastWorld)) return;
+    const Transform& t = c->transform();
+    // Most static colliders sit on root objects that never move: their local pose answers without a matrix.
+    if (c->rt_.poseFromRoot && t.parent() == nullptr && t.localPosition() == c->rt_.lastLocalPosition &&
+        t.localRotation() == c->rt_.lastLocalRotation && t.localScale() == c->rt_.lastLocalScale)
+        return;
+    Affine w = t.WorldMatrix();
+    if (SamePose(w, c->rt_.lastWorld)) {
+        RecordLocalPose(c);
+        return;
+    }
     if (!IsFinite(w)) {
         if (!c->rt_.badTransformLogged)
             log::Error("Collider2D on '" + c->name() + "': a non-finite position or rotation was refused; the collider stays where it was.");
@@ -565,9 +669,19 @@ void PhysicsWorld::PushStatic(Collider2D* c) {
     }
     c->rt_.badTransformLogged = false;
     c->rt_.lastWorld = w;
-    c->rt_.staticBody->SetTransform({w.tx, w.ty}, std::atan2(w.b, w.a));
+    RecordLocalPose(c);
+    // The shared body stays put: the shape itself is rebuilt where the object now stands.
     CheckShape(c, w, w);
     MarkMoved(c);
+}
+
+void PhysicsWorld::RecordLocalPose(Collider2D* c) {
+    // Only a root object's local pose is its world pose; a child's answers nothing.
+    const Transform& t = c->transform();
+    c->rt_.poseFromRoot = t.parent() == nullptr;
+    c->rt_.lastLocalPosition = t.localPosition();
+    c->rt_.lastLocalRotation = t.localRotation();
+    c->rt_.lastLocalScale = t.localScale();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -602,6 +716,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.f)) return;
     lastDt_ = dt;
     SyncTransforms();
+    OfflinePass();
     for (Rigidbody2D* rb : moves_) {
         b2Body* b = rb->rt_.body;
         b2Vec2 v = b->GetLinearVelocity();
@@ -660,6 +775,7 @@ void PhysicsWorld::RemovePair(uint32_t id) {
     std::erase(p.a->rt_.pairs, id);
     std::erase(p.b->rt_.pairs, id);
     if (p.treeTouch) std::erase(treePairs_, id);
+    if (p.offlineTouch) std::erase(offlinePairs_, id);
     p.live = false;
     p.a = p.b = nullptr;
     ++p.generation;
@@ -715,38 +831,85 @@ bool PhysicsWorld::PartsOverlap(const Collider2D* a, const Collider2D* b) const 
     return false;
 }
 
-// Box2D never makes a contact unless one side is dynamic; this pass finds the other trigger pairs with a
-// tree of the non-dynamic pieces, touched only by what moved.
-void PhysicsWorld::TreePass() {
-    struct Query {
-        PhysicsWorld* self;
-        Collider2D* c;
-        const b2Fixture* f;
-        bool QueryCallback(int32 proxy) {
-            auto* g = static_cast<b2Fixture*>(self->tree_->GetUserData(proxy));
-            Collider2D* d = ColliderOf(g);
-            if (d == c || !self->PairAllowed(c, d)) return true;
-            int existing = self->FindPair(c, d);
-            if (existing >= 0 && self->pairs_[static_cast<size_t>(existing)].treeTouch) return true;
-            if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
-                return true;
-            uint32_t id = self->GetOrCreatePair(c, d);
+// One tree's candidates for a mover: new touches of allowed pairs are claimed for the pass that asked.
+struct PhysicsWorld::TreeQuery {
+    PhysicsWorld* self;
+    b2DynamicTree* tree;
+    Collider2D* c;
+    const b2Fixture* f;
+    bool dynamicMover;  // asks only for offline triggers (Box2D pairs it with everything else)
+    bool QueryCallback(int32 proxy) {
+        auto* g = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+        Collider2D* d = ColliderOf(g);
+        if (d == c || (dynamicMover && !d->rt_.offline) || !self->PairAllowed(c, d)) return true;
+        int existing = self->FindPair(c, d);
+        if (existing >= 0) {
+            const Pair& p = self->pairs_[static_cast<size_t>(existing)];
+            if (dynamicMover ? p.offlineTouch : p.treeTouch) return true;
+        }
+        if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+            return true;
+        uint32_t id = self->GetOrCreatePair(c, d);
+        if (dynamicMover) {
+            self->pairs_[id].offlineTouch = true;
+            self->offlinePairs_.push_back(id);
+        } else {
             self->pairs_[id].treeTouch = true;
             self->treePairs_.push_back(id);
-            self->MarkDirty(id);
-            return true;
         }
-    };
+        self->MarkDirty(id);
+        return true;
+    }
+};
+
+void PhysicsWorld::QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover) {
+    for (; layers; layers &= layers - 1) {
+        b2DynamicTree* tree = trees_[std::countr_zero(layers)].get();
+        for (auto& part : c->rt_.parts) {
+            TreeQuery q{this, tree, c, part.fixture, dynamicMover};
+            tree->Query(&q, PartBox(c, part.fixture));
+        }
+    }
+}
+
+void PhysicsWorld::MoveTreeProxies() {
     for (Collider2D* c : moved_)
         for (auto& part : c->rt_.parts)
-            if (part.treeProxy >= 0) tree_->MoveProxy(part.treeProxy, part.fixture->GetAABB(0), b2Vec2_zero);
+            if (part.treeProxy >= 0) trees_[c->rt_.treeLayer]->MoveProxy(part.treeProxy, PartBox(c, part.fixture), b2Vec2_zero);
+}
+
+// Offline triggers are out of Box2D's sight, so each dynamic collider that meets their layers looks for them
+// itself, before the step, where Box2D evaluates its own contacts: they begin and end in the same steps as
+// the touches Box2D reports.
+void PhysicsWorld::OfflinePass() {
+    for (size_t i = offlinePairs_.size(); i-- > 0;) {
+        uint32_t id = offlinePairs_[i];
+        Pair& p = pairs_[id];
+        const Collider2D* mover = p.a->rt_.offline ? p.b : p.a;
+        if (!IsNonDynamic(mover) && PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
+        p.offlineTouch = false;
+        offlinePairs_[i] = offlinePairs_.back();
+        offlinePairs_.pop_back();
+        MarkDirty(id);
+    }
+    if (!offlineLayers_) return;
+    MoveTreeProxies();
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->type_ != RigidbodyType2D::Dynamic) continue;
+        for (Collider2D* c : rb->rt_.attached)
+            if (const uint32_t layers = matrix_[c->rt_.layer & 31] & offlineLayers_) QueryTrees(c, layers, true);
+    }
+}
+
+// Box2D never makes a contact unless one side is dynamic; this pass finds the other trigger pairs with a
+// tree per layer of the non-dynamic pieces, touched only by what moved, and looking only into the trees of
+// layers the mover collides with: a crowd of pickups costs an arrow nothing.
+void PhysicsWorld::TreePass() {
+    MoveTreeProxies();
     for (size_t i = 0; i < moved_.size(); ++i) {
         Collider2D* c = moved_[i];
         c->rt_.moved = false;
-        for (auto& part : c->rt_.parts) {
-            Query q{this, c, part.fixture};
-            tree_->Query(&q, part.fixture->GetAABB(0));
-        }
+        QueryTrees(c, matrix_[c->rt_.layer & 31] & treeLayers_, false);
     }
     moved_.clear();
     for (size_t i = treePairs_.size(); i-- > 0;) {
@@ -803,7 +966,7 @@ void PhysicsWorld::DispatchTriggers() {
         {
             Pair& p = pairs_[ref.id];
             if (!p.live || p.generation != ref.generation || p.dirty) continue;
-            bool touching = p.boxTouches > 0 || p.treeTouch;
+            bool touching = p.boxTouches > 0 || p.treeTouch || p.offlineTouch;
             if (!touching && !p.reported) {
                 RemovePair(ref.id);  // began and ended between two dispatches
                 continue;
@@ -818,7 +981,7 @@ void PhysicsWorld::DispatchTriggers() {
         if (UsableCollider(a) && UsableCollider(b)) Deliver(a, b, enter);
         if (UsableCollider(a) && UsableCollider(b)) Deliver(b, a, enter);
         if (!enter && pairs_[ref.id].live && pairs_[ref.id].generation == ref.generation && !pairs_[ref.id].dirty &&
-            pairs_[ref.id].boxTouches == 0 && !pairs_[ref.id].treeTouch)
+            pairs_[ref.id].boxTouches == 0 && !pairs_[ref.id].treeTouch && !pairs_[ref.id].offlineTouch)
             RemovePair(ref.id);
     }
     dispatching_.clear();
@@ -866,6 +1029,19 @@ size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
     box.lowerBound.Set(center.x - radius, center.y - radius);
     box.upperBound.Set(center.x + radius, center.y + radius);
     world_->QueryAABB(&q, box);
+    // Offline triggers are only in the overlap trees.
+    struct TreeQuery {
+        Query* q;
+        b2DynamicTree* tree;
+        bool QueryCallback(int32 proxy) {
+            auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxy));
+            return !ColliderOf(f)->rt_.offline || q->ReportFixture(f);
+        }
+    };
+    for (uint32_t layers = layerMask & offlineLayers_; layers; layers &= layers - 1) {
+        TreeQuery tq{&q, trees_[std::countr_zero(layers)].get()};
+        tq.tree->Query(&tq, box);
+    }
     // The broad-phase order depends on the tree's history; the creation order does not.
     std::sort(out.begin(), out.end(), [](const Collider2D* x, const Collider2D* y) { return x->rt_.serial < y->rt_.serial; });
     return out.size();

@@ -7,6 +7,12 @@
 // side: kinematic-kinematic, kinematic-static). DispatchTriggers then delivers the enters and exits that
 // changed since the last dispatch. Switching a touching collider off (or destroying it) ends its pairs at
 // once, with exits delivered synchronously while the collider's memory is still valid.
+//
+// Colliders without a Rigidbody2D share a few static bodies, their shapes built in world space: Box2D walks
+// every body every step, and an unmoved static collider then costs it nothing. Such triggers (pickups lying
+// on the ground by the thousand) sit on disabled bodies, out of Box2D's broad phase, which would otherwise
+// offer every enemy walking over them as a pair for the layer filter to refuse; the overlap pass pairs them
+// instead. That pass keeps one tree per layer and looks only into the trees of layers the mover collides with.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,6 +26,8 @@
 class b2World;
 class b2DynamicTree;
 class b2Fixture;
+class b2Body;
+struct b2AABB;
 
 namespace engine {
 
@@ -71,6 +79,7 @@ private:
         uint32_t generation = 0;
         int boxTouches = 0;       // touching Box2D contacts between their fixtures
         bool treeTouch = false;   // touching in the non-dynamic pass
+        bool offlineTouch = false;  // touching in the pass of dynamic colliders and offline triggers
         bool reported = false;    // an enter was delivered and no exit yet
         bool dirty = false;
         bool live = false;
@@ -100,10 +109,16 @@ private:
     void RehomeSubtree(GameObject* go, Rigidbody2D* rb);
     bool IsNonDynamic(const Collider2D* c) const;
     void AddTreeProxies(Collider2D* c);
+    static b2AABB PartBox(const Collider2D* c, const b2Fixture* f);
+    void CountProxy(int layer, bool offline, int delta);
     void RemoveTreeProxies(Collider2D* c);
     void MarkMoved(Collider2D* c);
     void PushBody(Rigidbody2D* rb);
     void PushStatic(Collider2D* c);
+    void RecordLocalPose(Collider2D* c);
+    int AcquireHost(bool offline);
+    void ReleaseHost(int index);
+    void SyncHostedParts(Collider2D* c);
     void CheckShape(Collider2D* c, const Affine& world, const Affine& frameInverse);
     void WriteBack(Rigidbody2D* rb);
     void OnLayerChanged(GameObject& go);
@@ -116,6 +131,10 @@ private:
     void RemovePair(uint32_t id);
     void MarkDirty(uint32_t id);
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
+    struct TreeQuery;
+    void QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover);
+    void MoveTreeProxies();
+    void OfflinePass();
     void TreePass();
     bool PartsOverlap(const Collider2D* a, const Collider2D* b) const;
     void Deliver(Collider2D* self, Collider2D* other, bool enter);
@@ -123,7 +142,23 @@ private:
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
-    std::unique_ptr<b2DynamicTree> tree_;  // fixtures of kinematic and static bodies
+    // Shared static bodies for colliders without a Rigidbody2D, each holding at most kHostCapacity colliders
+    // (Box2D unlinks a fixture by walking its body's list, so one body for all would make that slow).
+    static constexpr int kHostCapacity = 64;
+    struct StaticHost {
+        b2Body* body = nullptr;
+        int colliders = 0;
+        bool open = false;     // listed in openHosts_
+        bool offline = false;  // a disabled body: its triggers are paired by the overlap pass alone
+    };
+    std::vector<StaticHost> hosts_;
+    std::vector<int> openHosts_[2];  // solid, offline
+    b2Body* newPairsBody_ = nullptr;
+    // Fixtures of kinematic and static bodies, one tree per layer.
+    std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
+    int treeProxies_[kLayerCount] = {};
+    int offlineProxies_[kLayerCount] = {};
+    uint32_t treeLayers_ = 0, offlineLayers_ = 0;  // layers with proxies, with offline ones
     Subscription<GameObject&> layerHook_;
     uint32_t matrix_[kLayerCount];
     float lastDt_ = 0.02f;
@@ -134,7 +169,7 @@ private:
     std::vector<Collider2D*> moved_;
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;
-    std::vector<uint32_t> treePairs_;
+    std::vector<uint32_t> treePairs_, offlinePairs_;
     std::vector<PairRef> dirty_, dispatching_, scratchPairs_;
     std::vector<ColliderShape> shapes_;
     std::vector<Collider2D*> queryHits_;

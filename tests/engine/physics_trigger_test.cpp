@@ -1,10 +1,13 @@
 // Trigger enters and exits: every body-type pairing the layer matrix allows, switch-off, destroy, switch-on
-// inside, layer changes, child colliders and events invalidated within one dispatch.
+// inside, layer changes, child colliders, events invalidated within one dispatch, and a field of hundreds of
+// bodyless triggers swept by a body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -12,6 +15,7 @@
 #include "engine/physics/box_collider2d.hpp"
 #include "engine/physics/capsule_collider2d.hpp"
 #include "engine/physics/circle_collider2d.hpp"
+#include "engine/physics/layer_mask.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
@@ -191,8 +195,13 @@ TEST_F(PhysicsTriggers, ColliderSwitchedOnInsideReportsEnter) {
 TEST_F(PhysicsTriggers, LayerChangeEndsAndRestartsContact) {
     int player = w.AddLayer("Player"), enemy = w.AddLayer("Enemy"), frozen = w.AddLayer("Frozen");
     physics->SetLayerCollision(player, frozen, false);
-    for (auto type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
-        GameObject* p = Make("Player", {0, 0}, RigidbodyType2D::Kinematic);
+    using Type = std::optional<RigidbodyType2D>;
+    const std::pair<Type, Type> pairings[] = {{RigidbodyType2D::Kinematic, RigidbodyType2D::Dynamic},
+                                              {RigidbodyType2D::Kinematic, RigidbodyType2D::Kinematic},
+                                              {RigidbodyType2D::Kinematic, std::nullopt},
+                                              {RigidbodyType2D::Dynamic, std::nullopt}};
+    for (auto [playerType, type] : pairings) {
+        GameObject* p = Make("Player", {0, 0}, playerType);
         GameObject* e = Make("Enemy", {0.3f, 0}, type);
         p->SetLayer(player);
         e->SetLayer(enemy);
@@ -338,3 +347,77 @@ TEST_F(PhysicsTriggers, OffsetCirclesOfKinematicBodiesMeetAtTheirOffsetCentres) 
 }
 
 }  // namespace
+
+// Pickups lying on the ground by the hundred (more than one shared static body holds) and two bodies sweeping
+// over them: only the layer the matrix lets meet them hears anything, each pickup exactly once in and once out;
+// one switched off or destroyed under the magnet still says goodbye, and the magnet resting inside one keeps it.
+TEST_F(PhysicsTriggers, AFieldOfBodylessTriggersMeetsOnlyTheLayersThatCollide) {
+    const int magnetLayer = w.AddLayer("Magnet"), pickupLayer = w.AddLayer("Pickup"), enemyLayer = w.AddLayer("Enemy");
+    for (int other = 0; other < engine::PhysicsWorld::kLayerCount; ++other)
+        physics->SetLayerCollision(pickupLayer, other, other == magnetLayer);
+    physics->SetLayerCollision(magnetLayer, enemyLayer, false);
+    constexpr int kPickups = 150;
+    std::vector<GameObject*> pickups;
+    for (int i = 0; i < kPickups; ++i) {
+        pickups.push_back(Make("Gem" + std::to_string(i), {static_cast<float>(i), 0}, std::nullopt, true, 0.3f));
+        pickups.back()->SetLayer(pickupLayer);
+    }
+    GameObject* magnet = Make("Magnet", {-2, 0}, RigidbodyType2D::Dynamic, true, 0.3f);
+    magnet->SetLayer(magnetLayer);
+    GameObject* enemy = Make("Enemy", {-2, 0.1f}, RigidbodyType2D::Dynamic, false, 0.3f);
+    enemy->SetLayer(enemyLayer);
+    for (GameObject* go : {magnet, enemy}) go->GetComponent<Rigidbody2D>()->SetVelocity({25, 0});  // half a gem a step
+
+    Step(4 + 2 * 20);  // the magnet is over gem 20 now
+    ASSERT_EQ(Log(pickups[20]), (Events{"enter:Magnet"}));
+    pickups[20]->GetComponent<Collider2D>()->SetEnabled(false);
+    EXPECT_EQ(Log(pickups[20]), (Events{"enter:Magnet", "exit:Magnet"}));
+    Step(2);
+    ASSERT_EQ(Log(pickups[21]), (Events{"enter:Magnet"}));
+    w.Destroy(pickups[21]);
+    Step(2);
+    EXPECT_EQ(std::count(Log(magnet).begin(), Log(magnet).end(), "exit:Gem21"), 1);
+    ASSERT_EQ(Log(pickups[22]), (Events{"enter:Magnet"}));
+    magnet->GetComponent<Rigidbody2D>()->SetVelocity({});
+    Step(10);
+    EXPECT_EQ(Log(pickups[22]), (Events{"enter:Magnet"}));  // resting inside: no exit
+    magnet->GetComponent<Rigidbody2D>()->SetVelocity({25, 0});
+    Step(2 * (kPickups - 22) + 4);
+
+    EXPECT_TRUE(Log(enemy).empty());
+    for (int i = 0; i < kPickups; ++i) {
+        if (i == 21) continue;
+        EXPECT_EQ(Log(pickups[static_cast<size_t>(i)]), (Events{"enter:Magnet", "exit:Magnet"})) << i;
+    }
+    EXPECT_EQ(Log(magnet).size(), 2u * kPickups);
+
+    // Overlap queries see them too, by layer.
+    std::vector<Collider2D*> hits;
+    EXPECT_EQ(physics->OverlapCircle({40, 0}, 1.2f, engine::LayerMask::GetMask({"Pickup"}), hits), 3u);
+    EXPECT_EQ(hits.front()->gameObject(), pickups[39]);
+    EXPECT_EQ(physics->OverlapCircle({40, 0}, 1.2f, engine::LayerMask::GetMask({"Enemy"}), hits), 0u);
+}
+
+// A bodyless collider turned solid is one Box2D stops bodies with; turned back into a trigger it reports again.
+TEST_F(PhysicsTriggers, BodylessColliderSwitchingBetweenTriggerAndSolid) {
+    GameObject* post = Make("Post", {2, 0}, std::nullopt, true);
+    GameObject* ball = Make("Ball", {0, 0}, RigidbodyType2D::Dynamic, false);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    body->SetVelocity({10, 0});
+    Step(25);
+    EXPECT_EQ(Log(post), (Events{"enter:Ball", "exit:Ball"}));
+    EXPECT_GT(ball->transform().position().x, 3.f);  // passed through the trigger
+
+    body->SetPosition({0, 0});
+    body->SetVelocity({10, 0});
+    post->GetComponent<Collider2D>()->SetIsTrigger(false);
+    Step(10);
+    EXPECT_LT(ball->transform().position().x, 1.1f);  // stopped by the post
+    EXPECT_EQ(Log(post), (Events{"enter:Ball", "exit:Ball"}));
+
+    body->SetVelocity({});
+    post->GetComponent<Collider2D>()->SetIsTrigger(true);
+    body->SetPosition({1.8f, 0});
+    Step(2);
+    EXPECT_EQ(Log(post), (Events{"enter:Ball", "exit:Ball", "enter:Ball"}));
+}
