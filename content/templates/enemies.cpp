@@ -66,7 +66,8 @@ void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
           std::tuple{"arrowSpeed", &r.arrowSpeed, NumberRange{}}})
         e.Number(key, *value, range);
     e.Int("orvel", r.orvel);
-    e.Int("pool", r.pool, engine::IntRange::AtLeast(0));
+    // A typo of a few digits too many would have the stage build millions of copies before it opens.
+    e.Int("pool", r.pool, engine::IntRange::Between(0, 1000));
     e.Int("shootingMode", r.shootingMode, engine::IntRange::Between(0, 2));
     e.Choice("element", r.element, kAuraNames, "an element or Null");
     std::vector<std::string> immune;

@@ -51,7 +51,9 @@ Record ReadRecord(engine::JsonReader level, const std::vector<Field<Record>>& fi
     Record r = FallbackRecord(fields);
     for (const Field<Record>& f : fields) {
         if (f.number) level.Number(f.name, r.*f.number, f.positive ? engine::NumberRange::Above(0) : engine::NumberRange{});
-        else level.Int(f.name, r.*f.count);
+        // Counts are summons, targets and attacks: a few digits too many would have a skill build
+        // millions of objects in one frame.
+        else level.Int(f.name, r.*f.count, engine::IntRange::Between(0, 1000));
     }
     if constexpr (requires { r.description; })
         if (const json* d = level.Find("description"); d && d->is_string()) r.description = d->template get<std::string>();

@@ -134,6 +134,8 @@ TEST_F(BadSkillTables, RecordsThatWouldBreakASkillAreRefusedAndReplacedBySafeVal
         {"summon.json", summon, "rotationSpeed", "0", 5.f},
         {"summon.json", summon, "rotationSpeed", "-2", 5.f},
         {"summon.json", summon, "rotationCircleRadius", "\"far\"", 2.f},
+        {"summon.json", summon, "summonAmount", "2.5", 1.f},
+        {"summon.json", summon, "summonAmount", "50000000", 1.f},
         {"charged.json", beam, "emittingTimeLimit", "0", 2.f},
         {"charged.json", beam, "rechargeAmountPerUnitTime", "-0.1", 0.05f},
         {"charged.json", beam, "damageMultiplier", "true", 1.f},
@@ -152,7 +154,9 @@ TEST_F(BadSkillTables, RecordsThatWouldBreakASkillAreRefusedAndReplacedBySafeVal
         float got = 0;
         if (std::string(c.file) == "summon.json") {
             const auto& r = t.summon.at("skill_Bad")[0];
-            got = std::string(c.field) == "rotationSpeed" ? r.rotationSpeed : r.rotationCircleRadius;
+            got = std::string(c.field) == "rotationSpeed"  ? r.rotationSpeed
+                  : std::string(c.field) == "summonAmount" ? static_cast<float>(r.summonAmount)
+                                                            : r.rotationCircleRadius;
         } else if (std::string(c.file) == "charged.json") {
             const auto& r = t.charged.at("skill_Bad")[0];
             got = std::string(c.field) == "emittingTimeLimit" ? r.emittingTimeLimit
