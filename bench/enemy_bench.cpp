@@ -1,9 +1,16 @@
-// The enemy peak: the real stage with every enemy crowded round the player, chasing, 30 take-outs and
-// 30 deaths (through the death animation and back into the pool) a second, and two hits per enemy per
-// second with their damage numbers, the drops picked up between frames. Simulation only (every module but rendering), one frame per
-// iteration at 60 frames a second. Counters: the enemies on the field and the allocations of a frame
-// (a steady frame should make none); with archers, the arrows in flight on average. The second argument 1 gives every hit the next element of a
-// rotation through all eight, so auras, merges, reactions, their effect areas and chains run too.
+// The enemy peak: the real stage with the field crowded round the player, chasing, 30 kills a second
+// (through the death animation and back into the pool) and newcomers walking in from the spawn ring to
+// keep the field at its size (whatever took the others out: the kills, the character's own attacks and
+// reactions), two hits per crowding enemy per second with their damage numbers, the drops picked up
+// between frames. Archers stand off at their stopping distance, where they shoot: they are fielded there,
+// and the hits land on the crowd that presses the player (a hit pauses an archer and breaks its draw, so
+// hit twice a second it would never loose an arrow); the kills take archers out like everyone else. A
+// template whose enemies are all out passes its turn to the next, so the pools field what is asked.
+// Simulation only (every module but rendering), one frame per iteration at 60 frames a second.
+// Counters: the enemies on the field (alive) and dying, the allocations of a frame (a steady frame
+// should make none), the arrows in flight on average. The second argument 1 gives every hit the next
+// element of a rotation through all eight, so auras, merges, reactions, their effect areas and chains
+// run too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +41,8 @@
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
+#include "game/enemies/ranged_enemy.hpp"
+#include "game/enemies/ranged_shield_enemy.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
@@ -121,25 +130,48 @@ void BM_EnemyPeak(benchmark::State& state) {
 
         engine::GameObject* player = world.FindWithTag("Player");
         const engine::Vec3 centre = player->transform().position();
+        // How far an enemy of the template stands off to shoot, or 0 for one that closes in.
+        auto standOff = [](const engine::GameObject* go) {
+            if (const auto* r = go->GetComponent<game::RangedEnemy>()) return r->stopDistance;
+            if (const auto* r = go->GetComponent<game::RangedShieldEnemy>()) return r->stopDistance;
+            return 0.f;
+        };
         auto fieldOne = [&](int i, float radius) {
             const float a = engine::Random::Range(0.f, 6.2831853f);
-            const engine::Vec3 at{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius, 0};
-            engine::GameObject* go = pools->GetFromPool(names[i % names.size()], at, {}, 1.5f);
+            engine::Vec3 at{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius, 0};
+            // A template whose enemies are all out (the shielded ones take two kills) passes its turn to the
+            // next one with an idle enemy, so the field holds what it claims.
+            engine::GameObject* go = nullptr;
+            for (size_t k = 0; !go && k < names.size(); ++k)
+                go = pools->GetFromPool(names[(static_cast<size_t>(i) + k) % names.size()], at, {}, 1.5f);
+            if (!go) return go;
+            if (const float range = standOff(go); range > 0.f) {
+                const float r = range * engine::Random::Range(0.8f, 0.95f);
+                at = {centre.x + std::cos(a) * r, centre.y + std::sin(a) * r, 0};
+                go->transform().SetPosition(at);
+            }
             // The reactions' own damage (effect areas, charges) must not thin the field the benchmark
             // holds: only the scheduled kills take enemies out.
-            if (go && rotatingElements) {
+            if (rotatingElements) {
                 auto* e = go->GetComponent<game::BasicEnemy>();
                 e->maxHP = e->currentHP = 1e5f;
             }
             return go;
         };
-        std::vector<game::BasicEnemy*> live;
+        // Everyone fielded (for the kills) and the ones that close in (for the hits).
+        std::vector<game::BasicEnemy*> live, crowd;
+        auto track = [&](engine::GameObject* go) {
+            auto* e = go->GetComponent<game::BasicEnemy>();
+            if (std::find(live.begin(), live.end(), e) != live.end()) return;
+            live.push_back(e);
+            if (standOff(go) == 0.f) crowd.push_back(e);
+        };
+        live.reserve(static_cast<size_t>(field) * 2);
+        crowd.reserve(static_cast<size_t>(field) * 2);
         for (int i = 0; live.size() < static_cast<size_t>(field) && i < field * 4; ++i)
-            if (engine::GameObject* go = fieldOne(i, engine::Random::Range(1.5f, 6.f)))
-                live.push_back(go->GetComponent<game::BasicEnemy>());
-        live.reserve(live.size() * 2);
+            if (engine::GameObject* go = fieldOne(i, engine::Random::Range(1.5f, 6.f))) track(go);
 
-        size_t next = 0, spawnIndex = 0, hitCount = 0;
+        size_t nextHit = 0, nextKill = 0, spawnIndex = 0, hitCount = 0;
         static constexpr game::ElementType kRotation[] = {
             game::ElementType::Undril, game::ElementType::Fyrel,  game::ElementType::Glacil,
             game::ElementType::Voltic, game::ElementType::Terral, game::ElementType::Zephal,
@@ -148,24 +180,35 @@ void BM_EnemyPeak(benchmark::State& state) {
             return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
         };
         long long frames = 0, allocations = 0, arrowSamples = 0, arrowTotal = 0;
-        // Two hits per enemy per second; every other frame one of them kills and one enemy comes in.
+        // Two hits per crowding enemy per second; every other frame one enemy is killed; newcomers refill.
         auto tick = [&] {
             if (auto* gm = game::GameManager::instance.Get()) gm->currentHP = 1e9f;
-            const size_t hits = (live.size() * 2 + 59) / 60;
-            for (size_t h = 0; h < hits && !live.empty(); ++h) {
-                game::BasicEnemy* e = live[next++ % live.size()];
-                if (e->gameObject()->activeSelf()) e->TakeDamage(1, hitElement(), false, true);
+            // The lists keep enemies that went back to their pool; the hits and kills land on fielded ones.
+            auto fielded = [](const game::BasicEnemy* e) { return e->gameObject()->activeSelf() && e->canReceiveAttack; };
+            const size_t hits = (static_cast<size_t>(std::count_if(crowd.begin(), crowd.end(), fielded)) * 2 + 59) / 60;
+            for (size_t h = 0, tries = 0; h < hits && tries < crowd.size(); ++tries) {
+                game::BasicEnemy* e = crowd[nextHit++ % crowd.size()];
+                if (!fielded(e)) continue;
+                e->TakeDamage(1, hitElement(), false, true);
+                ++h;
             }
             if (frames % 2 == 0 && !live.empty()) {
-                game::BasicEnemy* e = live[next++ % live.size()];
-                if (e->gameObject()->activeSelf() && e->canReceiveAttack)
+                for (size_t tries = 0; tries < live.size(); ++tries) {
+                    game::BasicEnemy* e = live[nextKill++ % live.size()];
+                    if (!fielded(e)) continue;
                     e->TakeDamage(1e6f, game::ElementType::Physical, false, false);
-                if (engine::GameObject* go = fieldOne(static_cast<int>(spawnIndex++), 11.f)) {
-                    auto* fresh = go->GetComponent<game::BasicEnemy>();
-                    if (live.size() < live.capacity() && std::find(live.begin(), live.end(), fresh) == live.end())
-                        live.push_back(fresh);
+                    break;
                 }
             }
+            // Newcomers walk in from the spawn ring to replace the slain, and the ones the character's own
+            // attacks and reactions take out: the field is topped up to its size, a few a frame.
+            size_t onField = static_cast<size_t>(std::count_if(live.begin(), live.end(), fielded));
+            for (int k = 0; k < 4 && onField < static_cast<size_t>(field); ++k, ++onField)
+                if (engine::GameObject* go = fieldOne(static_cast<int>(spawnIndex++), 11.f)) {
+                    if (live.size() < live.capacity()) track(go);
+                } else {
+                    break;
+                }
             world.Frame(kDt);
             ++frames;
         };
@@ -195,9 +238,13 @@ void BM_EnemyPeak(benchmark::State& state) {
             tick();
             allocations += gAllocations.load(std::memory_order_relaxed) - before;
         }
-        int active = 0;
-        for (game::BasicEnemy* e : live) active += e->gameObject()->activeSelf() ? 1 : 0;
+        int active = 0, dying = 0;
+        for (game::BasicEnemy* e : live) {
+            active += e->gameObject()->activeSelf() && e->canReceiveAttack ? 1 : 0;
+            dying += e->gameObject()->activeSelf() && !e->canReceiveAttack ? 1 : 0;
+        }
         state.counters["enemies"] = active;
+        state.counters["dying"] = dying;
         state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
         state.counters["arrows"] = arrowSamples ? static_cast<double>(arrowTotal) / arrowSamples : 0;
     }
