@@ -9,20 +9,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Builds the tree like the library's own parser and keeps the parser's complaint, which the
-// exception-free parse would throw away.
-template <class Tree>
-class KeepingSax : public nlohmann::detail::json_sax_dom_parser<Tree> {
-public:
-    explicit KeepingSax(Tree& root) : nlohmann::detail::json_sax_dom_parser<Tree>(root, false) {}
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
-        message = ex.what();
-        return nlohmann::detail::json_sax_dom_parser<Tree>::parse_error(position, token, ex);
-    }
-    std::string message;
-};
-
 // "[json.exception.parse_error.101] parse error at line 1, column 3: ..." without the library's tag.
 std::string WithoutTag(std::string message) {
     if (message.starts_with("[json.exception.")) {
@@ -32,26 +18,53 @@ std::string WithoutTag(std::string message) {
     return message.empty() ? "not valid JSON" : message;
 }
 
-const char* WhatItHolds(nlohmann::detail::value_t type) {
-    switch (type) {
-    case nlohmann::detail::value_t::array: return "it holds an array";
-    case nlohmann::detail::value_t::string: return "it holds a text";
-    case nlohmann::detail::value_t::boolean: return "it holds true or false";
-    case nlohmann::detail::value_t::null: return "it holds null";
-    default: return "it holds a number";
+// Follows a parse only for its complaint: the exception-free parse tells that a text is broken, not
+// where or why. Broken texts are rare, so they are simply read a second time with this.
+template <class Tree>
+class ParseComplaint : public nlohmann::json_sax<Tree> {
+public:
+    using String = typename Tree::string_t;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(typename Tree::number_integer_t) override { return true; }
+    bool number_unsigned(typename Tree::number_unsigned_t) override { return true; }
+    bool number_float(typename Tree::number_float_t, const String&) override { return true; }
+    bool string(String&) override { return true; }
+    bool binary(typename Tree::binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(String&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const typename Tree::exception& ex) override {
+        message = ex.what();
+        return false;
     }
+    std::string message;
+};
+
+template <class Tree>
+const char* WhatItHolds(const Tree& value) {
+    if (value.is_array()) return "it holds an array";
+    if (value.is_string()) return "it holds a text";
+    if (value.is_boolean()) return "it holds true or false";
+    if (value.is_null()) return "it holds null";
+    return "it holds a number";
 }
 
 template <class Tree>
 std::optional<Tree> Parse(std::string_view text, JsonFileProblem* problem) {
-    Tree root;
-    KeepingSax<Tree> sax(root);
-    if (!Tree::sax_parse(text, &sax) || sax.is_errored()) {
-        if (problem) *problem = {JsonFileProblem::Kind::Syntax, WithoutTag(sax.message)};
+    Tree root = Tree::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        if (problem) {
+            ParseComplaint<Tree> complaint;
+            Tree::sax_parse(text, &complaint);
+            *problem = {JsonFileProblem::Kind::Syntax, WithoutTag(complaint.message)};
+        }
         return std::nullopt;
     }
     if (!root.is_object()) {
-        if (problem) *problem = {JsonFileProblem::Kind::NotObject, WhatItHolds(root.type())};
+        if (problem) *problem = {JsonFileProblem::Kind::NotObject, WhatItHolds(root)};
         return std::nullopt;
     }
     return root;

@@ -47,6 +47,11 @@ TEST_F(JsonFile, EachFailureLogsOneMessageNamingTheFileWhatIsWrongAndTheFallback
         {"{\"big\": 1e999}", "is not a JSON object (number overflow"},
         {"[1, 2]", "is not a JSON object (it holds an array)"},
         {"\"text\"", "is not a JSON object (it holds a text)"},
+        {"true", "is not a JSON object (it holds true or false)"},
+        {"null", "is not a JSON object (it holds null)"},
+        {"-2.5", "is not a JSON object (it holds a number)"},
+        {"{\"a\": 1} {\"b\": 2}", "is not a JSON object (parse error at line 1, column 10"},
+        {"{\"a\": \"\xff\"}", "is not a JSON object (parse error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "<no file>");
@@ -87,7 +92,13 @@ TEST_F(JsonFile, AGoodObjectLoadsQuietlyAndAnAbsentOptionalFileLogsAtItsOwnLevel
     engine::JsonFileProblem problem;
     EXPECT_FALSE(engine::ParseJsonObject("{", &problem));
     EXPECT_EQ(problem.kind, engine::JsonFileProblem::Kind::Syntax);
+    EXPECT_TRUE(problem.detail.starts_with("parse error at line 1, column 2")) << problem.detail;
     EXPECT_EQ(log.Entries().size(), 2u) << "the plain parse logs nothing";
+
+    EXPECT_FALSE(engine::LoadOrderedJsonObject("{\"z\": 1,", "links", quiet));
+    ASSERT_EQ(log.Entries().size(), 3u);
+    EXPECT_TRUE(log.Entries()[2].message.starts_with("links is not a JSON object (parse error at line 1, column 9"))
+        << log.Entries()[2].message;
 }
 
 JsonReader::Options Opts(std::string keeps = "kept") {
