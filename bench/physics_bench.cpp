@@ -87,6 +87,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
     } listener;
     b2World world({0, 0});
     world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(engine::PhysicsWorld().box2d().GetContinuousPhysics());  // as the engine runs it
     world.SetContactListener(&listener);
     auto add = [&](int i, float x, float y, bool sensor) {
         b2BodyDef bd;

@@ -4,7 +4,10 @@
 //  - BM_RingEngineStep / BM_RingBareBox2DStep: the physics step of the crowd of physics_bench (1,000
 //    dynamic circles, 200 kinematic sensors) plus a ring of 7 summon sensors turning about the centre,
 //    through the engine (the ring object turns; its children's colliders follow) and through bare Box2D
-//    (the summon bodies are moved to the same places each step).
+//    built as the engine builds it (same bodies, masses, friction, filter hook, sleeping and collision
+//    settings; the summon bodies are posed at the same places and angles each step). Both count the
+//    touching sensor contacts in Box2D's contact list ("box2dTouching", equal when the worlds match);
+//    the engine's "touching" also holds the sensor pairs with no dynamic side, which Box2D never pairs.
 //  - BM_SkillRun: a whole 900 s run per character, headless without drawing, played by the skilled
 //    scripted player of scripted_run.hpp (it fights, dashes, heals at the shrines and answers every
 //    choice panel), so the kits come into play. It prints the real-time factor, the level reached, the
@@ -13,6 +16,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -135,19 +139,34 @@ float DriftY(int i) { return Coord(i, 11) * 0.2f; }
 // The ring's angle at a step: one turn in 1.8 s.
 float RingAngle(int step) { return static_cast<float>(step) * kDt * 200.f; }
 
+int TouchingSensorContacts(b2World& world) {
+    int n = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching() && (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) ++n;
+    return n;
+}
+
 void BM_RingEngineStep(benchmark::State& state) {
     engine::World w;
     auto* physics = w.AddModule(std::make_unique<engine::PhysicsWorld>());
+    // Each object is made off and switched on when complete, as a pooled copy is, so its body and shape
+    // are built once with their final values.
+    auto make = [&](const char* name, engine::GameObject* parent) {
+        engine::GameObject* go = w.CreateObject(name, parent);
+        go->SetActive(false);
+        return go;
+    };
     for (int i = 0; i < kBodies; ++i) {
-        engine::GameObject* go = w.CreateObject("Enemy");
+        engine::GameObject* go = make("Enemy", nullptr);
         go->transform().SetPosition({Coord(i, 1), Coord(i, 2), 0});
         auto* rb = go->AddComponent<engine::Rigidbody2D>();
         rb->SetFixedRotation(true);
         rb->SetVelocity({DriftX(i), DriftY(i)});
         go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
+        go->SetActive(true);
     }
     for (int i = 0; i < kSensors; ++i) {
-        engine::GameObject* go = w.CreateObject("Bolt");
+        engine::GameObject* go = make("Bolt", nullptr);
         go->transform().SetPosition({Coord(i, 3), Coord(i, 4), 0});
         auto* rb = go->AddComponent<engine::Rigidbody2D>();
         rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
@@ -155,16 +174,18 @@ void BM_RingEngineStep(benchmark::State& state) {
         auto* c = go->AddComponent<engine::CircleCollider2D>();
         c->SetRadius(0.6f);
         c->SetIsTrigger(true);
+        go->SetActive(true);
     }
     engine::GameObject* ring = w.CreateObject("Ring");
     for (int i = 0; i < kSummons; ++i) {
-        engine::GameObject* s = w.CreateObject("Summon", ring);
+        engine::GameObject* s = make("Summon", ring);
         const float a = static_cast<float>(i) * 360.f / kSummons * engine::mathf::kDeg2Rad;
         s->transform().SetLocalPosition({kRingRadius * std::sin(a), kRingRadius * std::cos(a), 0});
         s->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
         auto* c = s->AddComponent<engine::CircleCollider2D>();
         c->SetRadius(0.4f);
         c->SetIsTrigger(true);
+        s->SetActive(true);
     }
     int step = 0;
     auto advance = [&] {
@@ -175,11 +196,18 @@ void BM_RingEngineStep(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) advance();
     for (auto _ : state) advance();
     state.counters["touching"] = static_cast<double>(physics->touchingPairCount());
+    state.counters["box2dTouching"] = TouchingSensorContacts(physics->box2d());
 }
 BENCHMARK(BM_RingEngineStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 void BM_RingBareBox2DStep(benchmark::State& state) {
-    struct Listener : b2ContactListener {
+    // What the engine hands Box2D: a contact filter asked for every new pair and a listener told of every
+    // begin and end (both on one layer here, so every pair collides).
+    struct Hooks : b2ContactFilter, b2ContactListener {
+        uint32_t matrix[32];
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            return (matrix[a->GetUserData().pointer & 31] >> (b->GetUserData().pointer & 31)) & 1u;
+        }
         int touching = 0;
         void BeginContact(b2Contact* c) override {
             if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++touching;
@@ -187,15 +215,18 @@ void BM_RingBareBox2DStep(benchmark::State& state) {
         void EndContact(b2Contact* c) override {
             if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) --touching;
         }
-    } listener;
+    } hooks;
+    std::fill(std::begin(hooks.matrix), std::end(hooks.matrix), 0xFFFFFFFFu);
     b2World world({0, 0});
     world.SetAllowSleeping(false);
-    world.SetContactListener(&listener);
+    world.SetContinuousPhysics(engine::PhysicsWorld().box2d().GetContinuousPhysics());
+    world.SetContactFilter(&hooks);
+    world.SetContactListener(&hooks);
     auto add = [&](float x, float y, float vx, float vy, bool sensor, float radius) {
         b2BodyDef bd;
         bd.type = sensor ? b2_kinematicBody : b2_dynamicBody;
         bd.position.Set(x, y);
-        bd.fixedRotation = true;
+        bd.fixedRotation = !sensor;
         bd.allowSleep = false;
         bd.linearVelocity.Set(vx, vy);
         b2Body* b = world.CreateBody(&bd);
@@ -204,8 +235,15 @@ void BM_RingBareBox2DStep(benchmark::State& state) {
         b2FixtureDef fd;
         fd.shape = &circle;
         fd.density = 1;
+        fd.friction = 0;
         fd.isSensor = sensor;
         b->CreateFixture(&fd);
+        if (!sensor) {  // the authored mass of 1
+            b2MassData md;
+            b->GetMassData(&md);
+            md.mass = 1;
+            b->SetMassData(&md);
+        }
         return b;
     };
     for (int i = 0; i < kBodies; ++i) add(Coord(i, 1), Coord(i, 2), DriftX(i), DriftY(i), false, 0.3f);
@@ -217,13 +255,15 @@ void BM_RingBareBox2DStep(benchmark::State& state) {
         const float ring = RingAngle(step++);
         for (int i = 0; i < kSummons; ++i) {
             const float a = (static_cast<float>(i) * 360.f / kSummons - ring) * engine::mathf::kDeg2Rad;
-            summons[static_cast<size_t>(i)]->SetTransform({kRingRadius * std::sin(a), kRingRadius * std::cos(a)}, 0);
+            summons[static_cast<size_t>(i)]->SetTransform({kRingRadius * std::sin(a), kRingRadius * std::cos(a)},
+                                                          ring * engine::mathf::kDeg2Rad);
         }
         world.Step(kDt, 8, 3);
     };
     for (int i = 0; i < 10; ++i) advance();
     for (auto _ : state) advance();
-    state.counters["touching"] = listener.touching;
+    state.counters["touching"] = hooks.touching;
+    state.counters["box2dTouching"] = TouchingSensorContacts(world);
 }
 BENCHMARK(BM_RingBareBox2DStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 

@@ -95,6 +95,10 @@ PhysicsWorld::PhysicsWorld()
     world_->SetContactFilter(callbacks_.get());
     world_->SetContactListener(callbacks_.get());
     world_->SetAllowSleeping(false);
+    // Discrete collision only: nothing solid moves far enough in one step to pass through what it must
+    // not (docs/architecture.md, Physics), and the time-of-impact pass would otherwise run for every body
+    // pressed against a kinematic one, which dying and frozen enemies are.
+    world_->SetContinuousPhysics(false);
     std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
     if (World::Exists()) layerHook_ = {World::Current().layerChanged, [this](GameObject& go) { OnLayerChanged(go); }};
     bodies_.reserve(1024);

@@ -1,5 +1,6 @@
 #pragma once
-// The 2D physics module over Box2D 2.4.1 (zero gravity, no sleeping so no contact goes unseen).
+// The 2D physics module over Box2D 2.4.1 (zero gravity, no sleeping so no contact goes unseen, discrete
+// collision detection).
 //
 // Each fixed step: transforms that game code wrote are pushed into the bodies, move-position requests are
 // turned into one-step velocities, Box2D steps, dynamic and kinematic bodies write their poses back into

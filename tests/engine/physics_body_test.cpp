@@ -232,6 +232,51 @@ TEST_F(PhysicsBodies, BodyAddedLaterCarriesTheStaticCollider) {
     EXPECT_EQ(physics->OverlapCircle({1, 0}, 0.1f, hits), 1u);
 }
 
+// Collision is discrete, so what keeps a fast body out of a thin obstacle is that it never moves past the
+// obstacle's middle in one step. The fastest thing that must stop is the dash at the top shop speed
+// (5 x 1.5 x 3 = 22.5 units a second, 0.45 a step) on the character's feet circle (radius 0.3); the
+// thinnest solid pieces it meets are 0.5 deep (the lobby's bench, a shrine's base), and a frozen enemy is
+// a kinematic circle. Head on and at a slant, held at full speed for a second against the obstacle.
+TEST_F(PhysicsBodies, TheFastestDashStopsAtTheThinnestObstacles) {
+    struct Case {
+        const char* what;
+        bool box;               // else a circle of radius 0.35
+        bool body;              // carried by a Rigidbody2D (else a bodyless static collider)
+        RigidbodyType2D type;
+        Vec2 direction;
+    };
+    const Case cases[] = {
+        {"bodyless box, head on", true, false, RigidbodyType2D::Static, {1, 0}},
+        {"bodyless box, slanting", true, false, RigidbodyType2D::Static, {0.8f, 0.6f}},
+        {"static body box", true, true, RigidbodyType2D::Static, {1, 0}},
+        {"kinematic box", true, true, RigidbodyType2D::Kinematic, {1, 0}},
+        {"kinematic circle (a frozen enemy)", false, true, RigidbodyType2D::Kinematic, {1, 0}},
+    };
+    constexpr float kDashSpeed = 22.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = w.CreateObject("Obstacle");
+        wall->transform().SetPosition({0, 0, 0});
+        if (c.body) wall->AddComponent<Rigidbody2D>()->SetBodyType(c.type);
+        if (c.box) wall->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 40.f});
+        else wall->AddComponent<CircleCollider2D>()->SetRadius(0.35f);
+        // Start a whole number of steps plus a sliver away, the worst phase for a discrete step.
+        const Vec2 start = Vec2{-c.direction.x, -c.direction.y} * (0.25f + 0.3f + 4 * 0.45f + 0.01f);
+        GameObject* player = Make("Player", start, true, 0.3f);
+        auto* rb = player->GetComponent<Rigidbody2D>();
+        rb->SetMass(4);
+        rb->SetFixedRotation(true);
+        for (int i = 0; i < 50; ++i) {
+            rb->SetVelocity(c.direction * kDashSpeed);
+            Step();
+        }
+        EXPECT_LT(player->transform().position().x, 0.f) << "passed through to x = " << player->transform().position().x;
+        w.Destroy(player);
+        w.Destroy(wall);
+        Step();
+    }
+}
+
 TEST(PhysicsWithoutModule, ComponentsWarnAndDoNothing) {
     engine::World w;
     engine::log::Capture cap;
