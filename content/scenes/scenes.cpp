@@ -4,6 +4,7 @@
 #include "content/scenes/stage_enemies.hpp"
 #include "content/scenes/stage_effects.hpp"
 #include "content/templates/audio_services.hpp"
+#include "content/templates/enemies.hpp"
 #include "content/templates/game_templates.hpp"
 #include "content/scenes/lobby_room.hpp"
 #include "content/scenes/stage_shrines.hpp"
@@ -48,6 +49,7 @@ void EffectPools(engine::World& w, const GameTemplates& t) {
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
     pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
     AddStageEffectPools(w, *pools);
+    AddEnemyArrowPools(w, *pools);
 }
 
 // A short line of help at the top of the lobby for a first-time player. It stays above the lobby's

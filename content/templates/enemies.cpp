@@ -36,6 +36,7 @@
 #include "game/enemies/ranged_shield_enemy.hpp"
 #include "game/enemies/shield_enemy.hpp"
 #include "game/enemies/shooting_animation_event.hpp"
+#include "game/pooling/pool_manager.hpp"
 
 namespace content {
 namespace {
@@ -65,9 +66,10 @@ void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
           std::tuple{"stopDistance", &r.stopDistance, NumberRange{}}, std::tuple{"shootingCooldown", &r.shootingCooldown, NumberRange{}},
           std::tuple{"arrowSpeed", &r.arrowSpeed, NumberRange{}}})
         e.Number(key, *value, range);
-    e.Int("orvel", r.orvel);
+    e.Int("orvel", r.orvel, engine::IntRange::AtLeast(0));
     // A typo of a few digits too many would have the stage build millions of copies before it opens.
     e.Int("pool", r.pool, engine::IntRange::Between(0, 1000));
+    e.Int("arrowPool", r.arrowPool, engine::IntRange::Between(0, 1000));
     e.Int("shootingMode", r.shootingMode, engine::IntRange::Between(0, 2));
     e.Choice("element", r.element, kAuraNames, "an element or Null");
     std::vector<std::string> immune;
@@ -164,10 +166,11 @@ std::shared_ptr<engine::AnimatorController> MakeController(const std::string& na
     return c;
 }
 
-// One arrow template per world and speed.
-engine::GameObject* ArrowFor(engine::World& w, float speed) {
+// Each shooter's own arrow template, tagged with the pool its arrows come from.
+engine::GameObject* ArrowFor(engine::World& w, const EnemyRecord& record) {
     engine::GameObject* arrow = BuildEnemyArrowTemplate(w);
-    arrow->GetComponent<game::EnemyProjectiles>()->speed = speed;
+    arrow->SetTag(EnemyArrowPoolTag(record.name));
+    arrow->GetComponent<game::EnemyProjectiles>()->speed = record.arrowSpeed;
     return arrow;
 }
 
@@ -201,6 +204,21 @@ engine::GameObject* BuildEnemyArrowTemplate(engine::World& w) {
     return arrow;
 }
 
+std::string EnemyArrowPoolTag(const std::string& enemyName) { return "EnemyArrow-" + enemyName; }
+
+void AddEnemyArrowPools(engine::World& w, game::PoolManager& pools) {
+    const EnemyRoster& roster = StageEnemyRoster();
+    const auto& templates = EnemyTemplates(w);
+    for (size_t i = 0; i < roster.roster.size() && i < templates.size(); ++i) {
+        const engine::GameObject* enemy = templates[i].Get();
+        if (!enemy) continue;
+        engine::GameObject* arrow = nullptr;
+        if (const auto* archer = enemy->GetComponent<game::RangedEnemy>()) arrow = archer->projectilePrefab.Get();
+        if (const auto* archer = enemy->GetComponent<game::RangedShieldEnemy>()) arrow = archer->projectilePrefab.Get();
+        if (arrow) pools.pools.push_back({arrow->tag(), arrow, roster.roster[i].arrowPool});
+    }
+}
+
 EnemyRoster BuiltInEnemyRoster() {
     using E = game::ElementType;
     EnemyRoster r;
@@ -232,6 +250,7 @@ EnemyRoster BuiltInEnemyRoster() {
     r.roster.back().ranged = true;
     r.roster.back().stopDistance = 5.5f;
     r.roster.back().shootingMode = 1;
+    r.roster.back().arrowPool = 100;
     add("Cragguard", "Brute", 160, 8, 0.52f, 2.5f, E::Terral, 3, 2, 30, 0.42f, 0.8f);
     r.roster.back().shielded = true;
     add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
@@ -243,6 +262,7 @@ EnemyRoster BuiltInEnemyRoster() {
     r.roster.back().shieldHP = 1500;
     r.roster.back().stopDistance = 6;
     r.roster.back().shootingMode = 2;
+    r.roster.back().arrowPool = 30;
     r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
     r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Magmaslime", "Sparkwisp", "Droplet", "Frostbat"};
     r.eliteEnemies = {"Stonebrute"};
@@ -337,7 +357,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         shieldedArcher->stopDistance = record.stopDistance;
         shieldedArcher->shootingCooldown = record.shootingCooldown;
         shieldedArcher->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
-        shieldedArcher->projectilePrefab = ArrowFor(w, record.arrowSpeed);
+        shieldedArcher->projectilePrefab = ArrowFor(w, record);
         shieldedArcher->shouldDropChest = record.dropsChest;
         if (record.dropsChest) shieldedArcher->chestPrefab = ChestTemplate(w);
         enemy = shieldedArcher;
@@ -346,7 +366,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         archer->stopDistance = record.stopDistance;
         archer->shootingCooldown = record.shootingCooldown;
         archer->shootingMode = static_cast<game::ShootingMode>(record.shootingMode);
-        archer->projectilePrefab = ArrowFor(w, record.arrowSpeed);
+        archer->projectilePrefab = ArrowFor(w, record);
         enemy = archer;
     } else if (record.shielded) {
         auto* guard = root->AddComponent<game::ShieldEnemy>();

@@ -12,6 +12,10 @@
 #include "game/elements/element_type.hpp"
 #include "game/enemies/wave_tuning.hpp"
 
+namespace game {
+class PoolManager;
+}
+
 namespace content {
 
 struct EnemyRecord {
@@ -32,6 +36,7 @@ struct EnemyRecord {
     bool ranged = false;
     float stopDistance = 5, shootingCooldown = 5, arrowSpeed = 6;
     int shootingMode = 0;  // 0 one arrow, 1 three, 2 five
+    int arrowPool = 0;     // arrows made when the stage opens; the pool grows if a fight needs more
     // Shielded enemies (kind "shield") carry a shield of these points in front of their hit points.
     bool shielded = false;
     float shieldHP = 500;
@@ -57,6 +62,10 @@ const EnemyRoster& StageEnemyRoster();
 
 // The enemies' arrow: a trigger that flies, hurts the player or the decoy, and fades on a hit.
 engine::GameObject* BuildEnemyArrowTemplate(engine::World& world);
+// The pool tag (and engine tag) of a shooter's arrows: "EnemyArrow-" and the enemy's name.
+std::string EnemyArrowPoolTag(const std::string& enemyName);
+// One pool per shooting template of the roster, sized by its record's arrowPool.
+void AddEnemyArrowPools(engine::World& world, game::PoolManager& pools);
 
 // One template per record, named after it, tagged "Enemy" on the layer "Enemy".
 engine::GameObject* BuildEnemyTemplate(engine::World& world, const EnemyRecord& record);

@@ -4,10 +4,12 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
 
@@ -17,7 +19,15 @@ void EnemyProjectiles::DeclareOperations(engine::Operations<EnemyProjectiles>& o
     ops.Add<&EnemyProjectiles::DestroySelf>("DestroySelf");
 }
 
-void EnemyProjectiles::Start() { engine::Destroy(gameObject(), kLifetime); }
+void EnemyProjectiles::OnEnable() {
+    firedAt_ = engine::Time::time();
+    // The last flight's hit switched the collider off; the animator starts over on its own.
+    if (auto* c = gameObject()->GetComponent<engine::Collider2D>()) c->SetEnabled(true);
+}
+
+void EnemyProjectiles::Update() {
+    if (engine::Time::time() - firedAt_.value >= kLifetime) DestroySelf();
+}
 
 void EnemyProjectiles::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other) return;
@@ -47,6 +57,13 @@ void EnemyProjectiles::SetDirection(engine::Vec2 direction) {
     transform().SetRotation(engine::Rotation{degrees, false});
 }
 
-void EnemyProjectiles::DestroySelf() { engine::Destroy(gameObject()); }
+void EnemyProjectiles::DestroySelf() {
+    engine::GameObject* go = gameObject();
+    // The hit animation's end and the lifetime can both fall in one frame: the second finds it gone.
+    if (!go->Alive() || !go->activeSelf()) return;
+    PoolManager* pools = PoolManager::Instance.Get();
+    if (pools && pools->HasPool(go->tag())) pools->ReturnToPool(go);
+    else engine::Destroy(go);
+}
 
 }  // namespace game

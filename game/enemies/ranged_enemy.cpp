@@ -8,6 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
+#include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
 
 namespace game {
@@ -66,12 +67,25 @@ void RangedEnemy::Volley(BasicEnemy& e, ShootingMode mode, engine::GameObject* p
     for (int i = 0; i < n; ++i) Arrow(e, prefab, {aim.x, aim.y}, angles[i]);
 }
 
+engine::GameObject* RangedEnemy::TakeArrow(const engine::GameObject& prefab, engine::Vec3 at) {
+    PoolManager* pools = PoolManager::Instance.Get();
+    if (pools && pools->HasPool(prefab.tag())) return pools->SpawnFromPool(prefab.tag(), at, engine::Rotation{});
+    // Without a pool the arrows still fly, each made for its shot; said once, not once a volley.
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        engine::log::Warning("No arrow pool \"" + prefab.tag() + "\" in the scene; enemy arrows are made one by one");
+    }
+    return engine::Instantiate(&prefab, at, engine::Rotation{});
+}
+
 void RangedEnemy::Arrow(BasicEnemy& e, engine::GameObject* prefab, engine::Vec2 direction, float angleOffset) {
     if (!prefab) return;
     const float a = angleOffset * 3.14159265f / 180.f;
     const engine::Vec2 d{direction.x * std::cos(a) - direction.y * std::sin(a),
                          direction.x * std::sin(a) + direction.y * std::cos(a)};
-    engine::GameObject* arrow = engine::Instantiate(prefab, e.transform().position(), engine::Rotation{});
+    engine::GameObject* arrow = TakeArrow(*prefab, e.transform().position());
+    if (!arrow) return;
     if (auto* p = arrow->GetComponent<EnemyProjectiles>()) {
         p->damage = e.attack;
         p->SetDirection(d);

@@ -2,7 +2,8 @@
 // An enemy that keeps its distance: it walks toward its target until it is within stopDistance, then
 // stands and starts its "Shooting" animation whenever the cooldown allows. The animation's event
 // (through ShootingAnimationEvent) releases a volley of one, three or five arrows in a fan, aimed at
-// where the target stands at that moment; each arrow carries the enemy's current attack.
+// where the target stands at that moment; each arrow carries the enemy's current attack. The arrows
+// come from the stage's PoolManager under their template's tag.
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
@@ -41,6 +42,9 @@ public:
     static void StartShooting(BasicEnemy& shooter, float shootingCooldown, float& lastShootTime);
     static void Volley(BasicEnemy& shooter, ShootingMode mode, engine::GameObject* prefab);
     static void Arrow(BasicEnemy& shooter, engine::GameObject* prefab, engine::Vec2 direction, float angleOffset);
+    // One arrow of the template at `at`: from the stage's pool under the template's tag, or a new copy
+    // when no pool has that tag.
+    static engine::GameObject* TakeArrow(const engine::GameObject& prefab, engine::Vec3 at);
 
 private:
     engine::RuntimeOnly<int> isMovingParam_{-2};

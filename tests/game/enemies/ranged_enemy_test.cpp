@@ -10,6 +10,7 @@
 #include "enemy_fixture.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/ranged_enemy.hpp"
+#include "game/pooling/pool_manager.hpp"
 
 namespace {
 using game::EnemyProjectiles;
@@ -27,7 +28,7 @@ protected:
     std::vector<EnemyProjectiles*> Arrows() {
         std::vector<EnemyProjectiles*> out;
         for (auto* p : h->world().FindObjectsOfType<EnemyProjectiles>())
-            if (p->gameObject()->Alive()) out.push_back(p);
+            if (p->gameObject()->Alive() && p->gameObject()->activeSelf()) out.push_back(p);
         return out;
     }
     static float Degrees(engine::Vec2 v) { return std::atan2(v.y, v.x) * 180.f / 3.14159265f; }
@@ -130,6 +131,54 @@ TEST_F(Archer, AVolleyWithItsTargetGoneReleasesNothing) {
     engine::Destroy(decoy);
     e->ShootProjectiles();
     EXPECT_TRUE(Arrows().empty());
+}
+
+// Arrows come from the stage's pool and go back to it, whole for their next flight: a volley after the
+// first one's arrows have ended makes no new arrow, and a reused arrow flies and hits like a new one.
+TEST_F(Archer, ArrowsGoBackToThePoolAndAreReusedWhole) {
+    ShieldPlayer();
+    game::GameManager& gm = *game::GameManager::instance.Get();
+    game::PoolManager& pools = *game::PoolManager::Instance.Get();
+    RangedEnemy* e = Field({40, 40, 0});
+    h->Step();
+    e->cannotMove = true;
+    e->target = player();
+    e->shootingMode = ShootingMode::QuintupleArrow;
+    const std::string tag = e->projectilePrefab->tag();
+    ASSERT_TRUE(pools.HasPool(tag)) << tag;
+    const size_t idle = pools.IdleCount(tag);
+    ASSERT_GE(idle, 5u) << "the stage makes the arrows up front";
+    auto everyArrow = [&] { return h->world().FindObjectsOfType<EnemyProjectiles>(true).size(); };
+    const size_t made = everyArrow();
+
+    // Away from everything, the volley flies its full lifetime and not a moment less.
+    e->CreateProjectile({1, 0}, 0);
+    e->ShootProjectiles();
+    EXPECT_EQ(Arrows().size(), 6u);
+    EXPECT_EQ(pools.IdleCount(tag), idle - 6);
+    h->StepSeconds(EnemyProjectiles::kLifetime - 0.1f);
+    EXPECT_EQ(Arrows().size(), 6u) << "still flying";
+    h->StepSeconds(0.2f);
+    EXPECT_TRUE(Arrows().empty());
+    EXPECT_EQ(pools.IdleCount(tag), idle) << "every arrow went back";
+
+    // Aimed at the player, each of ten volleys hits; the pool's arrows are all the arrows there are.
+    const engine::Vec3 p = player()->transform().position();
+    e->transform().SetPosition({p.x + 3, p.y + 0.3f, 0});
+    e->shootingMode = ShootingMode::SingleArrow;
+    for (int volley = 0; volley < 10; ++volley) {
+        SCOPED_TRACE(volley);
+        gm.currentHP = 100;
+        e->CreateProjectile({-1, 0}, 0);
+        std::vector<EnemyProjectiles*> out = Arrows();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_TRUE(out[0]->gameObject()->GetComponent<engine::Collider2D>()->enabled()) << "its last hit is over";
+        h->StepSeconds(1.f);
+        EXPECT_LT(gm.currentHP, 100.f) << "it hit the player";
+        EXPECT_TRUE(Arrows().empty()) << "its hit animation sent it back";
+    }
+    EXPECT_EQ(everyArrow(), made) << "no arrow was made after the stage opened";
+    EXPECT_EQ(pools.IdleCount(tag), idle);
 }
 
 }  // namespace
