@@ -46,9 +46,11 @@ PickupNumbers ReadNumbers() {
     radius.Number("OrvelCollectable", n.orvelRadius, engine::NumberRange::AtLeast(0.01f));
     radius.Number("SMagnetCollectable", n.magnetRadius, engine::NumberRange::AtLeast(0.01f));
     engine::JsonReader pools = r.Object("initialSize");
-    pools.Int("ExpGem", n.gemPool, engine::IntRange::AtLeast(0));
-    pools.Int("OrvelCollectable", n.orvelPool, engine::IntRange::AtLeast(0));
-    pools.Int("SMagnetCollectable", n.magnetPool, engine::IntRange::AtLeast(0));
+    // A few digits too many would have the stage make millions of copies before it opens.
+    const engine::IntRange poolSize = engine::IntRange::Between(0, 1000);
+    pools.Int("ExpGem", n.gemPool, poolSize);
+    pools.Int("OrvelCollectable", n.orvelPool, poolSize);
+    pools.Int("SMagnetCollectable", n.magnetPool, poolSize);
     return n;
 }
 

@@ -18,6 +18,7 @@
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
+#include "game/player/player_movement_controller.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/popups/damage_pop_up.hpp"
 #include "game/run/game_manager.hpp"
@@ -103,9 +104,16 @@ void BasicEnemy::Start() {
     StartRoutine(LocateTargetRoutine());
 }
 
+engine::GameObject* BasicEnemy::PlayerCharacter() {
+    // The run manager keeps the character it spawned; asking it costs nothing, unlike a search by tag.
+    const GameManager* gm = GameManager::instance.Get();
+    PlayerMovementController* character = gm ? gm->playerMovementController.Get() : nullptr;
+    return character ? character->gameObject() : nullptr;
+}
+
 engine::Routine BasicEnemy::LocateTargetRoutine() {
     co_await engine::WaitUnscaled(kTargetSearchDelay);
-    if (engine::GameObject* player = engine::world().FindWithTag(PLAYER_TAG)) target = player;
+    if (engine::GameObject* player = PlayerCharacter()) target = player;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -600,7 +608,7 @@ void BasicEnemy::SetTauntedBy(engine::GameObject* newTarget) {
 void BasicEnemy::RemoveTaunt() {
     if (!isTaunted) return;
     isTaunted = false;
-    if (engine::GameObject* player = engine::world().FindWithTag(PLAYER_TAG)) target = player;
+    if (engine::GameObject* player = PlayerCharacter()) target = player;
 }
 
 // ---------------------------------------------------------------------------------------------------

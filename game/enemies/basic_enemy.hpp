@@ -106,6 +106,8 @@ public:
     void SetTauntedBy(engine::GameObject* newTarget);
     void RemoveTaunt();
     bool IsTaunted() const { return isTaunted; }
+    // The character the run manager spawned, which every enemy chases; null before there is one.
+    static engine::GameObject* PlayerCharacter();
     bool IsImmuneTo(ElementType elementType) const;
     // The body's authored mass (the push distance shrinks with it); 1 without a body.
     float Mass() const;

@@ -11,6 +11,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 
 namespace game {
@@ -153,7 +154,7 @@ void EnemySpawner::Field(const std::string& type, const engine::GameObject* poin
     const engine::Vec3 at = point->transform().position();
     engine::GameObject* enemy = pools->GetFromPool(type, at, engine::Rotation{}, enemyBuffCoefficient);
     if (logFielding_ && enemy) {
-        const engine::GameObject* player = engine::world().FindWithTag("Player");
+        const engine::GameObject* player = BasicEnemy::PlayerCharacter();
         const engine::Vec3 p = player ? player->transform().position() : engine::Vec3{};
         char line[160];
         std::snprintf(line, sizeof line, "Enemy fielded: %s at (%.2f, %.2f), player at (%.2f, %.2f)", type.c_str(), at.x,

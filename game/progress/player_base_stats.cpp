@@ -1,5 +1,6 @@
 #include "game/progress/player_base_stats.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,17 @@ void SetLevelOneStats(PlayerBaseStats& s) {
     s.baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(1);
     s.magnetAreaRadius = MagnetAreaRadiusAt(1);
     s.maxDashCount = MaxDashCountAt(1);
+}
+
+// A hand-edited file may ask for no dash at all or for billions of charges (whose sums with the run's
+// bonus overflow); the count is brought inside the range the dash display and its upgrades know.
+int SaneDashCount(int count, const std::string& where) {
+    const int sane = std::clamp(count, PlayerBaseStats::kLeastDashCount, PlayerBaseStats::kMostDashCount);
+    if (sane != count)
+        engine::log::Warning(where + ": maxDashCount " + std::to_string(count) + " is outside " +
+                             std::to_string(PlayerBaseStats::kLeastDashCount) + " to " +
+                             std::to_string(PlayerBaseStats::kMostDashCount) + "; using " + std::to_string(sane));
+    return sane;
 }
 
 // Migration reads a legacy flag that may lie beyond the end of an old array.
@@ -101,7 +113,8 @@ PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& stats
                              std::pair{"critDamage", &s.critDamage}, std::pair{"baseMoveSpeedMultiplier", &s.baseMoveSpeedMultiplier},
                              std::pair{"magnetAreaRadius", &s.magnetAreaRadius}})
         start.Number(key, *stat);
-    start.Int("maxDashCount", s.maxDashCount);
+    if (start.Int("maxDashCount", s.maxDashCount))
+        s.maxDashCount = SaneDashCount(s.maxDashCount, "Authored stats " + statsJson.string());
 
     engine::JsonReader prices = r.Object("prices");
     for (auto [key, levels] :
@@ -242,7 +255,7 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
     critDamage = d.critDamage;
     baseMoveSpeedMultiplier = d.baseMoveSpeedMultiplier;
     magnetAreaRadius = d.magnetAreaRadius;
-    maxDashCount = d.maxDashCount;
+    maxDashCount = SaneDashCount(d.maxDashCount, "The save file " + PlayerStatsData::SavePath().string());
     lvMaxHealth = d.lvMaxHealth;
     lvBaseAttack = d.lvBaseAttack;
     lvDamageResistanceRate = d.lvDamageResistanceRate;

@@ -89,6 +89,10 @@ public:
 
     static constexpr size_t kPriceEntries = 5;
     static constexpr size_t kDashPriceEntries = 2;
+    // Where maxDashCount read from a file is kept: at least the first level's one charge, and a cap far
+    // above the upgrades' highest level.
+    static constexpr int kLeastDashCount = 1;
+    static constexpr int kMostDashCount = 20;
 
     // The process-wide stats, built from the authored data on first use.
     static PlayerBaseStats& Shared();

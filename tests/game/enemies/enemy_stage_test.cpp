@@ -90,6 +90,8 @@ TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
         {"unknown_name.json", R"({"roster":[{"name":"X"}],"spawner":{"initialNormalEnemies":["Y"],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
         {"negative_pool.json", R"({"roster":[{"name":"X","pool":-1}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
         {"huge_pool.json", R"({"roster":[{"name":"X","pool":50000000}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
+        {"negative_orvel.json", R"({"roster":[{"name":"X","orvel":-3}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
+        {"huge_arrow_pool.json", R"({"roster":[{"name":"X","kind":"ranged","arrowPool":50000000}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
         {"no_spawner.json", R"({"roster":[{"name":"X"}]})"},
     };
     const size_t builtIn = content::BuiltInEnemyRoster().roster.size();
