@@ -8,7 +8,10 @@
 // template whose enemies are all out passes its turn to the next, so the pools field what is asked.
 // Simulation only (every module but rendering), one frame per iteration at 60 frames a second.
 // Counters: the enemies on the field (alive) and dying, the allocations of a frame (a steady frame
-// should make none), the arrows in flight on average. The second argument 1 gives every hit the next
+// should make none), and on average over the timed frames the archers on the field, the arrows in
+// flight (flying or playing their hit) and of those the archers' own (the rest are the small boss's
+// five-arrow fans, whose side arrows miss a standing player and fly their whole 5 s). The arrows come
+// from the stage's pools, so after the warm-up a volley makes no object. The second argument 1 gives every hit the next
 // element of a rotation through all eight, so auras, merges, reactions, their effect areas and chains
 // run too.
 #include <benchmark/benchmark.h>
@@ -179,7 +182,8 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto hitElement = [&] {
             return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
         };
-        long long frames = 0, allocations = 0, arrowSamples = 0, arrowTotal = 0;
+        long long frames = 0, allocations = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0;
+        const std::string archerArrowTag = content::EnemyArrowPoolTag("Bramblearcher");
         // Two hits per crowding enemy per second; every other frame one enemy is killed; newcomers refill.
         auto tick = [&] {
             if (auto* gm = game::GameManager::instance.Get()) gm->currentHP = 1e9f;
@@ -212,7 +216,9 @@ void BM_EnemyPeak(benchmark::State& state) {
             world.Frame(kDt);
             ++frames;
         };
-        // Long enough for the damage numbers and the drops to reach their working sizes.
+        // Long enough for the damage numbers, the drops and the arrow pools to reach their working sizes,
+        // and for the arrows in flight to settle: the archers stand in range from their first frame, and
+        // ten seconds are two arrow lifetimes and two shooting cooldowns.
         // The player's magnet, in short: every drop on the ground is picked up before the next frame.
         auto collect = [] {
             auto* drops = game::DropPoolManager::instance.Get();
@@ -230,7 +236,13 @@ void BM_EnemyPeak(benchmark::State& state) {
             state.PauseTiming();
             collect();
             if (frames % 30 == 0) {
-                arrowTotal += static_cast<long long>(world.FindObjectsOfType<game::EnemyProjectiles>().size());
+                for (const game::EnemyProjectiles* arrow : world.FindObjectsOfType<game::EnemyProjectiles>()) {
+                    ++arrowTotal;
+                    archerArrowTotal += arrow->gameObject()->tag() == archerArrowTag ? 1 : 0;
+                }
+                for (const game::BasicEnemy* e : live)
+                    archerTotal += e->gameObject()->activeSelf() && e->canReceiveAttack &&
+                                   e->gameObject()->GetComponent<game::RangedEnemy>() ? 1 : 0;
                 ++arrowSamples;
             }
             state.ResumeTiming();
@@ -246,7 +258,10 @@ void BM_EnemyPeak(benchmark::State& state) {
         state.counters["enemies"] = active;
         state.counters["dying"] = dying;
         state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
-        state.counters["arrows"] = arrowSamples ? static_cast<double>(arrowTotal) / arrowSamples : 0;
+        auto mean = [&](long long total) { return arrowSamples ? static_cast<double>(total) / arrowSamples : 0; };
+        state.counters["arrows"] = mean(arrowTotal);
+        state.counters["archerArrows"] = mean(archerArrowTotal);
+        state.counters["archers"] = mean(archerTotal);
     }
     engine::platform::OverrideDataDir(std::nullopt);
     engine::platform::OverrideAssetsDir(std::nullopt);
