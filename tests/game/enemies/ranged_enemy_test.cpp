@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/templates/enemies.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
@@ -179,6 +180,27 @@ TEST_F(Archer, ArrowsGoBackToThePoolAndAreReusedWhole) {
     }
     EXPECT_EQ(everyArrow(), made) << "no arrow was made after the stage opened";
     EXPECT_EQ(pools.IdleCount(tag), idle);
+}
+
+// A scene built without the arrow pools still has archers that shoot: each arrow is made for its shot
+// (said once, not once an arrow) and destroyed at the end of its flight instead of piling up.
+TEST_F(Archer, WithoutAPoolArrowsAreMadeAndDestroyed) {
+    RangedEnemy* e = Field({40, 40, 0});
+    h->Step();
+    e->cannotMove = true;
+    e->projectilePrefab = content::BuildEnemyArrowTemplate(h->world());  // its tag names no pool
+    engine::log::Capture log;
+    e->CreateProjectile({1, 0}, 0);
+    e->CreateProjectile({0, 1}, 0);
+    EXPECT_LE(log.Count(engine::LogLevel::Warning, "arrow pool"), 1);
+    std::vector<EnemyProjectiles*> out = Arrows();
+    ASSERT_EQ(out.size(), 2u);
+    engine::Ref<engine::GameObject> first = out[0]->gameObject(), second = out[1]->gameObject();
+    h->StepSeconds(1.f);
+    EXPECT_TRUE(first && second) << "flying";
+    h->StepSeconds(EnemyProjectiles::kLifetime - 0.9f);
+    EXPECT_FALSE(first) << "destroyed at the end of its lifetime";
+    EXPECT_FALSE(second);
 }
 
 }  // namespace
