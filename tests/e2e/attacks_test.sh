@@ -8,49 +8,30 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-# Window pixels of a 1280 x 720 window (2/3 of the 1920 x 1080 reference canvas): the automatic-attack
-# switch in the top right corner, the aiming stick's centre bottom right.
-auto_switch=(1097 47)
-aim_stick=(1080 540)
-
-count() { grep -c -F "$1" "$log" || true; }
-
 # --- Isvel, automatic attack switched on by a click.
 e2e_start isvel AURAFALL_LOG_ATTACKS=1 -- --scene 1
 sleep 1.5
-[ "$(count 'Attack 1 toward')" -eq 0 ] || fail "an attack came before automatic attack was switched on (its default is off)"
+[ "$(e2e_count 'Attack 1 toward')" -eq 0 ] || fail "an attack came before automatic attack was switched on (its default is off)"
 e2e_click "${auto_switch[@]}"
-hit=""
-for i in $(seq 1 100); do
-  if [ "$(count 'Slash hit')" -gt 0 ]; then hit=yes; break; fi
-  sleep 0.1
-done
-[ -n "$hit" ] || fail "no slash hit an enemy within 10 s of switching automatic attack on"
+e2e_wait_log 'Slash hit' 1 10 "no slash hit an enemy within 10 s of switching automatic attack on"
 # A few frames right after the next hits: the slash and its damage number over the enemy.
 for i in 1 2 3 4 5 6; do import -window root "$work/isvel_fight_$i.png"; sleep 0.08; done
 e2e_shot isvel_fight.png
-echo "Isvel: $(count 'Slash hit') slash hits, $(count 'toward') attacks"
+echo "Isvel: $(e2e_count 'Slash hit') slash hits, $(e2e_count 'toward') attacks"
 grep -F 'Slash hit' "$log" | head -n 3
 e2e_close
 
-# --- Kasrin, chosen in the save; automatic attack off. A first start writes a whole save, which then
-# gets her index.
-e2e_start kasrin
-e2e_wait_file "$data/PlayerBaseStats.json" 10
-sleep 1
-e2e_close
-sed -i -E 's/"selectedCharacterIndex": [0-9]+/"selectedCharacterIndex": 1/' "$data/PlayerBaseStats.json"
-grep -q '"selectedCharacterIndex": 1' "$data/PlayerBaseStats.json" || fail "the save does not choose Kasrin"
-e2e_start kasrin AURAFALL_LOG_ATTACKS=1 -- --scene 1
+# --- Kasrin, chosen in the save; automatic attack off.
+e2e_start_as 1 kasrin AURAFALL_LOG_ATTACKS=1 -- --scene 1
 sleep 2
-[ "$(count 'fired toward')" -eq 0 ] || fail "Kasrin shot before the aiming stick was touched"
+[ "$(e2e_count 'fired toward')" -eq 0 ] || fail "Kasrin shot before the aiming stick was touched"
 # Drag the aiming stick up and to the left and hold it there.
 e2e_drag "${aim_stick[@]}" $((aim_stick[0] - 60)) $((aim_stick[1] - 60)) 6
 sleep 1.5
 import -window root "$work/kasrin_aiming.png" || true
 e2e_release
 sleep 0.3
-fired="$(count 'fired toward')"
+fired="$(e2e_count 'fired toward')"
 echo "Kasrin: $fired arrows while the stick was held"
 [ "$fired" -ge 2 ] || fail "holding the aiming stick fired $fired arrows in 1.5 s"
 # Every arrow went the way of the drag: up and to the left on screen.
@@ -58,7 +39,7 @@ grep -F 'fired toward' "$log" | sed -E 's/.*toward \(([-0-9.]+), ([-0-9.]+)\).*/
   awk -v x="$x" -v y="$y" 'BEGIN { exit !(x < -0.5 && y > 0.5) }' || fail "an arrow flew toward ($x, $y), not up and left"
 done
 sleep 2
-after="$(count 'fired toward')"
+after="$(e2e_count 'fired toward')"
 [ "$after" -eq "$fired" ] || fail "arrows kept flying with the stick released ($fired then $after)"
 e2e_shot kasrin_after.png
 e2e_close

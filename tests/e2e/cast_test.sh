@@ -13,52 +13,21 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-auto_switch=(1097 47)
-
-count() { grep -c -F "$1" "$log" || true; }
-wait_log() {  # wait_log TEXT COUNT SECONDS
-  local i
-  for i in $(seq 1 $(($3 * 10))); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "\"$1\" was logged $(count "$1") times within $3 s, expected $2"
-}
 # Pixels of the arrow's fletching and shaft colours in a screenshot (within 1 %: the arrow is drawn
 # unfiltered, and nothing else on the stage uses them).
-arrow_pixels() {
-  local total=0 c n
-  for c in "#d84a4a" "#8a5a32"; do
-    n="$(convert "$work/$1" -fuzz 1% -fill black +opaque "$c" -fill white -opaque "$c" -format '%[fx:round(mean*w*h)]' info:)"
-    total=$((total + n))
-  done
-  echo "$total"
-}
+arrow_pixels() { e2e_colour_pixels "$1" 1% "#d84a4a" "#8a5a32"; }
 
 # The shipped files with archers and shield bearers as the first waves.
-cp -rL "$(dirname "$program")/assets" "$work/assets"
-python3 - "$work/assets/enemies.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
-data["spawner"]["initialNormalEnemies"] = ["Bramblearcher", "Cragguard"]
-json.dump(data, open(path, "w"), indent=2)
-PY
+e2e_copy_assets
+e2e_edit_json "$assets/enemies.json" 'data["spawner"]["initialNormalEnemies"] = ["Bramblearcher", "Cragguard"]'
 
 # A first start writes the save; the run then plays with a strong attack and a deep pool of hit points.
-e2e_start first
-e2e_wait_file "$data/PlayerBaseStats.json" 10
-sleep 1
-e2e_close
-mkdir -p "$work/cast-data"
-cp "$data/PlayerBaseStats.json" "$work/cast-data/"
-sed -i -E 's/"baseAttack": [0-9.]+/"baseAttack": 220/; s/"maxHealth": [0-9.]+/"maxHealth": 5000/; s/"currentLanguage": "[^"]*"/"currentLanguage": "English"/' \
-  "$work/cast-data/PlayerBaseStats.json"
-grep -q '"baseAttack": 220' "$work/cast-data/PlayerBaseStats.json" || fail "the save has no baseAttack to raise"
+e2e_first_save cast
+e2e_set_save baseAttack=220 maxHealth=5000 currentLanguage=English
 
-e2e_start cast AURAFALL_ASSETS_DIR="$work/assets" AURAFALL_LOG_ENEMIES=1 -- --scene 1
+e2e_start cast AURAFALL_ASSETS_DIR="$assets" AURAFALL_LOG_ENEMIES=1 -- --scene 1
 sleep 1.5
-grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
+e2e_logged 'Scene "Stage01" loaded' || fail "the stage did not load"
 e2e_shot stage_start.png
 e2e_click "${auto_switch[@]}"
 baseline="$(arrow_pixels stage_start.png)"
@@ -66,7 +35,7 @@ baseline="$(arrow_pixels stage_start.png)"
 # Arrows in flight: a burst of screenshots right after each logged volley until one shows them.
 seen=""
 for volley in 1 2 3 4 5 6; do
-  wait_log "Volley of" "$volley" 60
+  e2e_wait_log "Volley of" "$volley" 60
   for i in 1 2 3; do
     sleep 0.12
     e2e_shot "arrows_${volley}_$i.png"
@@ -79,19 +48,17 @@ echo "arrows in flight: $seen holds $px arrow-coloured pixels (the stage alone $
 grep -m 1 -F "Volley of" "$log" | sed 's/.*\] //'
 
 # A shield broken, then the damage numbers of its enemy.
-wait_log "Shield broken on" 1 90
+e2e_wait_log "Shield broken on" 1 90
 first="$(grep -m 1 -F 'Shield broken on' "$log" | sed -E 's/.*Shield broken on ([^ ]+).*/\1/')"
 echo "first shield broken: $first"
 name="$(printf '%s' "$first" | sed 's/[][().*^$+?{}|\\]/\\&/g')"  # the name as a literal in a pattern
-for i in $(seq 1 150); do
-  grep -E "Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log" >/dev/null && break
-  sleep 0.1
-done
+numbered() { grep -q -E "Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log"; }
+e2e_poll 15 numbered || true
 e2e_shot shields.png
 e2e_close
 order="$(grep -n -E "Shield broken on $name\$|Damage number [0-9]+ \(element [0-9]+\) on $name\$" "$log")"
 sed -n '1,4s/\[[^]]*\] //gp' <<<"$order"
 [[ "$(head -n 1 <<<"$order")" == *"Shield broken"* ]] || fail "$first showed a damage number before its shield broke"
 [[ "$order" == *"Damage number"* ]] || fail "$first showed no damage number after its shield broke"
-if grep -q "\[error\]" "$log"; then grep "\[error\]" "$log" >&2; fail "the log holds an error"; fi
+e2e_expect_no_error
 echo "PASS: an archer's arrows fly on screen, and a shield breaks before its enemy shows damage numbers"

@@ -23,56 +23,43 @@ band() {
 }
 bolt_core() { band "$1" 97 100 92 98 58 67; }  # the chain's pale yellow core
 
-# A first start writes the save; Mirel (the fourth of the roster) is then chosen in it.
-e2e_start setup LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
-sleep 1
-e2e_close
-save="$work/setup-data/PlayerBaseStats.json"
-[ -s "$save" ] || fail "the first start wrote no save"
-mkdir -p "$work/run-data"
-sed -E 's/"selectedCharacterIndex": *[0-9]+/"selectedCharacterIndex": 3/' "$save" >"$work/run-data/PlayerBaseStats.json"
-
-e2e_start run LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= AURAFALL_LOG_REACTIONS=1 -- --scene 1
+# Mirel, the fourth of the roster.
+e2e_start_as 3 run LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= AURAFALL_LOG_REACTIONS=1 -- --scene 1
 run_start=$SECONDS
 sleep 2
-grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
+e2e_logged 'Scene "Stage01" loaded' || fail "the stage did not load"
 
-# The character walks circles with the movement stick (its centre at (200, 540) of the window), one
-# turn in 6 s: the waves trail after it in one tight crowd instead of surrounding it.
+# The character walks circles with the movement stick, one turn in 6 s: the waves trail after it in one
+# tight crowd instead of surrounding it.
 step=0
 circle_step() {
   local dx dy
   read -r dx dy < <(awk -v i="$step" 'BEGIN { a = i * 6.2832 / 60; printf "%d %d\n", 80 * cos(a), 80 * sin(a) }')
-  xdotool mousemove $((wx + 200 + dx)) $((wy + 540 + dy))
+  xdotool mousemove $((wx + move_stick[0] + dx)) $((wy + move_stick[1] + dy))
   step=$((step + 1))
 }
-hold_stick() {
-  xdotool mousemove $((wx + 200)) $((wy + 540))
-  sleep 0.1
-  xdotool mousedown 1
-}
-hold_stick
+e2e_press "${move_stick[@]}"
 for _ in $(seq 1 250); do circle_step; sleep 0.1; done
 e2e_release
 sleep 0.3
 e2e_shot crowd.png
-e2e_click 1095 48  # the automatic-attack switch (top right of the display)
+e2e_click "${auto_switch[@]}"
 
 # Still circling, now shooting into the crowd. Each new hop and reaction is photographed at once,
 # while its line and label still show (a hop off the screen shows no line; the next one may).
 kinds() { grep -oE 'Reaction [A-Za-z]+' "$log" | sort -u | wc -l; }
 reactions_seen=0 hops_seen=0 labels=0 chains=0 chain_shot="" kinds_at_60=""
-hold_stick
+e2e_press "${move_stick[@]}"
 while [ $((SECONDS - run_start)) -lt 110 ]; do
   circle_step
-  hops="$(grep -c 'Charge hops' "$log" || true)"
+  hops="$(e2e_count 'Charge hops')"
   if [ -z "$chain_shot" ] && [ "$chains" -lt 6 ] && [ "$hops" -gt "$hops_seen" ]; then
     chains=$((chains + 1))
     import -window root "$work/chain$chains.png" || true
     [ "$(bolt_core "chain$chains.png")" -gt 5 ] && chain_shot="chain$chains.png"
   fi
   hops_seen=$hops
-  reactions="$(grep -c 'Reaction ' "$log" || true)"
+  reactions="$(e2e_count 'Reaction ')"
   if [ "$labels" -lt 8 ] && [ "$reactions" -gt "$reactions_seen" ]; then
     labels=$((labels + 1))
     import -window root "$work/label$labels.png" || true
@@ -86,7 +73,7 @@ e2e_release
 [ -n "$kinds_at_60" ] || kinds_at_60="$(kinds)"
 e2e_close
 
-echo "reactions (${kinds_at_60} kinds within 60 s), $(grep -c 'Charge hops' "$log" || true) charge hops:"
+echo "reactions (${kinds_at_60} kinds within 60 s), $(e2e_count 'Charge hops') charge hops:"
 grep -oE 'Reaction [A-Za-z]+' "$log" | sort | uniq -c
 [ "$kinds_at_60" -ge 3 ] || fail "fewer than three kinds of reaction within the run's first 60 s"
 # A hop needs a second charged-element enemy within reach of the first, which depends on how the

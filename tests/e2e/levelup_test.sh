@@ -14,57 +14,33 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-# Window pixels of a 1280 x 720 window (2/3 of the 1920 x 1080 reference canvas).
-auto_switch=(1097 47)
-reroll=(480 637)
-confirm=(800 637)
-first_card=(340 333)
 skills_tab=(640 131)
 timer_crop="200x46+540+6"
 
-count() { grep -c -F "$1" "$log" || true; }
-wait_log() {  # wait_log TEXT COUNT SECONDS
-  local i
-  for i in $(seq 1 $(($3 * 10))); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "\"$1\" was logged $(count "$1") times within $3 s, expected $2"
-}
-timer_of() { convert "$work/$1" -crop "$timer_crop" +repage "$work/timer_$1"; }
-same_timer() { [ "$(compare -metric AE "$work/timer_$1" "$work/timer_$2" null: 2>&1 || true)" = "0" ]; }
+# How many pixels of the clock in the top middle changed between two screenshots.
+timer_change() { e2e_differ "$1" "$2" 0 "$timer_crop"; }
 
 # The shipped files with richer first enemies.
-cp -rL "$(dirname "$program")/assets" "$work/assets"
-[ -L "$work/assets" ] && fail "the copy of the shipped files is a link"
-python3 - "$work/assets/enemies.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
+e2e_copy_assets
+e2e_edit_json "$assets/enemies.json" <<'PY'
 for enemy in data["roster"]:
     enemy["exp"], enemy["orvel"] = 8, 60
-json.dump(data, open(path, "w"), indent=2)
 PY
 
 # A first start writes the save; the runs then play with a strong attack and a wide magnet.
 prepare_save() {  # prepare_save NAME LANGUAGE
-  e2e_start "$1"
-  e2e_wait_file "$data/PlayerBaseStats.json" 10
-  sleep 1
-  e2e_close
-  sed -i -E "s/\"baseAttack\": [0-9.]+/\"baseAttack\": 3000/; s/\"magnetAreaRadius\": [0-9.]+/\"magnetAreaRadius\": 6/; s/\"currentLanguage\": \"[^\"]*\"/\"currentLanguage\": \"$2\"/" \
-    "$data/PlayerBaseStats.json"
-  grep -q "\"currentLanguage\": \"$2\"" "$data/PlayerBaseStats.json" || fail "the save does not choose $2"
+  e2e_first_save "$1"
+  e2e_set_save baseAttack=3000 magnetAreaRadius=6 currentLanguage="$2"
 }
 
 # --- English: gems, Lv.2, the panel, the frozen timer, a re-roll, a pick, the equipped page.
 prepare_save en English
-e2e_start en AURAFALL_ASSETS_DIR="$work/assets" AURAFALL_LOG_LEVELUP=1 -- --scene 1
+e2e_start en AURAFALL_ASSETS_DIR="$assets" AURAFALL_LOG_LEVELUP=1 -- --scene 1
 sleep 1.5
 e2e_click "${auto_switch[@]}"
-wait_log "Collected ExpGem" 1 60
-wait_log "Level up: Lv.2" 1 60
-wait_log "SkillSelectionPanel deals" 1 5
+e2e_wait_log "Collected ExpGem" 1 60
+e2e_wait_log "Level up: Lv.2" 1 60
+e2e_wait_log "SkillSelectionPanel deals" 1 5
 sleep 1  # the cards flip in
 e2e_shot levelup_en.png
 deal="$(grep -F 'SkillSelectionPanel deals' "$log" | tail -n 1)"
@@ -75,40 +51,38 @@ held="$(echo "$deal" | sed -E 's/.*\(held ([0-9]+)\).*/\1/')"
 [ "$held" -ge 50 ] || fail "only $held Orvel held at the level-up; a re-roll needs 50"
 sleep 1.5
 e2e_shot levelup_en_later.png
-timer_of levelup_en.png
-timer_of levelup_en_later.png
-same_timer levelup_en.png levelup_en_later.png || fail "the timer ran while the choice panel was open"
+changed="$(timer_change levelup_en.png levelup_en_later.png)"
+[ "$changed" -eq 0 ] || fail "the timer ran while the choice panel was open"
 
 # Re-roll: 50 taken, the next one costs 100.
-e2e_click "${reroll[@]}"
-wait_log "Re-roll paid" 1 5
+e2e_click "${reroll_button[@]}"
+e2e_wait_log "Re-roll paid" 1 5
 grep -E "Re-roll paid 50, held [0-9]+, next price 100" "$log" >/dev/null \
   || fail "the re-roll did not take 50 and double: $(grep -F 'Re-roll paid' "$log" | tail -n 1)"
-wait_log "SkillSelectionPanel deals" 2 5
+e2e_wait_log "SkillSelectionPanel deals" 2 5
 sleep 0.8
 e2e_shot rerolled_en.png
 
 # A card, then confirm: the panel closes and the clock runs again.
-e2e_click "${first_card[@]}"
+e2e_click "${card_x[0]}" "$card_y"
 sleep 0.3
-e2e_click "${confirm[@]}"
-wait_log "Picked" 1 5
+e2e_click "${confirm_button[@]}"
+e2e_wait_log "Picked" 1 5
 picked="$(grep -F 'Picked' "$log" | tail -n 1 | sed -E 's/.*Picked ([A-Za-z0-9_]+), now (Lv\.[0-9]+).*/\1 \2/')"
 echo "picked: $picked"
 sleep 0.3
 e2e_shot resumed_en.png
 sleep 1.2
 e2e_shot resumed_en_later.png
-timer_of resumed_en.png
-timer_of resumed_en_later.png
-same_timer resumed_en.png resumed_en_later.png && fail "the timer did not run again after the confirm"
+changed="$(timer_change resumed_en.png resumed_en_later.png)"
+[ "$changed" -gt 0 ] || fail "the timer did not run again after the confirm"
 
 # The pause menu's equipped-skill page lists the picked skill at its level.
 name="${picked% *}"
 level="${picked#* }"
 grep -F "Equipped card $name shows Lv. ${level#Lv.}" "$log" >/dev/null \
   || fail "no equipped card shows $name at ${level}: $(grep -F 'Equipped card' "$log" | tail -n 3)"
-if [ "$(count 'SkillSelectionPanel deals')" -le 2 ]; then
+if [ "$(e2e_count 'SkillSelectionPanel deals')" -le 2 ]; then
   xdotool key --window "$window" Escape
   sleep 0.6
   e2e_click "${skills_tab[@]}"
@@ -119,10 +93,10 @@ e2e_close
 
 # --- Simplified Chinese: the same panel in that language.
 prepare_save zh "简体中文"
-e2e_start zh AURAFALL_ASSETS_DIR="$work/assets" AURAFALL_LOG_LEVELUP=1 -- --scene 1
+e2e_start zh AURAFALL_ASSETS_DIR="$assets" AURAFALL_LOG_LEVELUP=1 -- --scene 1
 sleep 1.5
 e2e_click "${auto_switch[@]}"
-wait_log "SkillSelectionPanel deals" 1 60
+e2e_wait_log "SkillSelectionPanel deals" 1 60
 sleep 1
 e2e_shot levelup_zh.png
 e2e_close

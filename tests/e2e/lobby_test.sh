@@ -11,20 +11,14 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
 # Points of the 1920 x 1080 reference canvas as a 1280 x 720 window shows them (2/3 scale, y down).
-move_stick=(200 540)
-aim_stick=(1080 540)
 shop_confirm=(967 567)
 panel_close=(1100 105)
 characters_button=(469 687)  # the title row's Characters button
 dorran_card=(640 267)
 character_confirm=(1000 580)
 
-brightness() { convert "$work/$1" -colorspace Gray -format '%[fx:mean]' info:; }
-# crop FILE W H X Y OUT: a part of a screenshot, for comparing what one label or figure shows.
-crop() { convert "$work/$1" -crop "$2x$3+$4+$5" +repage "$work/$6"; }
-differs() { compare -metric AE -fuzz 8% "$work/$1" "$work/$2" null: 2>&1 || true; }
-save_value() { python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(eval('d'+sys.argv[2]))" "$data/PlayerBaseStats.json" "$1"; }
-edit_save() { python3 -c "import json,sys; p=sys.argv[1]; d=json.load(open(p)); exec(sys.argv[2]); json.dump(d, open(p,'w'))" "$data/PlayerBaseStats.json" "$1"; }
+# Pixels that differ between two screenshots, or between the same part (WxH+X+Y) of both.
+differs() { e2e_differ "$1" "$2" 8% "${3:-}"; }
 # walk DX DY SECONDS: holds the movement stick deflected that way for a while.
 walk() {
   e2e_drag "${move_stick[0]}" "${move_stick[1]}" $((move_stick[0] + $1)) $((move_stick[1] + $2)) 4
@@ -35,11 +29,8 @@ walk() {
 press_f() { xdotool key --window "$window" f; sleep 0.4; }
 
 # ---- 1. the bench and the shop
-e2e_start first
-sleep 1.5
-e2e_close
-e2e_wait_file "$data/PlayerBaseStats.json" 5
-edit_save "d['savedOrvel'] = 500"
+e2e_first_save first
+e2e_set_save savedOrvel=500
 
 e2e_start first
 sleep 1.5
@@ -51,21 +42,20 @@ walk 60 56 0.55     # down and to the right, to the bench
 e2e_shot at_bench.png
 press_f
 e2e_shot shop.png
-awk -v a="$(brightness at_bench.png)" -v b="$(brightness shop.png)" 'BEGIN { exit !(b < a * 0.85) }' \
+awk -v a="$(e2e_mean at_bench.png)" -v b="$(e2e_mean shop.png)" 'BEGIN { exit !(b < a * 0.85) }' \
   || fail "F at the bench did not open the shop"
-crop shop.png 110 40 316 218 shop_level_before.png
+shop_level=110x40+316+218  # the shop's level label
 e2e_click "${shop_confirm[@]}"
 sleep 0.5
 e2e_shot shop_bought.png
-crop shop_bought.png 110 40 316 218 shop_level_after.png
-[ "$(differs shop_level_before.png shop_level_after.png)" -gt 30 ] || fail "the shop's level label did not change after the purchase"
+[ "$(differs shop.png shop_bought.png $shop_level)" -gt 30 ] || fail "the shop's level label did not change after the purchase"
 e2e_click "${panel_close[@]}"
 sleep 0.5
 e2e_shot shop_closed.png
-awk -v a="$(brightness at_bench.png)" -v b="$(brightness shop_closed.png)" 'BEGIN { exit !(b > a * 0.9) }' \
+awk -v a="$(e2e_mean at_bench.png)" -v b="$(e2e_mean shop_closed.png)" 'BEGIN { exit !(b > a * 0.9) }' \
   || fail "Close did not close the shop"
-[ "$(save_value "['lvMaxHealth']")" = 2 ] || fail "the save does not hold the raised level"
-[ "$(save_value "['savedOrvel']")" = 300 ] || fail "the save does not hold the lowered currency"
+[ "$(e2e_save_value lvMaxHealth)" = 2 ] || fail "the save does not hold the raised level"
+[ "$(e2e_save_value savedOrvel)" = 300 ] || fail "the save does not hold the lowered currency"
 e2e_close
 
 e2e_start first
@@ -73,17 +63,14 @@ sleep 1.5
 walk 60 56 0.55
 press_f
 e2e_shot shop_restarted.png
-crop shop_restarted.png 110 40 316 218 shop_level_restarted.png
-[ "$(differs shop_level_after.png shop_level_restarted.png)" -lt 30 ] || fail "after a restart the shop does not show the bought level"
+[ "$(differs shop_bought.png shop_restarted.png $shop_level)" -lt 30 ] || fail "after a restart the shop does not show the bought level"
 e2e_close
 echo "bench: bought Max HP level 2 for 200, kept after a restart"
 
 # ---- 2. buying and choosing Dorran
-e2e_start dorran
-sleep 1.5
-e2e_close
-e2e_wait_file "$data/PlayerBaseStats.json" 5
-edit_save "d['savedOrvel'] = 800; d['characterUnlockList'][2]['characterState']['accessible'] = True"
+e2e_first_save dorran
+e2e_set_save savedOrvel=800
+e2e_edit_json "$save" "data['characterUnlockList'][2]['characterState']['accessible'] = True"
 e2e_start dorran AURAFALL_LOG_PLAYER=1
 sleep 1.5
 e2e_shot isvel.png
@@ -94,21 +81,19 @@ sleep 0.4
 e2e_click "${character_confirm[@]}"
 sleep 0.5
 e2e_shot dorran_bought.png
-[ "$(save_value "['savedOrvel']")" = 0 ] || fail "buying Dorran did not spend his price"
-[ "$(save_value "['characterUnlockList'][2]['characterState']['owned']")" = True ] || fail "Dorran is not owned after buying"
-[ "$(save_value "['selectedCharacterIndex']")" = 0 ] || fail "buying chose the character"
+[ "$(e2e_save_value savedOrvel)" = 0 ] || fail "buying Dorran did not spend his price"
+[ "$(e2e_save_value characterUnlockList.2.characterState.owned)" = true ] || fail "Dorran is not owned after buying"
+[ "$(e2e_save_value selectedCharacterIndex)" = 0 ] || fail "buying chose the character"
 e2e_click "${character_confirm[@]}"
 sleep 0.5
-[ "$(save_value "['selectedCharacterIndex']")" = 2 ] || fail "the second confirm did not choose Dorran"
+[ "$(e2e_save_value selectedCharacterIndex)" = 2 ] || fail "the second confirm did not choose Dorran"
 e2e_click "${panel_close[@]}"
 sleep 0.5
 e2e_shot dorran.png
 # The character stands where it was: compare a box around its feet before and after.
 read -r px py < <(grep -F "Player spawned (" "$log" | tail -n 1 | sed -E 's/.*\(([-0-9.]+), ([-0-9.]+)\).*/\1 \2/' \
   | awk '{ printf "%d %d\n", 640 + $1 * 64 - 48, 360 - $2 * 64 - 110 }')
-crop isvel.png 96 120 "$px" "$py" isvel_figure.png
-crop dorran.png 96 120 "$px" "$py" dorran_figure.png
-[ "$(differs isvel_figure.png dorran_figure.png)" -gt 400 ] || fail "the lobby character did not change to Dorran"
+[ "$(differs isvel.png dorran.png "96x120+$px+$py")" -gt 400 ] || fail "the lobby character did not change to Dorran"
 e2e_close
 echo "characters: Dorran bought for 800, then chosen"
 
@@ -129,10 +114,9 @@ e2e_shot entrance.png
 [ "$(differs gate_hit.png entrance.png)" -gt 200000 ] || fail "walking into the gate did not zoom the camera"
 sleep 1.3
 e2e_shot loading.png
-awk -v b="$(brightness loading.png)" 'BEGIN { exit !(b < 0.2) }' || fail "the loading screen did not show"
-grep -q 'Scene "Stage01" loaded' "$log" && fail "the stage took over before the loading screen's hold"
-for _ in $(seq 1 60); do grep -q 'Scene "Stage01" loaded' "$log" && break; sleep 0.1; done
-grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load through the gate"
+awk -v b="$(e2e_mean loading.png)" 'BEGIN { exit !(b < 0.2) }' || fail "the loading screen did not show"
+e2e_logged 'Scene "Stage01" loaded' && fail "the stage took over before the loading screen's hold"
+e2e_wait_log 'Scene "Stage01" loaded' 1 6 "the stage did not load through the gate"
 sleep 2
 e2e_shot stage_through_gate.png
 e2e_close
@@ -141,6 +125,6 @@ e2e_start direct -- --scene 1
 sleep 2
 e2e_shot stage_direct.png
 e2e_close
-awk -v a="$(brightness stage_direct.png)" -v b="$(brightness stage_through_gate.png)" \
+awk -v a="$(e2e_mean stage_direct.png)" -v b="$(e2e_mean stage_through_gate.png)" \
   'BEGIN { exit !(b < a * 1.15 && b > a * 0.85) }' || fail "the stage entered through the gate is not as bright as entered directly"
 echo "PASS: the bench's shop buys and keeps an upgrade, Dorran is bought then chosen, and the gate leads to the stage"

@@ -10,28 +10,17 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-# The window's place and size, read again after every display-mode change.
-geom() {
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
-}
 # Canvas units (1920 x 1080, top-left origin) to window pixels: the canvas fits the window.
 px() { awk -v v="$1" -v w="$ww" -v h="$wh" 'BEGIN { s = w / 1920; if (h / 1080 < s) s = h / 1080; printf "%d", v * s + 0.5 }'; }
 tap() { e2e_click "$(px "$1")" "$(px "$2")"; sleep "${3:-0.4}"; }
 hover() { xdotool mousemove $((wx + $(px "$1"))) $((wy + $(px "$2"))); sleep "${3:-0.5}"; }
-save_value() { sed -n "s/^  \"$1\": \\(.*\\),\$/\\1/p" "$data/PlayerBaseStats.json"; }
 # Pixels that differ between the same region of two screenshots (region in window pixels).
-region_diff() {
-  local a=$1 b=$2 geometry="$3x$4+$((wx + $5))+$((wy + $6))"
-  convert "$work/$a" -crop "$geometry" +repage "$work/crop_a.png"
-  convert "$work/$b" -crop "$geometry" +repage "$work/crop_b.png"
-  compare -metric AE -fuzz 8% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | cut -d' ' -f1 || true
-}
+region_diff() { e2e_differ "$1" "$2" 8% "$3x$4+$((wx + $5))+$((wy + $6))"; }
 brightness_at() {  # mean brightness of a 6 x 6 patch at window pixel (x, y) of a screenshot
-  convert "$work/$1" -crop "6x6+$((wx + $2 - 3))+$((wy + $3 - 3))" +repage -colorspace Gray -format '%[fx:mean]' info:
+  e2e_mean "$1" "6x6+$((wx + $2 - 3))+$((wy + $3 - 3))"
 }
 expect_size() {
-  geom
+  e2e_geometry
   [ "$ww" -eq "$1" ] && [ "$wh" -eq "$2" ] || fail "the window is ${ww}x${wh}, expected $1x$2"
 }
 
@@ -44,9 +33,9 @@ close_y=850
 
 # ---- First start in English: the title over the lobby.
 e2e_start menus LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
-e2e_wait_file "$data/PlayerBaseStats.json" 10
+e2e_wait_file "$save" 10
 sleep 1.5
-geom
+e2e_geometry
 e2e_shot title_en.png
 
 # Hover: the button grows past its own edges and its label is bracketed; moving away restores it.
@@ -64,7 +53,7 @@ tap $settings_x $row_y 0.6
 e2e_shot settings_en.png
 tap $((slider_left + slider_width / 4)) $main_row
 tap 960 $close_y 0.5
-mv=$(save_value mainVolume)
+mv=$(e2e_save_value mainVolume)
 awk -v v="$mv" 'BEGIN { exit !(v > 0.2 && v < 0.3) }' || fail "the save holds mainVolume $mv after closing the settings"
 
 # Display modes: 1280 x 720, then 1024 x 576 (the dropdown's list opens upwards, eight rows of 56).
@@ -72,17 +61,17 @@ tap $settings_x $row_y 0.6
 tap $control_x $display_row
 tap $control_x $((169 + 56 * 6)) 0.8
 expect_size 1280 720
-[ "$(save_value displayModeIndex)" = "6" ] || fail "the save holds display mode $(save_value displayModeIndex), not 6"
+[ "$(e2e_save_value displayModeIndex)" = "6" ] || fail "the save holds display mode $(e2e_save_value displayModeIndex), not 6"
 tap $control_x $display_row
 tap $control_x $((169 + 56 * 7)) 0.8
 expect_size 1024 576
-[ "$(save_value displayModeIndex)" = "7" ] || fail "the save holds display mode $(save_value displayModeIndex), not 7"
+[ "$(e2e_save_value displayModeIndex)" = "7" ] || fail "the save holds display mode $(e2e_save_value displayModeIndex), not 7"
 e2e_shot settings_small_en.png
 
 # The language: Chinese (the list opens downwards, two rows of 56), then English again.
 tap $control_x $language_row
 tap $control_x $((language_row + 33 + 56 + 28)) 1.0
-[ "$(save_value currentLanguage)" = '"简体中文"' ] || fail "the save holds the language $(save_value currentLanguage)"
+[ "$(e2e_save_value currentLanguage)" = '"简体中文"' ] || fail "the save holds the language $(e2e_save_value currentLanguage)"
 e2e_shot settings_zh.png
 changed=$(region_diff settings_small_en.png settings_zh.png "$(px 560)" "$(px 500)" "$(px 440)" "$(px 300)")
 [ "$changed" -gt 500 ] || fail "the settings' captions did not change with the language"
@@ -91,25 +80,21 @@ e2e_shot title_zh.png
 tap $settings_x $row_y 0.6
 tap $control_x $language_row
 tap $control_x $((language_row + 33 + 28)) 1.0
-[ "$(save_value currentLanguage)" = '"English"' ] || fail "the language did not go back to English"
+[ "$(e2e_save_value currentLanguage)" = '"English"' ] || fail "the language did not go back to English"
 e2e_shot settings_back_en.png
 tap 960 $close_y 0.6
 
 # ---- Quit: exit code 0, the save untouched.
-before=$(md5sum <"$data/PlayerBaseStats.json")
+before=$(md5sum <"$save")
 tap $quit_x $row_y 0
-for _ in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Quit did not end the program within 5 s"
-set +e; wait "$app_pid"; code=$?; set -e
-app_pid=""
-[ "$code" -eq 0 ] || fail "Quit exited with code $code"
-grep -q "Quit requested" "$log" || fail "the log does not show the quit"
-[ "$(md5sum <"$data/PlayerBaseStats.json")" = "$before" ] || fail "Quit changed the save"
+e2e_wait_exit "the click on Quit"
+e2e_logged "Quit requested" || fail "the log does not show the quit"
+[ "$(md5sum <"$save")" = "$before" ] || fail "Quit changed the save"
 
 # ---- Restart: the settings bring back the saved window size and the slider stands at a quarter.
 e2e_start menus LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
 sleep 2
-geom
+e2e_geometry
 tap $settings_x $row_y 1.0
 expect_size 1024 576
 e2e_shot settings_restarted.png
@@ -122,11 +107,11 @@ e2e_close
 
 # ---- A first start on a Chinese desktop: the title speaks Chinese; the credits and contact panels.
 e2e_start menus_zh LANG=zh_CN.UTF-8 LC_ALL= LC_MESSAGES=
-e2e_wait_file "$data/PlayerBaseStats.json" 10
+e2e_wait_file "$save" 10
 sleep 1.5
-geom
+e2e_geometry
 e2e_shot title_zh_fresh.png
-[ "$(save_value currentLanguage)" = '"简体中文"' ] || fail "a Chinese desktop's first start saved $(save_value currentLanguage)"
+[ "$(e2e_save_value currentLanguage)" = '"简体中文"' ] || fail "a Chinese desktop's first start saved $(e2e_save_value currentLanguage)"
 changed=$(region_diff title_en.png title_zh_fresh.png "$(px 1800)" "$(px 80)" "$(px 60)" "$(px 990)")
 [ "$changed" -gt 1500 ] || fail "the title's buttons do not read differently in Chinese ($changed pixels)"
 tap $credits_x $row_y 0.6
@@ -140,8 +125,8 @@ e2e_close
 stage_round() {  # NAME LANG SUFFIX
   e2e_start "$1" LANG="$2" LC_ALL= LC_MESSAGES= -- --scene 1
   sleep 2.5
-  grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
-  geom
+  e2e_logged 'Scene "Stage01" loaded' || fail "the stage did not load"
+  e2e_geometry
   xdotool key --window "$window" Escape
   sleep 0.6
   e2e_shot "pause_run_$3.png"

@@ -9,20 +9,19 @@ e2e_init "$1" "$2"
 e2e_start player AURAFALL_LOG_PLAYER=1
 sleep 1.5
 
-# The sticks and buttons sit at fixed places of the 1920 x 1080 reference canvas, which a 1280 x 720
-# window shows at 2/3 scale: the movement stick's centre at (200, 540) and the dash button at (1080, 347).
+# The movement stick pushed to the right (and a touch up) for a second, then the dash button.
 e2e_shot player_before.png
-e2e_drag 200 540 280 532 4
+e2e_drag "${move_stick[@]}" $((move_stick[0] + 80)) $((move_stick[1] - 8)) 4
 sleep 1.0  # about 5 world units of walking to the right
 import -window root "$work/player_walking.png" || true
 e2e_release
 sleep 0.3
 e2e_shot player_walked.png
-e2e_click 1080 347
+e2e_click "${dash_button[@]}"
 sleep 0.12
 e2e_shot player_dash.png
 sleep 0.8
-walked_diff="$(compare -metric AE "$work/player_before.png" "$work/player_walked.png" null: 2>&1 || true)"
+walked_diff="$(e2e_differ player_before.png player_walked.png)"
 echo "pixels changed by walking: $walked_diff"
 e2e_close
 

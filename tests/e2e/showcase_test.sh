@@ -17,13 +17,8 @@ bloom_crop=140x28+1090+307
 title_crop=300x36+910+112
 meadow_crop=800x600+20+60
 
-# Absolute error between the same crop of two screenshots (pixels that differ by more than 5%).
-crop_diff() {
-  convert "$work/$1" -crop "$3" +repage "$work/crop_a.png"
-  convert "$work/$2" -crop "$3" +repage "$work/crop_b.png"
-  compare -metric AE -fuzz 5% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true
-}
-mean() { convert "$work/$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+# Pixels that differ by more than 5% between the same crop of two screenshots.
+crop_diff() { e2e_differ "$1" "$2" 5% "$3"; }
 
 e2e_start showcase AURAFALL_LOG_UI=1 -- --showcase
 sleep 2
@@ -36,25 +31,25 @@ e2e_release
 sleep 0.5
 e2e_shot showcase_after.png
 
-grep -q "Showcase: hop button clicked 1 times" "$log" || fail "the program did not see the click on the hop button"
+e2e_logged "Showcase: hop button clicked 1 times" || fail "the program did not see the click on the hop button"
 grep -q "Showcase: Bloom 1\.[6-9]" "$log" || fail "dragging the slider to the right did not raise the bloom"
 
 clicks="$(crop_diff showcase_start.png showcase_after.png "$clicks_crop")"
 bloom="$(crop_diff showcase_start.png showcase_after.png "$bloom_crop")"
 title="$(crop_diff showcase_start.png showcase_after.png "$title_crop")"
 echo "changed pixels: click count $clicks, bloom value $bloom, title $title"
-[ "${clicks%%.*}" -gt 50 ] || fail "the click count label did not change on screen ($clicks pixels)"
-[ "${bloom%%.*}" -gt 50 ] || fail "the bloom value label did not change on screen ($bloom pixels)"
-[ "${title%%.*}" -eq 0 ] || fail "the title changed ($title pixels): the panel moved or redraws wrongly"
+[ "$clicks" -gt 50 ] || fail "the click count label did not change on screen ($clicks pixels)"
+[ "$bloom" -gt 50 ] || fail "the bloom value label did not change on screen ($bloom pixels)"
+[ "$title" -eq 0 ] || fail "the title changed ($title pixels): the panel moved or redraws wrongly"
 
 e2e_click "$dropdown_x" "$dropdown_y"
 sleep 0.3
 e2e_click "$dropdown_x" "$night_y"
 sleep 0.5
 e2e_shot showcase_night.png
-grep -q "Showcase: time of day Night" "$log" || fail "picking Night in the dropdown was not seen"
-day="$(mean showcase_after.png "$meadow_crop")"
-night="$(mean showcase_night.png "$meadow_crop")"
+e2e_logged "Showcase: time of day Night" || fail "picking Night in the dropdown was not seen"
+day="$(e2e_mean showcase_after.png "$meadow_crop")"
+night="$(e2e_mean showcase_night.png "$meadow_crop")"
 echo "meadow brightness: day $day, night $night"
 awk -v d="$day" -v n="$night" 'BEGIN { exit !(n < d * 0.85) }' || fail "the meadow did not darken at night ($day -> $night)"
 

@@ -9,21 +9,13 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-move_stick=(200 540)
-auto_button=(1097 48)
-
-# mean_of FILE W H X Y: the mean brightness of a part of a screenshot.
-mean_of() { convert "$work/$1" -crop "$2x$3+$4+$5" +repage -colorspace Gray -format '%[fx:mean]' info:; }
-hp_bar() { mean_of "$1" 340 22 30 29; }
+hp_bar() { e2e_mean "$1" 340x22+30+29; }
 # Pixels of the shrine's flame colour (#ff6a3d, within a few percent) in a box around the character.
-flame_pixels() {
-  convert "$work/$1" -crop 400x300+440+210 +repage -fuzz 9% -fill black +opaque '#ff6a3d' -fill white -opaque '#ff6a3d' \
-    -format '%[fx:mean*w*h]' info:
-}
+flame_pixels() { e2e_colour_pixels -crop 400x300+440+210 "$1" 9% '#ff6a3d'; }
 
 e2e_start shrine LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES= AURAFALL_LOG_ENEMIES=1 -- --scene 1
 sleep 2
-grep -q 'Scene "Stage01" loaded' "$log" || fail "the stage did not load"
+e2e_logged 'Scene "Stage01" loaded' || fail "the stage did not load"
 e2e_shot start.png
 full="$(hp_bar start.png)"
 
@@ -34,8 +26,7 @@ e2e_release
 sleep 0.5
 e2e_shot at_shrine.png
 # The bar under the shrine: the character stops against the shrine, so the bar sits just below the centre.
-bar_box=(460 320 260 50)
-shrine_bar() { mean_of "$1" "${bar_box[2]}" "${bar_box[3]}" "${bar_box[0]}" "${bar_box[1]}"; }
+shrine_bar() { e2e_mean "$1" 260x50+460+320; }
 bar_before="$(shrine_bar at_shrine.png)"
 
 hurt=""
@@ -56,22 +47,20 @@ awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 0
   || fail "F at the shrine did not lower the shrine's bar"
 
 # The slashes before and after Q: only after it do they carry the flame colour.
-e2e_click "${auto_button[@]}"
+e2e_click "${auto_switch[@]}"
 sleep 2
 before=0
-for i in 1 2 3 4 5 6; do e2e_shot "slash_before_$i.png"; before=$((before + $(flame_pixels "slash_before_$i.png" | cut -d. -f1))); sleep 0.15; done
+for i in 1 2 3 4 5 6; do e2e_shot "slash_before_$i.png"; before=$((before + $(flame_pixels "slash_before_$i.png"))); sleep 0.15; done
 mark="$(wc -l <"$log")"
 xdotool key --window "$window" q
 sleep 0.5
 after=0
-for i in 1 2 3 4 5 6; do e2e_shot "slash_after_$i.png"; after=$((after + $(flame_pixels "slash_after_$i.png" | cut -d. -f1))); sleep 0.15; done
+for i in 1 2 3 4 5 6; do e2e_shot "slash_after_$i.png"; after=$((after + $(flame_pixels "slash_after_$i.png"))); sleep 0.15; done
 echo "flame-coloured pixels around the character: $before before Q, $after after"
 [ "$after" -gt $((before + 150)) ] || fail "Q at the shrine did not turn the slashes to its element"
 # The next enemy she slashes shows a Fyrel number (element 2); give the crowd a few seconds to come.
-for i in $(seq 1 150); do
-  [ "$(tail -n +"$((mark + 1))" "$log" | grep -c -F '(element 2)' || true)" -gt 0 ] && break
-  sleep 0.1
-done
+fyrel_since_q() { tail -n +"$((mark + 1))" "$log" | grep -F '(element 2)' >/dev/null; }
+e2e_poll 15 fyrel_since_q || true
 e2e_close
 # Physical is element 0 and Fyrel 2; the numbers take their colour from it.
 numbers_before="$(head -n "$mark" "$log" | grep -c -F 'Damage number' || true)"

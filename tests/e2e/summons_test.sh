@@ -14,56 +14,32 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-# Window pixels of a 1280 x 720 window (2/3 of the 1920 x 1080 reference canvas).
-auto_switch=(1097 47)
-reroll=(480 637)
-confirm=(800 637)
-card_x=(340 640 940)
-card_y=333
 summon_key="skill_FrostOrbit"
 
-count() { grep -c -F "$1" "$log" || true; }
-wait_log() {  # wait_log TEXT COUNT SECONDS
-  local i
-  for i in $(seq 1 $(($3 * 10))); do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "\"$1\" was logged $(count "$1") times within $3 s, expected $2"
-}
 last_deal() { grep -F 'SkillSelectionPanel deals' "$log" | tail -n 1 | sed -E 's/.*\): //'; }
 # The card slot (0, 1, 2) of a skill in the last deal, or nothing.
 slot_of() { last_deal | tr ',' '\n' | sed -E 's/^ +//' | awk -v k="$1" '$1 == k { print NR - 1; exit }'; }
 
 # The shipped files with rich enemies.
-cp -rL "$(dirname "$program")/assets" "$work/assets"
-[ -L "$work/assets" ] && fail "the copy of the shipped files is a link"
-python3 - "$work/assets/enemies.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-data = json.load(open(path))
+e2e_copy_assets
+e2e_edit_json "$assets/enemies.json" <<'PY'
 for enemy in data["roster"]:
     enemy["exp"], enemy["orvel"] = 8, 2000
     enemy["moveSpeedMultiplier"] = 1.5  # they reach the ring within seconds
 # No pale blue bats: the summon is the only thing of its colour near her.
 for wave in ("initialNormalEnemies", "afterNormalEnemies"):
     data["spawner"][wave] = [name for name in data["spawner"][wave] if name != "Frostbat"]
-json.dump(data, open(path, "w"), indent=2)
 PY
 
 # A first start writes the save; the run then plays Isvel with a strong attack and a wide magnet.
-e2e_start isvel
-e2e_wait_file "$data/PlayerBaseStats.json" 10
-sleep 1
-e2e_close
-sed -i -E 's/"baseAttack": [0-9.]+/"baseAttack": 3000/; s/"magnetAreaRadius": [0-9.]+/"magnetAreaRadius": 6/; s/"selectedCharacterIndex": [0-9]+/"selectedCharacterIndex": 0/; s/"currentLanguage": "[^"]*"/"currentLanguage": "English"/' \
-  "$data/PlayerBaseStats.json"
+e2e_first_save isvel
+e2e_set_save baseAttack=3000 magnetAreaRadius=6 selectedCharacterIndex=0 currentLanguage=English
 
 started=$(date +%s)
-e2e_start isvel AURAFALL_ASSETS_DIR="$work/assets" AURAFALL_LOG_LEVELUP=1 AURAFALL_LOG_SKILLS=1 -- --scene 1
+e2e_start isvel AURAFALL_ASSETS_DIR="$assets" AURAFALL_LOG_LEVELUP=1 AURAFALL_LOG_SKILLS=1 -- --scene 1
 sleep 1.5
 e2e_click "${auto_switch[@]}"
-wait_log "SkillSelectionPanel deals" 1 60
+e2e_wait_log "SkillSelectionPanel deals" 1 60
 sleep 1  # the cards flip in
 
 # Re-roll until the ring is dealt.
@@ -71,9 +47,9 @@ for attempt in $(seq 1 8); do
   echo "deal: $(last_deal)"
   slot="$(slot_of "$summon_key")"
   [ -n "$slot" ] && break
-  deals="$(count 'SkillSelectionPanel deals')"
-  e2e_click "${reroll[@]}"
-  wait_log "SkillSelectionPanel deals" $((deals + 1)) 5
+  deals="$(e2e_count 'SkillSelectionPanel deals')"
+  e2e_click "${reroll_button[@]}"
+  e2e_wait_log "SkillSelectionPanel deals" $((deals + 1)) 5
   sleep 0.8
 done
 [ -n "$slot" ] || fail "$summon_key was not dealt in $attempt deals"
@@ -81,8 +57,8 @@ e2e_shot summons_dealt.png
 
 e2e_click "${card_x[$slot]}" "$card_y"
 sleep 0.3
-e2e_click "${confirm[@]}"
-wait_log "Picked $summon_key, now Lv.1" 1 5
+e2e_click "${confirm_button[@]}"
+e2e_wait_log "Picked $summon_key, now Lv.1" 1 5
 picked_at=$(date +%s.%N)
 
 # Gems already on their way, and the ring's own kills, bring the next level-ups. Those panels are answered
@@ -101,11 +77,11 @@ answer_panels() {
     done
     [ -n "$choice" ] || fail "no still skill among the cards: $(last_deal)"
     echo "another level-up deals: $(last_deal); taking card $choice"
-    picks="$(count 'Picked ')"
+    picks="$(e2e_count 'Picked ')"
     e2e_click "${card_x[$choice]}" "$card_y"
     sleep 0.3
-    e2e_click "${confirm[@]}"
-    wait_log "Picked " $((picks + 1)) 5
+    e2e_click "${confirm_button[@]}"
+    e2e_wait_log "Picked " $((picks + 1)) 5
   done
   panel_open && fail "level-up panels kept opening"
   return 0
@@ -114,20 +90,20 @@ answer_panels
 e2e_click "${auto_switch[@]}"  # automatic attack off: what hurts the enemies from now on is the ring
 
 # The summon hits the enemies that walk into its circle.
-wait_log "FrostOrbitSummon(Clone) hits" 1 15
+e2e_wait_log "FrostOrbitSummon(Clone) hits" 1 15
 hit_after="$(awk -v a="$picked_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')"
 grep -F "FrostOrbitSummon(Clone) hits" "$log" | head -n 3
 grep -E "FrostOrbitSummon\(Clone\) hits [A-Za-z]+\(Clone\) for [1-9]" "$log" >/dev/null || fail "the summon's hits did no damage"
 # Two shots moments apart with no panel over the stage.
 for attempt in 1 2 3; do
   answer_panels
-  deals="$(count 'SkillSelectionPanel deals')"
+  deals="$(e2e_count 'SkillSelectionPanel deals')"
   t0=$(date +%s.%N)
   e2e_shot summons_ring.png
   sleep 0.4
   t1=$(date +%s.%N)
   e2e_shot summons_ring_later.png
-  [ "$(count 'SkillSelectionPanel deals')" -eq "$deals" ] && ! panel_open && break
+  [ "$(e2e_count 'SkillSelectionPanel deals')" -eq "$deals" ] && ! panel_open && break
   echo "a level-up panel opened while the ring was photographed; again"
 done
 

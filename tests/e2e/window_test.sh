@@ -26,9 +26,9 @@ e2e_drag 400 360 600 310 5
 e2e_release
 sleep 0.5
 import -window root "$work/after_drag.png" || true
-grep -q "Pointer -1 down" "$log" || fail "the program did not see the mouse press"
-grep -q "Pointer -1 move" "$log" || fail "the program did not see the drag"
-grep -q "Pointer -1 up" "$log" || fail "the program did not see the release"
+e2e_logged "Pointer -1 down" || fail "the program did not see the mouse press"
+e2e_logged "Pointer -1 move" || fail "the program did not see the drag"
+e2e_logged "Pointer -1 up" || fail "the program did not see the release"
 
 e2e_close
 echo "PASS: window shown, drag seen, closed cleanly"
