@@ -357,15 +357,35 @@ void RenderSystem::DrawSprite(const DrawItem& it, float scale, bool forceAdditiv
         }
         SDL_Texture* tex = mirrored ? MirroredSpriteTexture(sp, mat.variant)
                                     : (mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant));
+        // Into a headless frame a scale without its copy is drawn straight, mirrored as the mirrored strip is.
+        SpriteLookPixels look;
+        if (directTarget_ && SpriteLookArgb(sp, mat.variant, look)) {
+            SDL_RenderFlush(renderer_);
+            const uint8_t mod[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+            if (BlitSpriteTurned(directTarget_, look.pixels, look.width, sp.rect, dst, 0.0, {0.f, 0.f}, SDL_FLIP_NONE, mod,
+                                 additive ? RunBlend::Add : (solid ? RunBlend::None : RunBlend::Blend), mirrored))
+                return;
+        }
         if (tex) {
             SetTextureState(tex, c, blend);
             SDL_RenderCopyF(renderer_, tex, mirrored ? &sp.mirroredRect : &sp.rect, &dst);
             return;
         }
     }
+    const SDL_FPoint centre{it.centre.x * scale, it.centre.y * scale};
+    SpriteLookPixels look;
+    if (directTarget_ && SpriteLookArgb(sp, mat.variant, look)) {
+        // Turned (arrows, slashes, the beam), flipped upside down, or a scale with no copy yet: drawn
+        // straight into the frame, pixel for pixel as the renderer's turned copy, in one pass instead
+        // of its scale, turn and blend through scratch surfaces.
+        SDL_RenderFlush(renderer_);
+        const uint8_t mod[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        if (BlitSpriteTurned(directTarget_, look.pixels, look.width, sp.rect, dst, it.angle, centre, it.flip, mod,
+                             additive ? RunBlend::Add : (solid ? RunBlend::None : RunBlend::Blend)))
+            return;
+    }
     SDL_Texture* tex = mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant);
     SetTextureState(tex, c, blend);
-    const SDL_FPoint centre{it.centre.x * scale, it.centre.y * scale};
     SDL_RenderCopyExF(renderer_, tex, &sp.rect, &dst, it.angle, &centre, SDL_RendererFlip(it.flip));
 }
 

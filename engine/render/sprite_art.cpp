@@ -38,6 +38,8 @@ struct Entry {
         bool failed = false;     // too big or not makeable at this scale: not tried again
     };
     std::vector<ScaledCopy> scaled;
+    // Each look as ARGB words (SpriteLookArgb), made on first use.
+    std::vector<uint32_t> argb[kSpriteVariantCount];
 };
 
 struct Store {
@@ -102,6 +104,7 @@ void DropScaledTexture(Entry::ScaledCopy& c) {
 void DropTextures(Entry& e) {
     for (auto& c : e.scaled) DropScaledTexture(c);
     e.scaled.clear();
+    for (auto& look : e.argb) look = {};
     if (e.texture) SDL_DestroyTexture(e.texture);
     e.texture = nullptr;
     for (int i = 0; i < kSpriteVariantCount; ++i) {
@@ -376,6 +379,23 @@ uint32_t Argb(const Color& c) {
     return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
+// The strip in a look as ARGB words, made once.
+const std::vector<uint32_t>& LookArgb(Entry& e, SpriteVariant variant) {
+    std::vector<uint32_t>& look = e.argb[static_cast<int>(variant)];
+    if (look.size() == e.image.pixels.size()) return look;
+    look.resize(e.image.pixels.size());
+    for (size_t i = 0; i < look.size(); ++i) {
+        Color px = e.image.pixels[i];
+        if (variant == SpriteVariant::WhiteSilhouette) px = {1.f, 1.f, 1.f, px.a};
+        else if (variant == SpriteVariant::Greyscale) {
+            const float y = 0.299f * px.r + 0.587f * px.g + 0.114f * px.b;
+            px = {y, y, y, px.a};
+        }
+        look[i] = Argb(px);
+    }
+    return look;
+}
+
 // Makes the copy: each frame of the look at the copy's scale by nearest neighbour (mirrored within
 // its own place when asked), laid side by side in one texture or kept as runs of pixels.
 bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
@@ -393,16 +413,7 @@ bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
     if (width > kMaxScaledSide || height > kMaxScaledSide || bytes > s.scaledBudget / 4) return false;
     MakeRoom(s, bytes, &c);
 
-    std::vector<uint32_t> look(e.image.pixels.size());
-    for (size_t i = 0; i < look.size(); ++i) {
-        Color px = e.image.pixels[i];
-        if (c.variant == SpriteVariant::WhiteSilhouette) px = {1.f, 1.f, 1.f, px.a};
-        else if (c.variant == SpriteVariant::Greyscale) {
-            const float y = 0.299f * px.r + 0.587f * px.g + 0.114f * px.b;
-            px = {y, y, y, px.a};
-        }
-        look[i] = Argb(px);
-    }
+    const std::vector<uint32_t>& look = LookArgb(e, c.variant);
     // Frame f into `to` (rows `pitch` pixels apart).
     auto scaleFrame = [&](size_t f, uint32_t* to, size_t pitch) {
         const SDL_Rect src = e.sprites[f]->rect;
@@ -519,6 +530,18 @@ bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mi
     }
     const size_t f = static_cast<size_t>(sprite.frame);
     out = {c->texture, c->rects[f], c->runs.empty() ? nullptr : &c->runs[f]};
+    return true;
+}
+
+bool SpriteLookArgb(const Sprite& sprite, SpriteVariant variant, SpriteLookPixels& out) {
+    Store& s = store();
+    if (sprite.sheet < 0 || static_cast<size_t>(sprite.sheet) >= s.sheets.size() ||
+        static_cast<int>(variant) >= kSpriteVariantCount)
+        return false;
+    Entry& e = *s.sheets[static_cast<size_t>(sprite.sheet)];
+    if (e.image.width <= 0 || e.image.height <= 0) return false;
+    const std::vector<uint32_t>& look = LookArgb(e, variant);
+    out = {look.data(), e.image.width, e.image.height};
     return true;
 }
 

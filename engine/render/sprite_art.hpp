@@ -89,6 +89,15 @@ struct ScreenScaledSprite {
 inline constexpr int kScreenScaleStreak = 3;
 bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mirrored, float scaleX, float scaleY,
                             ScreenScaleUse use, uint64_t frame, ScreenScaledSprite& out);
+// A look of a sprite's whole strip as ARGB words (straight alpha, row-major, `width` per row), for
+// drawing straight into a software frame; made once per strip and look on first use and kept with the
+// strip. False for a hand-made sprite.
+struct SpriteLookPixels {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+bool SpriteLookArgb(const Sprite& sprite, SpriteVariant variant, SpriteLookPixels& out);
+
 // The scaled copies kept and their size in bytes. Copies not drawn for kScreenScaleIdleFrames frames
 // (the old size after a zoom or a window resize) are let go, and when the copies would pass the
 // budget the least recently drawn go first.

@@ -1,7 +1,9 @@
 #include "engine/render/sprite_runs.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -78,6 +80,36 @@ void Row(uint32_t* dst, const uint32_t* src, int n, const uint8_t mod[4]) {
     for (; i < n; ++i) dst[i] = Pixel<B>(src[i], dst[i], mod);
 }
 
+template <RunBlend B>
+void Pixels(uint32_t* dst, const uint32_t* src, int n, const uint8_t mod[4], bool plain) {
+    if constexpr (B == RunBlend::None) {
+        if (plain) std::memcpy(dst, src, size_t(n) * 4);
+        else
+            for (int i = 0; i < n; ++i) dst[i] = Pixel<RunBlend::None>(src[i], dst[i], mod);
+    } else {
+        Row<B>(dst, src, n, mod);
+    }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Narrows [lo, hi] to the steps t where 0 <= a + b * t <= top; false when none can be.
+bool Within(int64_t a, int64_t b, int64_t top, int64_t& lo, int64_t& hi) {
+    if (b == 0) return a >= 0 && a <= top;
+    if (b > 0) {
+        lo = std::max(lo, -FloorDiv(a, b));  // ceil(-a / b)
+        hi = std::min(hi, FloorDiv(top - a, b));
+    } else {
+        lo = std::max(lo, -FloorDiv(a - top, b));  // ceil((top - a) / b)
+        hi = std::min(hi, FloorDiv(-a, b));
+    }
+    return true;
+}
+
 }  // namespace
 
 void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
@@ -137,6 +169,97 @@ void BlitSpriteRuns(SDL_Surface* target, const SpriteRuns& sr, int x, int y, con
                 for (int i = 0; i < n; ++i) d[i] = Pixel<RunBlend::None>(s[i], d[i], mod);
         }
     }
+}
+
+bool BlitSpriteTurned(SDL_Surface* target, const uint32_t* pixels, int stride, const SDL_Rect& src, const SDL_FRect& dst,
+                      double angle, SDL_FPoint centre, uint8_t flip, const uint8_t mod[4], RunBlend blend,
+                      bool mirrorSource) {
+    constexpr int kMaxSide = 16384;
+    if (!target || !target->pixels || target->format->BytesPerPixel != 4 || !pixels || src.w <= 0 || src.h <= 0) return false;
+    if (!(std::fabs(dst.x) < 1e7f && std::fabs(dst.y) < 1e7f && dst.w < kMaxSide && dst.h < kMaxSide)) return false;
+    // The rect as the renderer cuts it: every value truncated to whole pixels.
+    const int fx = int(dst.x), fy = int(dst.y), fw = int(dst.w), fh = int(dst.h);
+    if (fw <= 0 || fh <= 0) return true;
+
+    // Which source column and row each pixel of the scaled (and mirrored) rect shows: the renderer's
+    // 16.16 stepping through the source, mirrored within the scaled rect.
+    static thread_local std::vector<int32_t> columns, rows;
+    columns.resize(size_t(fw));
+    rows.resize(size_t(fh));
+    const uint32_t incX = (uint32_t(src.w) << 16) / uint32_t(fw), incY = (uint32_t(src.h) << 16) / uint32_t(fh);
+    for (int i = 0; i < fw; ++i) {
+        const int at = (flip & SDL_FLIP_HORIZONTAL) ? fw - 1 - i : i;
+        const int step = int((incX / 2 + uint32_t(at) * incX) >> 16);
+        columns[size_t(i)] = src.x + (mirrorSource ? src.w - 1 - step : step);
+    }
+    for (int j = 0; j < fh; ++j) {
+        const int at = (flip & SDL_FLIP_VERTICAL) ? fh - 1 - j : j;
+        rows[size_t(j)] = (src.y + int((incY / 2 + uint32_t(at) * incY) >> 16)) * stride;
+    }
+
+    // A target pixel's centre turned back about the pivot lands at (u, v) in the scaled rect; the
+    // pixel taken is the one whose centre lies up to a pixel before it on each axis. The turn's sine
+    // and cosine are 16.16 fixed point, so a row is stepped exactly.
+    const double rad = angle * (3.14159265358979323846 / 180.0);
+    const int32_t icos = int32_t(std::cos(rad) * 65536.0), isin = int32_t(std::sin(rad) * 65536.0);
+    const double c = icos / 65536.0, s = isin / 65536.0;
+    const double px = fx + double(centre.x), py = fy + double(centre.y);
+
+    // The turned rect's bounds on the target, and the rows to visit.
+    double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
+    for (int k = 0; k < 4; ++k) {
+        const double x = ((k & 1) ? fw : 0) - double(centre.x), y = ((k & 2) ? fh : 0) - double(centre.y);
+        const double tx = px + c * x - s * y, ty = py + s * x + c * y;
+        minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+    }
+    // A quarter, half or three-quarter turn is a plain turn of the scaled pixels, which the renderer
+    // places with its corner on the whole pixel nearest to the turned rect's.
+    const int quarter = std::fmod(angle, 90.0) == 0.0 ? int(std::lround(std::fmod(angle, 360.0) / 90.0) + 4) % 4 : -1;
+    const double cornerX = std::round(minX), cornerY = std::round(minY);
+    const SDL_Rect clip = target->clip_rect;
+    const int x0 = std::max(clip.x, int(std::floor(minX)) - 1), x1 = std::min(clip.x + clip.w, int(std::ceil(maxX)) + 1);
+    const int y0 = std::max(clip.y, int(std::floor(minY)) - 1), y1 = std::min(clip.y + clip.h, int(std::ceil(maxY)) + 1);
+    if (x0 >= x1 || y0 >= y1) return true;
+
+    static thread_local std::vector<uint32_t> line;
+    line.resize(size_t(x1 - x0));
+    const bool plain = mod[0] == 255 && mod[1] == 255 && mod[2] == 255 && mod[3] == 255;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    const int64_t half = 1 << 15;
+    for (int ty = y0; ty < y1; ++ty) {
+        // u and v at the row's first pixel, 16.16; each pixel to the right adds (cos, -sin).
+        int64_t u, v;
+        if (quarter > 0) {
+            // Straight to the middle of the scaled pixel the turn puts there.
+            const int64_t a = x0 - int64_t(cornerX), b = ty - int64_t(cornerY);
+            const int64_t i = quarter == 1 ? b : (quarter == 2 ? fw - 1 - a : fw - 1 - b);
+            const int64_t j = quarter == 1 ? fh - 1 - a : (quarter == 2 ? fh - 1 - b : a);
+            u = i * 65536 + half, v = j * 65536 + half;
+        } else {
+            const double dx = x0 + 0.5 - px, dy = ty + 0.5 - py;
+            u = int64_t(std::floor((c * dx + s * dy + centre.x) * 65536.0)) - half;
+            v = int64_t(std::floor((-s * dx + c * dy + centre.y) * 65536.0)) - half;
+        }
+        // The stretch of the row inside the rect (one per row: the rect is convex), solved exactly.
+        int64_t lo = 0, hi = int64_t(x1 - x0) - 1;
+        if (!Within(u, icos, (int64_t(fw) << 16) - 1, lo, hi) || !Within(v, -int64_t(isin), (int64_t(fh) << 16) - 1, lo, hi) ||
+            lo > hi)
+            continue;
+        u += icos * lo, v -= isin * lo;
+        for (int64_t t = lo; t <= hi; ++t, u += icos, v -= isin)
+            line[size_t(t)] = pixels[size_t(rows[size_t(v >> 16)]) + size_t(columns[size_t(u >> 16)])];
+        const int first = x0 + int(lo), last = x0 + int(hi);
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(ty) * target->pitch);
+        const int n = last - first + 1;
+        uint32_t* d = row + first;
+        const uint32_t* from = line.data() + (first - x0);
+        switch (blend) {
+            case RunBlend::Add: Pixels<RunBlend::Add>(d, from, n, mod, plain); break;
+            case RunBlend::Blend: Pixels<RunBlend::Blend>(d, from, n, mod, plain); break;
+            case RunBlend::None: Pixels<RunBlend::None>(d, from, n, mod, plain); break;
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -32,4 +32,15 @@ enum class RunBlend : uint8_t { None, Blend, Add };
 // is; Blend draws over what is there by alpha; Add adds colour times alpha.
 void BlitSpriteRuns(SDL_Surface* target, const SpriteRuns& runs, int x, int y, const uint8_t mod[4], RunBlend blend);
 
+// Draws the part `src` of an image (ARGB words, straight alpha, `stride` per row) into the target
+// as the software renderer draws a turned copy: scaled to `dst` cut to whole pixels (nearest
+// neighbour), mirrored within it by `flip` (SDL_RendererFlip), then turned `angle` degrees clockwise
+// about `centre` (from the rect's top-left). Each target pixel whose centre falls inside the turned
+// rect takes the pixel under it and is blended as BlitSpriteRuns blends. False (nothing drawn) when
+// the size is out of reach; the caller then draws it the usual way. `mirrorSource` mirrors `src`
+// left to right before scaling instead, as an unturned copy from a mirrored strip shows it.
+bool BlitSpriteTurned(SDL_Surface* target, const uint32_t* pixels, int stride, const SDL_Rect& src, const SDL_FRect& dst,
+                      double angle, SDL_FPoint centre, uint8_t flip, const uint8_t mod[4], RunBlend blend,
+                      bool mirrorSource = false);
+
 }  // namespace engine

@@ -155,6 +155,67 @@ TEST(ScreenScaledCopies, TheBudgetLetsTheOldestCopiesGo) {
     EXPECT_LE(full.bytes, 64u * 1024u);
 }
 
+// Turned sprites (arrows, slashes, the beam), the upside-down ones and those whose scale has no copy
+// yet are drawn straight into a headless frame too: the same pixels as the renderer's turned copy, at
+// every angle, pivot, mirror, scale and look, hanging off every edge. Where a pixel centre lies almost
+// exactly on the turned rect's edge the two may round to neighbouring pixels; nothing else differs.
+TEST(ScreenScaledCopies, TurnedSpritesDrawnStraightShowTheTurnedCopy) {
+    RenderScene s;
+    const Color background = Color::Hex(0x404060);  // blended over, and even, so a pixel's neighbours compare
+    s.rs->camera().background = background;
+    s.rs->camera().orthographicSize = 3.f;  // twice the size: the sprites' insides outweigh their edges
+    engine::PixelImage art(11, 5, Color::Clear());
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 11; ++x)
+            if ((x * 3 + y) % 7 != 0)
+                art.Set(x, y, Color{x / 10.f, y / 4.f, (x + y) % 2 * 1.f, x < 3 ? 0.5f : (y == 4 ? 0.8f : 1.f)});
+    auto frames = engine::MakeSpriteFrames("turned/strip", {art, engine::PixelImage(6, 9, kBlue)}, 10.f, {0.2f, 0.6f});
+    auto solid = engine::MakeSprite("turned/solid", engine::PixelImage(7, 4, Color::Hex(0x80c040)), 10.f);
+    int n = 0;
+    for (float y = -3.2f; y <= 3.2f; y += 1.3f)
+        for (float x = -4.2f; x <= 4.2f; x += 1.4f, ++n) {
+            auto* r = s.Add("T" + std::to_string(n), n % 5 == 0 ? solid : frames[size_t(n % 2)], {x, y, 0});
+            // Now and then none, or an exact quarter, half or three-quarter turn (a plain turn of the pixels).
+            const float angle = n % 8 == 0 ? 0.f : (n % 8 == 4 ? 90.f * float(n / 8 % 3 + 1) : -170.f + 37.3f * float(n));
+            r->transform().SetRotation(engine::Rotation{angle, false});
+            r->transform().SetLocalScale({0.6f + 0.31f * float(n % 5), 0.8f + 0.27f * float(n % 4), 1});
+            r->flipX = n % 3 == 1;
+            r->flipY = n % 4 == 2;
+            if (n % 5 == 1) r->color = {1.f, 0.6f, 0.3f, 1.f};
+            if (n % 5 == 2) r->color.a = 0.45f;
+            if (n % 6 == 3) r->material = {Color::White(), false, SpriteVariant::WhiteSilhouette};
+            if (n % 6 == 4) r->material = {Color{0.5f, 1.f, 1.f, 1.f}, true, SpriteVariant::Normal};
+            if (n % 7 == 5) r->material.variant = SpriteVariant::Greyscale;
+        }
+    std::vector<Color> frame[2];
+    for (int direct = 0; direct < 2; ++direct) {
+        s.rs->directFrameCopies = direct == 1;
+        s.Frame();
+        frame[direct] = Pixels(s);
+    }
+    // Few pixels differ, and only next to the background: on an edge of a sprite or of a hole in it.
+    auto same = [](Color a, Color b) { return Near(a, b, 2.5f / 255.f); };
+    int covered = 0, differing = 0, unexplained = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const size_t i = size_t(y * 160 + x);
+            covered += !Near(frame[0][i], background, 0.f);
+            if (same(frame[0][i], frame[1][i])) continue;
+            ++differing;
+            bool edge = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < 160 && y + dy >= 0 && y + dy < 120)
+                        for (const auto& f : frame) edge = edge || Near(f[size_t((y + dy) * 160 + x + dx)], background, 0.f);
+            if (!edge && unexplained++ == 0)
+                ADD_FAILURE() << "at (" << x << ", " << y << ") " << Str(frame[1][i]) << " where the turned copy shows "
+                              << Str(frame[0][i]);
+        }
+    EXPECT_GT(covered, 160 * 120 / 4);
+    EXPECT_EQ(unexplained, 0);
+    EXPECT_LE(differing, covered / 40) << differing << " of " << covered << " differ";
+}
+
 // Runs drawn straight into a frame: clipped at every edge, opaque pixels copied, translucent ones
 // blended (the four-at-a-time path and the single-pixel tail agree), colour modulated and added.
 TEST(SpriteRuns, BlendClipAndModulateLikeTheFormulas) {
