@@ -72,6 +72,7 @@ void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     if (transform_.parent_) std::erase(transform_.parent_->transform_.children_, this);
     else if (scene_) std::erase(scene_->roots_, this);
     transform_.parent_ = parent;
+    transform_.MarkChanged();
     if (parent) {
         parent->transform_.children_.push_back(this);
         world_.SetSceneRecursive(this, parent->scene_);

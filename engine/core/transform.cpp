@@ -1,5 +1,6 @@
 #include "engine/core/transform.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
@@ -68,14 +69,21 @@ Affine Transform::WorldMatrix() const {
     return m;
 }
 
+uint64_t Transform::worldStamp() const {
+    uint64_t stamp = stamp_;
+    for (GameObject* p = parent_; p; p = p->transform().parent_) stamp = std::max(stamp, p->transform().stamp_);
+    return stamp;
+}
+
 Vec3 Transform::position() const {
     if (!parent_) return localPosition_;
     return parent_->transform().WorldMatrix().Apply(localPosition_);
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (!parent_) { localPosition_ = p; return; }
-    localPosition_ = parent_->transform().WorldMatrix().Inverse().Apply(p);
+    if (!parent_) localPosition_ = p;
+    else localPosition_ = parent_->transform().WorldMatrix().Inverse().Apply(p);
+    MarkChanged();
 }
 
 namespace {
@@ -91,11 +99,16 @@ Rotation RotationOf(const Affine& m) {
 Rotation Transform::rotation() const { return RotationOf(WorldMatrix()); }
 
 void Transform::SetRotation(Rotation r) {
-    if (!parent_) { localRotation_ = r; return; }
+    if (!parent_) {
+        localRotation_ = r;
+        MarkChanged();
+        return;
+    }
     // Mirrored rotations compose as (f1, a1) * (f2, a2) = (f1 ^ f2, (f2 ? -a1 : a1) + a2).
     Rotation p = parent_->transform().rotation();
     bool flip = p.flipY != r.flipY;
     localRotation_ = {r.z - (flip ? -p.z : p.z), flip};
+    MarkChanged();
 }
 
 Vec3 Transform::lossyScale() const {

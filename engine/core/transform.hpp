@@ -3,6 +3,7 @@
 //
 // Rotation is an angle about z in degrees plus an optional mirror about y (the (0, 180, 0) turn that
 // faces a 2D character the other way); the world matrix is T * Ry(flip) * Rz(angle) * S.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,19 @@ public:
 
     // Local values.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; MarkChanged(); }
     Rotation localRotation() const { return localRotation_; }
-    void SetLocalRotation(Rotation r) { localRotation_ = r; }
+    void SetLocalRotation(Rotation r) { localRotation_ = r; MarkChanged(); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; MarkChanged(); }
+
+    // Change stamps, for caches of world poses (physics keeps every resting collider this way). Every write
+    // of a local value or of the parent takes a new stamp from one counter that only grows, so the largest
+    // stamp along the parent chain moves on whenever the world matrix may have changed; an unchanged
+    // worldStamp() means an unchanged world matrix. A write of the same value still counts as a change.
+    uint64_t changeStamp() const { return stamp_; }
+    uint64_t worldStamp() const;
+    void MarkChanged() { stamp_ = ++lastStamp_; }
 
     // World values.
     Vec3 position() const;
@@ -76,6 +85,8 @@ private:
     Vec3 localPosition_{};
     Rotation localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    inline static uint64_t lastStamp_ = 0;
+    uint64_t stamp_ = ++lastStamp_;
 };
 
 }  // namespace engine

@@ -74,10 +74,7 @@ private:
         std::vector<uint32_t> pairs;    // ids of PhysicsWorld's contact pairs that involve this collider
         Affine built;                   // the body-space matrix the current shape was built with
         Affine lastWorld;               // for a static collider: its world matrix as last pushed
-        Vec3 lastLocalPosition;         // and the local pose it came from, which tells the same when
-        Vec3 lastLocalScale;            // the object was a root object then and still is
-        Rotation lastLocalRotation;
-        bool poseFromRoot = false;
+        uint64_t stamp = 0;             // the object's Transform::worldStamp() when its pose was last checked
         uint32_t serial = 0;
         uint32_t queryStamp = 0;
         int layer = 0;

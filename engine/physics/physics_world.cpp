@@ -215,6 +215,7 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
     rb->rt_.body = world_->CreateBody(&def);
     rb->rt_.physics = this;
     rb->rt_.lastWorld = w;
+    rb->rt_.stamp = rb->gameObject()->transform().worldStamp();
     rb->rt_.lastPosition = {def.position.x, def.position.y};
     rb->rt_.lastAngle = rb->rt_.body->GetAngle();
     rb->rt_.index = static_cast<int>(bodies_.size());
@@ -338,6 +339,7 @@ void PhysicsWorld::TeleportBody(Rigidbody2D* rb, Vec2 p) {
     rb->rt_.body->SetTransform({p.x, p.y}, rb->rt_.body->GetAngle());
     rb->transform().SetPosition({p.x, p.y, rb->transform().position().z});
     rb->rt_.lastWorld = rb->transform().WorldMatrix();
+    rb->rt_.stamp = rb->transform().worldStamp();
     rb->rt_.lastPosition = p;
     for (Collider2D* c : rb->rt_.attached) MarkMoved(c);
 }
@@ -449,8 +451,8 @@ bool PhysicsWorld::BuildParts(Collider2D* c, bool allowInPlace) {
         }
         body = c->rt_.staticBody;
         c->rt_.lastWorld = w;
-        RecordLocalPose(c);
     }
+    c->rt_.stamp = c->gameObject()->transform().worldStamp();
     Affine rel = ToBody(body->GetTransform(), w);
     shapes_.clear();
     const char* why = "";
@@ -625,12 +627,29 @@ void PhysicsWorld::CheckShape(Collider2D* c, const Affine& world, const Affine&)
     if (!NearlySame(rel, c->rt_.built)) RefreshShape(c, false);
 }
 
+void PhysicsWorld::CheckChildShapes(Rigidbody2D* rb) {
+    for (Collider2D* c : rb->rt_.attached) {
+        if (c->gameObject() == rb->gameObject()) continue;
+        const Transform& t = c->gameObject()->transform();
+        const uint64_t stamp = t.worldStamp();
+        if (stamp == c->rt_.stamp) continue;
+        c->rt_.stamp = stamp;
+        CheckShape(c, t.WorldMatrix(), {});
+    }
+}
+
 void PhysicsWorld::PushBody(Rigidbody2D* rb) {
-    Affine w = rb->transform().WorldMatrix();
+    const Transform& t = rb->gameObject()->transform();
+    // An untouched transform needs no matrix at all; child colliders may still have moved under it.
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == rb->rt_.stamp) {
+        CheckChildShapes(rb);
+        return;
+    }
+    Affine w = t.WorldMatrix();
     if (SamePose(w, rb->rt_.lastWorld)) {
-        // The body's own object is unchanged; child colliders may still have moved under it.
-        for (Collider2D* c : rb->rt_.attached)
-            if (c->gameObject() != rb->gameObject()) CheckShape(c, c->transform().WorldMatrix(), w);
+        rb->rt_.stamp = stamp;
+        CheckChildShapes(rb);
         return;
     }
     if (!IsFinite(w)) {
@@ -646,23 +665,29 @@ void PhysicsWorld::PushBody(Rigidbody2D* rb) {
     float angle = turned ? std::atan2(w.b, w.a) : b->GetAngle();
     b->SetTransform(moved ? b2Vec2(w.tx, w.ty) : b->GetPosition(), angle);
     rb->rt_.lastWorld = w;
+    rb->rt_.stamp = stamp;
     rb->rt_.lastPosition = {b->GetPosition().x, b->GetPosition().y};
     rb->rt_.lastAngle = b->GetAngle();
     for (Collider2D* c : rb->rt_.attached) {
-        CheckShape(c, c->gameObject() == rb->gameObject() ? w : c->transform().WorldMatrix(), w);
+        if (c->gameObject() == rb->gameObject()) {
+            CheckShape(c, w, w);
+        } else {
+            const Transform& ct = c->gameObject()->transform();
+            c->rt_.stamp = ct.worldStamp();
+            CheckShape(c, ct.WorldMatrix(), w);
+        }
         MarkMoved(c);
     }
 }
 
 void PhysicsWorld::PushStatic(Collider2D* c) {
-    const Transform& t = c->transform();
-    // Most static colliders sit on root objects that never move: their local pose answers without a matrix.
-    if (c->rt_.poseFromRoot && t.parent() == nullptr && t.localPosition() == c->rt_.lastLocalPosition &&
-        t.localRotation() == c->rt_.lastLocalRotation && t.localScale() == c->rt_.lastLocalScale)
-        return;
+    const Transform& t = c->gameObject()->transform();
+    // Most static colliders never move: an untouched transform answers without a matrix.
+    const uint64_t stamp = t.worldStamp();
+    if (stamp == c->rt_.stamp) return;
     Affine w = t.WorldMatrix();
     if (SamePose(w, c->rt_.lastWorld)) {
-        RecordLocalPose(c);
+        c->rt_.stamp = stamp;
         return;
     }
     if (!IsFinite(w)) {
@@ -673,19 +698,10 @@ void PhysicsWorld::PushStatic(Collider2D* c) {
     }
     c->rt_.badTransformLogged = false;
     c->rt_.lastWorld = w;
-    RecordLocalPose(c);
+    c->rt_.stamp = stamp;
     // The shared body stays put: the shape itself is rebuilt where the object now stands.
     CheckShape(c, w, w);
     MarkMoved(c);
-}
-
-void PhysicsWorld::RecordLocalPose(Collider2D* c) {
-    // Only a root object's local pose is its world pose; a child's answers nothing.
-    const Transform& t = c->transform();
-    c->rt_.poseFromRoot = t.parent() == nullptr;
-    c->rt_.lastLocalPosition = t.localPosition();
-    c->rt_.lastLocalRotation = t.localRotation();
-    c->rt_.lastLocalScale = t.localScale();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -710,6 +726,7 @@ void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
         t.SetRotation(r);
     }
     rb->rt_.lastWorld = t.WorldMatrix();
+    rb->rt_.stamp = t.worldStamp();
     rb->rt_.lastPosition = {p.x, p.y};
     rb->rt_.lastAngle = angle;
     if (b->GetType() == b2_kinematicBody)
@@ -845,14 +862,18 @@ struct PhysicsWorld::TreeQuery {
     bool QueryCallback(int32 proxy) {
         auto* g = static_cast<b2Fixture*>(tree->GetUserData(proxy));
         Collider2D* d = ColliderOf(g);
-        if (d == c || (dynamicMover && !d->rt_.offline) || !self->PairAllowed(c, d)) return true;
+        if (d == c || (dynamicMover && !d->rt_.offline)) return true;
+        // Two movers of the non-dynamic pass meet in the later one's query: the trees are symmetric in
+        // layers and the overlap test is symmetric in shapes, so nothing is missed.
+        if (!dynamicMover && d->rt_.moved) return true;
+        if (!self->PairAllowed(c, d)) return true;
+        if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+            return true;
         int existing = self->FindPair(c, d);
         if (existing >= 0) {
             const Pair& p = self->pairs_[static_cast<size_t>(existing)];
             if (dynamicMover ? p.offlineTouch : p.treeTouch) return true;
         }
-        if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
-            return true;
         uint32_t id = self->GetOrCreatePair(c, d);
         if (dynamicMover) {
             self->pairs_[id].offlineTouch = true;

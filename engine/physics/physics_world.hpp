@@ -116,7 +116,7 @@ private:
     void MarkMoved(Collider2D* c);
     void PushBody(Rigidbody2D* rb);
     void PushStatic(Collider2D* c);
-    void RecordLocalPose(Collider2D* c);
+    void CheckChildShapes(Rigidbody2D* rb);
     int AcquireHost(bool offline);
     void ReleaseHost(int index);
     void SyncHostedParts(Collider2D* c);

@@ -61,6 +61,7 @@ private:
         b2Body* body = nullptr;
         std::vector<Collider2D*> attached;
         Affine lastWorld;           // the object's world matrix as last pushed or written back
+        uint64_t stamp = 0;         // the object's Transform::worldStamp() then
         Vec2 lastPosition;          // the body position after the last push or write-back
         float lastAngle = 0;
         Vec2 moveTarget;

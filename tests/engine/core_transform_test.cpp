@@ -134,3 +134,47 @@ TEST_F(TransformTest, ParentingUnderAnInactiveParentSwitchesTheChildOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Caches of world poses (the physics step's resting colliders) trust an unchanged world stamp, so every
+// write that can move an object, on it or on any ancestor, must move it on, and reads must not.
+TEST_F(TransformTest, EveryWriteOnTheChainMovesTheWorldStampOn) {
+    GameObject* root = w.CreateObject("Root");
+    GameObject* mid = w.CreateObject("Mid", root);
+    GameObject* leaf = w.CreateObject("Leaf", mid);
+    GameObject* other = w.CreateObject("Other");
+    struct Case {
+        const char* what;
+        void (*write)(GameObject* root, GameObject* mid, GameObject* leaf, GameObject* other);
+    };
+    const Case cases[] = {
+        {"own local position", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetLocalPosition({1, 0, 0}); }},
+        {"own local rotation", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetLocalRotation({30, false}); }},
+        {"own local scale", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetLocalScale({2, 2, 1}); }},
+        {"own world position", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetPosition({3, 4, 0}); }},
+        {"own world rotation", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetRotation({0, true}); }},
+        {"translate", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().Translate({0, 1, 0}); }},
+        {"the same value again", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetLocalPosition(l->transform().localPosition()); }},
+        {"grandparent moves", [](GameObject* r, GameObject*, GameObject*, GameObject*) { r->transform().SetLocalPosition({5, 5, 0}); }},
+        {"parent turns", [](GameObject*, GameObject* m, GameObject*, GameObject*) { m->transform().SetLocalRotation({90, false}); }},
+        {"parent re-parented, locals kept", [](GameObject*, GameObject* m, GameObject*, GameObject* o) { m->transform().SetParent(&o->transform(), false); }},
+        {"re-parented back, world kept", [](GameObject* r, GameObject* m, GameObject*, GameObject*) { m->transform().SetParent(&r->transform(), true); }},
+        {"made a root", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = leaf->transform().worldStamp();
+        c.write(root, mid, leaf, other);
+        EXPECT_GT(leaf->transform().worldStamp(), before);
+    }
+    // Reads and writes elsewhere leave it alone.
+    const uint64_t settled = leaf->transform().worldStamp();
+    (void)leaf->transform().WorldMatrix();
+    (void)leaf->transform().position();
+    (void)leaf->transform().rotation();
+    other->transform().SetLocalPosition({9, 9, 0});
+    EXPECT_EQ(leaf->transform().worldStamp(), settled);
+}
+
+}  // namespace

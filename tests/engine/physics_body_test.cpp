@@ -189,6 +189,46 @@ TEST_F(PhysicsBodies, ShapesFollowScaleRotationAndOffset) {
     EXPECT_EQ(physics->OverlapCircle({20.9f, 0}, 0.01f, hits), 0u);
 }
 
+// Resting colliders are skipped while nothing on their transform chain was written; a write anywhere up
+// the chain must still carry the shape along, with and without a body, and whatever else rests.
+TEST_F(PhysicsBodies, CollidersFollowWritesAnywhereUpTheirChain) {
+    GameObject* crate = w.CreateObject("Crate");  // resting bodyless neighbour
+    crate->transform().SetPosition({-20, 0, 0});
+    crate->AddComponent<engine::BoxCollider2D>();
+    GameObject* holder = w.CreateObject("Holder");
+    GameObject* arm = w.CreateObject("Arm", holder);
+    arm->transform().SetLocalPosition({2, 0, 0});
+    GameObject* hand = w.CreateObject("Hand", arm);
+    hand->transform().SetLocalPosition({1, 0, 0});
+    hand->AddComponent<CircleCollider2D>()->SetRadius(0.25f);  // bodyless, two levels down
+    GameObject* cart = w.CreateObject("Cart");
+    cart->transform().SetPosition({0, 10, 0});
+    cart->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    GameObject* mast = w.CreateObject("Mast", cart);
+    GameObject* flag = w.CreateObject("Flag", mast);
+    flag->transform().SetLocalPosition({1, 0, 0});
+    flag->AddComponent<CircleCollider2D>()->SetRadius(0.25f);  // carried by the cart's body
+    Step(2);
+    auto at = [&](Vec2 p) { return physics->OverlapCircle(p, 0.01f, hits) == 1u; };
+    EXPECT_TRUE(at({3, 0}));
+    EXPECT_TRUE(at({1, 10}));
+    holder->transform().SetPosition({0, 3, 0});  // the top of the chain moves
+    Step();
+    EXPECT_TRUE(at({3, 3}));
+    EXPECT_FALSE(at({3, 0}));
+    arm->transform().SetLocalRotation({90, false});  // the middle turns
+    mast->transform().SetLocalRotation({90, false});  // the body's object rests, a child turns
+    Step();
+    EXPECT_TRUE(at({2, 4}));
+    EXPECT_TRUE(at({0, 11}));
+    EXPECT_FALSE(at({1, 10}));
+    hand->transform().SetParent(nullptr, true);  // a root now, where it stood
+    holder->transform().SetPosition({50, 50, 0});
+    Step();
+    EXPECT_TRUE(at({2, 4}));
+    EXPECT_TRUE(at({-20, 0}));
+}
+
 TEST_F(PhysicsBodies, OverlapCircleWithAndWithoutMask) {
     int enemy = w.AddLayer("Enemy"), player = w.AddLayer("Player");
     GameObject* e1 = Make("E1", {1, 0});
