@@ -10,7 +10,7 @@
 // Counters: the enemies on the field (alive) and dying, the allocations of a frame (a steady frame
 // should make none), and on average over the timed frames the archers on the field, the arrows in
 // flight (flying or playing their hit) and of those the archers' own (the rest are the small boss's
-// five-arrow fans, whose side arrows miss a standing player and fly their whole 5 s). The arrows come
+// five-arrow fans). The player walks a small circle, so most arrows miss and fly their whole 5 s. The arrows come
 // from the stage's pools, so after the warm-up a volley makes no object. The second argument 1 gives every hit the next
 // element of a rotation through all eight, so auras, merges, reactions, their effect areas and chains
 // run too.
@@ -38,6 +38,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody2d.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -133,6 +134,17 @@ void BM_EnemyPeak(benchmark::State& state) {
 
         engine::GameObject* player = world.FindWithTag("Player");
         const engine::Vec3 centre = player->transform().position();
+        // The player keeps on the move, as in a fight: a small circle round the centre at walking pace, so
+        // arrows loosed at where it stood mostly miss and fly out their lifetime.
+        auto* playerBody = player->GetComponent<engine::Rigidbody2D>();
+        constexpr float kCircleRadius = 1.5f, kWalkSpeed = 5.f;
+        float walkAngle = 0.f;
+        auto walk = [&] {
+            walkAngle += kWalkSpeed / kCircleRadius * kDt;
+            const engine::Vec2 at{centre.x + std::cos(walkAngle) * kCircleRadius,
+                                  centre.y + std::sin(walkAngle) * kCircleRadius};
+            if (playerBody) playerBody->SetPosition(at);
+        };
         // How far an enemy of the template stands off to shoot, or 0 for one that closes in.
         auto standOff = [](const engine::GameObject* go) {
             if (const auto* r = go->GetComponent<game::RangedEnemy>()) return r->stopDistance;
@@ -213,6 +225,7 @@ void BM_EnemyPeak(benchmark::State& state) {
                 } else {
                     break;
                 }
+            walk();
             world.Frame(kDt);
             ++frames;
         };
