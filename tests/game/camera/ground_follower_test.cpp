@@ -6,13 +6,11 @@
 #include <map>
 #include <utility>
 
-#include "content/setup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/camera/ground_follower.hpp"
-#include "game/progress/player_base_stats.hpp"
-#include "harness/harness.hpp"
+#include "../stage_fixture.hpp"
 
 namespace {
 
@@ -31,22 +29,7 @@ std::map<Cell, const engine::Sprite*> TilesByCell(engine::GameObject* floor) {
 
 int Wrap(int v, int period) { return ((v % period) + period) % period; }
 
-class StageGround : public ::testing::Test {
-protected:
-    StageGround() {
-        h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
-        h->LoadScene(0);
-        h->Step();
-        h->LoadScene(1);
-        h->Step();
-    }
-    ~StageGround() override {
-        game::PlayerBaseStats::ResetShared();
-        h.reset();
-    }
-    std::unique_ptr<test::Harness> h;
-};
+using StageGround = test::GameStage;
 
 TEST_F(StageGround, TheViewStaysOnAnUnchangingMeadowWhereverTheCameraGoes) {
     auto* rs = engine::RenderSystem::Get();

@@ -75,6 +75,29 @@ protected:
     void RunTo(float clock) {
         while (spawner->gameDuration < clock) h.Step(1, kDt);
     }
+    // The schedule at a moment of the run: the normal waves' interval and size, the enemies' coefficient,
+    // the elites' interval, how many kinds the normal waves draw from, and the bosses and elites fielded
+    // so far (elites -1: not checked).
+    struct Moment {
+        float time;
+        float interval;
+        int amount;
+        float coefficient, eliteInterval;
+        size_t mix;
+        int bosses;
+        int elites = -1;
+    };
+    // Runs to just past the moment and checks the schedule's state there.
+    void ExpectMoment(const Moment& m) {
+        RunTo(m.time + 0.1f);
+        EXPECT_NEAR(spawner->normalGenerateInterval, m.interval, 1e-3f);
+        EXPECT_EQ(spawner->spawnAmount, m.amount);
+        EXPECT_NEAR(spawner->enemyBuffCoefficient, m.coefficient, 1e-3f);
+        EXPECT_NEAR(spawner->eliteGenerateInterval, m.eliteInterval, 1e-3f);
+        EXPECT_EQ(spawner->availableNormalGenerationEnemiesPool.size(), m.mix);
+        EXPECT_EQ(StandIn::fielded["Boss"], m.bosses);
+        if (m.elites >= 0) { EXPECT_EQ(StandIn::fielded["Elite"], m.elites); }
+    }
 
     // A binary fraction: waits and the clock add up exactly, so due times do not drift over the run.
     static constexpr float kDt = 1.f / 64.f;
@@ -85,29 +108,16 @@ protected:
 TEST_F(Schedule, StateAndWavesAtFixedTimes) {
     engine::log::Capture log;
     Build(15, true);
-    const struct {
-        float time;
-        float interval;
-        int amount;
-        float coefficient, eliteInterval;
-        size_t mix;
-        int bosses;
-    } cases[] = {
+    const Moment cases[] = {
         {2, 2.0f, 1, 1.0f, 30, 3, 0},         {20, 1.95f, 1, 1.05f, 30, 3, 0},     {60, 1.85f, 2, 1.15f, 30, 3, 0},
         {120, 1.65f, 3, 1.3f, 26, 4, 1},      {305, 1.0f, 6, 1.75f, 22, 5, 2},     {470, 0.5f, 8, 2.15f, 18, 6, 3},
         {600, 0.5f, 11, 2.5f, 10, 7, 5},      {840, 0.5f, 15, 3.1f, 10, 7, 7},     {895.5f, 0.5f, 15, 3.2f, 10, 7, 7},
         {960, 0.5f, 15, 3.25f, 10, 7, 8},
     };
     int normalsAtEnd = -1;
-    for (const auto& c : cases) {
-        RunTo(c.time + 0.1f);
+    for (const Moment& c : cases) {
         SCOPED_TRACE(c.time);
-        EXPECT_NEAR(spawner->normalGenerateInterval, c.interval, 1e-3f);
-        EXPECT_EQ(spawner->spawnAmount, c.amount);
-        EXPECT_NEAR(spawner->enemyBuffCoefficient, c.coefficient, 1e-3f);
-        EXPECT_NEAR(spawner->eliteGenerateInterval, c.eliteInterval, 1e-3f);
-        EXPECT_EQ(spawner->availableNormalGenerationEnemiesPool.size(), c.mix);
-        EXPECT_EQ(StandIn::fielded["Boss"], c.bosses);
+        ExpectMoment(c);
         if (c.time == 2) {
             EXPECT_EQ(Normals(), 1) << "the first wave, one enemy";
             EXPECT_EQ(StandIn::fielded["Elite"], 0);
@@ -143,27 +153,13 @@ TEST_F(Schedule, TheScheduleFollowsTheTuningItIsGiven) {
     t.buffEvery = 10;
     t.afterNormalEvery = 25;
     spawner->UseWaves(t);
-    const struct {
-        float time;
-        float interval;
-        int amount;
-        float coefficient, eliteInterval;
-        size_t mix;
-        int elites, bosses;
-    } cases[] = {
-        {1, 1.f, 2, 2.f, 10, 3, 0, 0},   {10, 0.75f, 2, 2.5f, 10, 3, 1, 0}, {30, 0.5f, 3, 3.5f, 10, 4, 3, 0},
-        {45, 0.5f, 3, 4.f, 10, 4, 4, 1}, {60, 0.5f, 4, 5.f, 5, 5, -1, 1},   {201, 0.5f, 4, 12.f, 5, 7, -1, 5},
+    const Moment cases[] = {
+        {1, 1.f, 2, 2.f, 10, 3, 0, 0},   {10, 0.75f, 2, 2.5f, 10, 3, 0, 1}, {30, 0.5f, 3, 3.5f, 10, 4, 0, 3},
+        {45, 0.5f, 3, 4.f, 10, 4, 1, 4}, {60, 0.5f, 4, 5.f, 5, 5, 1},       {201, 0.5f, 4, 12.f, 5, 7, 5},
     };
-    for (const auto& c : cases) {
-        RunTo(c.time + 0.1f);
+    for (const Moment& c : cases) {
         SCOPED_TRACE(c.time);
-        EXPECT_NEAR(spawner->normalGenerateInterval, c.interval, 1e-3f);
-        EXPECT_EQ(spawner->spawnAmount, c.amount);
-        EXPECT_NEAR(spawner->enemyBuffCoefficient, c.coefficient, 1e-3f);
-        EXPECT_NEAR(spawner->eliteGenerateInterval, c.eliteInterval, 1e-3f);
-        EXPECT_EQ(spawner->availableNormalGenerationEnemiesPool.size(), c.mix);
-        if (c.elites >= 0) { EXPECT_EQ(StandIn::fielded["Elite"], c.elites); }
-        EXPECT_EQ(StandIn::fielded["Boss"], c.bosses);
+        ExpectMoment(c);
         if (c.time == 10) {
             EXPECT_GE(Normals(), 18) << "two enemies a second";
             EXPECT_LE(Normals(), 20);

@@ -11,6 +11,7 @@
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/progress/player_stats_data.hpp"
+#include "localization_fixture.hpp"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -65,15 +66,8 @@ protected:
         return d;
     }
     std::string SavedLanguage() const { return Saved().currentLanguage; }
-    // Creation runs on activation, so the stats pointer and a counting handler are in place first.
     LocalizationManager* Create(const char* name = "Localization") {
-        engine::GameObject* go = world.CreateObject(name);
-        go->SetActive(false);
-        auto* m = go->AddComponent<LocalizationManager>();
-        m->PBS = &stats;
-        m->OnLanguageChanged.Subscribe([this] { ++changed; });
-        go->SetActive(true);
-        return m;
+        return test::MakeLocalizationManager(world, stats, changed, name);
     }
 
     engine::World world;

@@ -22,6 +22,7 @@
 #include "game/progress/player_stats_data.hpp"
 #include "game/localization/title_localization_manager.hpp"
 #include "harness/harness.hpp"
+#include "localization_fixture.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -50,13 +51,7 @@ protected:
     LocalizationManager* MakeManager(const std::string& language) {
         stats.currentLanguage = language;
         EXPECT_TRUE(stats.SaveStats());
-        GameObject* go = h.world().CreateObject("Localization");
-        go->SetActive(false);
-        auto* m = go->AddComponent<LocalizationManager>();
-        m->PBS = &stats;
-        m->OnLanguageChanged.Subscribe([this] { ++changed; });
-        go->SetActive(true);
-        return m;
+        return test::MakeLocalizationManager(h.world(), stats, changed);
     }
     engine::Label* MakeText(const std::string& key) {
         GameObject* go = h.world().CreateObject("Text-" + key);

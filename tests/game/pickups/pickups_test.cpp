@@ -2,7 +2,6 @@
 // area, payment, tints, the super magnet's pop-in and pull-all.
 #include <gtest/gtest.h>
 
-#include "content/setup.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -12,30 +11,17 @@
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/pickups/s_magnet_collectable.hpp"
 #include "game/player/player_movement_controller.hpp"
-#include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
-#include "harness/harness.hpp"
+#include "../stage_fixture.hpp"
 
 namespace {
 using game::DropPoolManager;
 using game::ExpGem;
 
-class Pickups : public ::testing::Test {
+class Pickups : public test::GameStage {
 protected:
     Pickups() {
-        h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
-        h->LoadScene(0);
-        h->Step();
-        h->LoadScene(1);
-        h->Step();
         gm().availableSkills.clear();  // level-ups pay instead of stopping time
     }
-    ~Pickups() override {
-        game::PlayerBaseStats::ResetShared();
-        h.reset();
-    }
-    game::GameManager& gm() { return *game::GameManager::instance.Get(); }
     DropPoolManager& drops() { return *DropPoolManager::instance.Get(); }
     engine::Vec3 Character() { return gm().playerMovementController->transform().position(); }
     ExpGem* Gem(engine::Vec3 at, float exp) {
@@ -44,7 +30,6 @@ protected:
         return gem;
     }
     engine::Vec3 Far() { return Character() + engine::Vec3{8, 0, 0}; }
-    std::unique_ptr<test::Harness> h;
 };
 
 TEST_F(Pickups, GemsTakeTheTintOfTheirWorth) {

@@ -4,62 +4,32 @@
 // every damage call.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "content/setup.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
-#include "game/enemies/basic_enemy.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
-#include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
-#include "harness/harness.hpp"
+#include "../recording_enemy.hpp"
+#include "../stage_fixture.hpp"
 
 namespace attack_test {
 
-struct Hit {
-    float damage;
-    game::ElementType element;
-    bool isCrit;
-    bool knockBack;
-};
+using test::Hit;
+using test::RecordingEnemy;
 
-// An enemy that only records what reaches it.
-class RecordingEnemy : public engine::ComponentT<RecordingEnemy, game::BasicEnemy> {
-public:
-    std::vector<Hit> hits;
-    void TakeDamage(float damage, game::ElementType element, bool isCrit, bool shouldKnockBack) override {
-        hits.push_back({damage, element, isCrit, shouldKnockBack});
-    }
-};
-
-class Stage : public ::testing::Test {
+class Stage : public test::GameStage {
 protected:
-    explicit Stage(int character = 0) {
-        h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
-        h->LoadScene(0);
-        h->Step();
-        h->LoadScene(1);
-        h->Step(2);
+    explicit Stage(int character = 0) : GameStage(character, 2) {
         // The attacks alone: the character's skills (an attachment strike rides on Isvel's slash) go.
         if (engine::GameObject* skills = gm().playerMovementController->gameObject()->FindChild("Skills"))
             for (engine::GameObject* skill : skills->transform().children()) h->world().Destroy(skill);
     }
-    ~Stage() override {
-        game::PlayerBaseStats::ResetShared();
-        h.reset();
-    }
 
-    game::GameManager& gm() { return *game::GameManager::instance.Get(); }
     game::PlayerBaseStats& stats() { return game::PlayerBaseStats::Shared(); }
     game::PlayerMovementController& player() { return *gm().playerMovementController.Get(); }
     engine::Vec2 playerPos() { return player().transform().position().xy(); }
@@ -80,8 +50,6 @@ protected:
     }
     // Game time set exactly (the cooldowns compare stamps on this clock).
     void SetTime(double t) { h->world().clock().time = t; }
-
-    std::unique_ptr<test::Harness> h;
 };
 
 }  // namespace attack_test

@@ -14,6 +14,7 @@
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/progress/player_stats_data.hpp"
+#include "save_member_order.hpp"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -59,15 +60,6 @@ protected:
     int statChanged = 0;
 };
 
-const char* const kMemberOrder[] = {
-    "maxHealth", "baseAttack", "damageResistanceRate", "critRate", "critDamage", "baseMoveSpeedMultiplier",
-    "magnetAreaRadius", "maxDashCount", "lvMaxHealth", "lvBaseAttack", "lvDamageResistanceRate", "lvCritRate",
-    "lvCritDamage", "lvMovementSpeed", "lvMagnetAreaRadius", "lvMaxDashCount", "maxLvMaxHealth", "maxLvBaseAttack",
-    "maxLvDamageResistanceRate", "maxLvCritRate", "maxLvCritDamage", "maxLvMovementSpeed", "maxLvMagnetAreaRadius",
-    "maxLvMaxDashCount", "savedOrvel", "currentLanguage", "mainVolume", "musicVolume", "sfxVolume",
-    "displayModeIndex", "selectedCharacterIndex", "isCharacterAccessible", "isCharacterOwned",
-    "characterUnlockList"};
-
 TEST_F(StatsSave, NoFileLeavesEverythingAndTheFirstSaveWritesAllMembersInOrder) {
     const PlayerStatsData before = stats.ToSaveData();
     EXPECT_FALSE(stats.LoadStats());
@@ -79,7 +71,7 @@ TEST_F(StatsSave, NoFileLeavesEverythingAndTheFirstSaveWritesAllMembersInOrder) 
     auto j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, std::vector<std::string>(std::begin(kMemberOrder), std::end(kMemberOrder)));
+    EXPECT_EQ(keys, std::vector<std::string>(std::begin(test::kSaveMemberOrder), std::end(test::kSaveMemberOrder)));
     // Pretty-printed: one member per line.
     EXPECT_NE(text.find("\n  \"maxHealth\": 100,\n  \"baseAttack\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"critRate\": 0.05,"), std::string::npos) << "floats written with their own digits";

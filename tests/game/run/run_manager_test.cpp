@@ -22,6 +22,7 @@
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "harness/harness.hpp"
+#include "../progress/save_member_order.hpp"
 
 namespace {
 using game::GameManager;
@@ -64,14 +65,7 @@ TEST_F(RunManager, LaunchWritesTheSaveWithEveryMemberInOrder) {
     h->LoadScene(0);
     h->Step();
     ASSERT_TRUE(GameManager::instance);
-    const char* expected[] = {
-        "maxHealth", "baseAttack", "damageResistanceRate", "critRate", "critDamage", "baseMoveSpeedMultiplier",
-        "magnetAreaRadius", "maxDashCount", "lvMaxHealth", "lvBaseAttack", "lvDamageResistanceRate", "lvCritRate",
-        "lvCritDamage", "lvMovementSpeed", "lvMagnetAreaRadius", "lvMaxDashCount", "maxLvMaxHealth", "maxLvBaseAttack",
-        "maxLvDamageResistanceRate", "maxLvCritRate", "maxLvCritDamage", "maxLvMovementSpeed", "maxLvMagnetAreaRadius",
-        "maxLvMaxDashCount", "savedOrvel", "currentLanguage", "mainVolume", "musicVolume", "sfxVolume",
-        "displayModeIndex", "selectedCharacterIndex", "isCharacterAccessible", "isCharacterOwned",
-        "characterUnlockList"};
+    const auto& expected = test::kSaveMemberOrder;
     auto save = SaveFile();
     ASSERT_EQ(save.size(), std::size(expected));
     size_t i = 0;

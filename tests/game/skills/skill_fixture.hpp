@@ -3,16 +3,12 @@
 // character: each follows the shared skill rules with a chosen element and number of level records.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "content/setup.hpp"
 #include "engine/core/game_object.hpp"
 #include "game/player/player_movement_controller.hpp"
-#include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
 #include "game/skills/i_skill.hpp"
-#include "harness/harness.hpp"
+#include "../stage_fixture.hpp"
 
 namespace test {
 
@@ -46,21 +42,8 @@ public:
     }
 };
 
-class SkillStage : public ::testing::Test {
+class SkillStage : public GameStage {
 protected:
-    SkillStage() {
-        h = std::make_unique<Harness>(HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
-        h->LoadScene(0);
-        h->Step();
-        h->LoadScene(1);
-        h->Step();
-    }
-    ~SkillStage() override {
-        game::PlayerBaseStats::ResetShared();
-        h.reset();
-    }
-    game::GameManager& gm() { return *game::GameManager::instance.Get(); }
     engine::GameObject* character() { return gm().playerMovementController->gameObject(); }
 
     // A skill under the character's "Skills"; a starting skill is switched on. Call Reset() afterwards
@@ -84,7 +67,6 @@ protected:
                 if (!s->GetComponent<FixtureSkill>()) h->world().Destroy(s);
         gm().ResetGameState();
     }
-    std::unique_ptr<Harness> h;
 };
 
 }  // namespace test

@@ -2,29 +2,16 @@
 // The bare skill world plus enemies made on the spot (tagged "Enemy" on layer "Enemy", a dynamic body
 // and a circle collider, never walking) that record every damage call.
 #include <string>
-#include <vector>
 
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "../../recording_enemy.hpp"
 #include "../skill_world.hpp"
 
 namespace skill_test {
 
-struct Hit {
-    float damage;
-    game::ElementType element;
-    bool isCrit;
-    bool knockBack;
-};
-
-class RecordingEnemy : public engine::ComponentT<RecordingEnemy, game::BasicEnemy> {
-public:
-    std::vector<Hit> hits;
-    void TakeDamage(float damage, game::ElementType element, bool isCrit, bool shouldKnockBack) override {
-        hits.push_back({damage, element, isCrit, shouldKnockBack});
-    }
-};
+using test::Hit;
+using test::RecordingEnemy;
 
 class AutoCastWorld : public SkillWorld {
 protected:

@@ -1,0 +1,35 @@
+#pragma once
+// The real game on its stage as a run enters it: the lobby for a frame, then the stage, with the shared
+// stats fresh before and after and the chosen character playing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/setup.hpp"
+#include "game/progress/player_base_stats.hpp"
+#include "game/run/game_manager.hpp"
+#include "harness/harness.hpp"
+
+namespace test {
+
+class GameStage : public ::testing::Test {
+protected:
+    explicit GameStage(int character = 0, int stageFrames = 1) {
+        h = std::make_unique<Harness>(HarnessOptions{.setup = content::InstallGame});
+        game::PlayerBaseStats::ResetShared();
+        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
+        h->LoadScene(0);
+        h->Step();
+        h->LoadScene(1);
+        h->Step(stageFrames);
+    }
+    ~GameStage() override {
+        game::PlayerBaseStats::ResetShared();
+        h.reset();
+    }
+    game::GameManager& gm() { return *game::GameManager::instance.Get(); }
+
+    std::unique_ptr<Harness> h;
+};
+
+}  // namespace test
