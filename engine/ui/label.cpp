@@ -46,17 +46,28 @@ void Label::Draw(const UIDrawContext& ctx) {
     }
     if (!texture_) return;
 
-    float w = texW_ * std::fabs(ctx.frame.scale.x), h = texH_ * std::fabs(ctx.frame.scale.y);
+    // Whole pixels, rounded to the nearest: the renderer would cut every value of a float rect to whole
+    // pixels on its own, so a scale a hair under 1 at the end of a tween (0.99997) would draw the text a
+    // pixel narrower (a column of glyphs dropped, the rest shifted), and the corner would land up to a
+    // pixel before the rect.
+    const Rect at = Placement(ctx);
     SDL_Texture* shown = texture_;
-    if (bytes.a < 255 && ctx.images && static_cast<int>(w) == texW_ && static_cast<int>(h) == texH_)
+    if (bytes.a < 255 && ctx.images && at.w == texW_ && at.h == texH_)
         if (SDL_Texture* faded = Faded(ctx.renderer, bytes.a)) shown = faded;
     SDL_SetTextureAlphaMod(shown, shown == texture_ ? bytes.a : 255);
+    const SDL_Rect dst{at.x, at.y, at.w, at.h};
+    SDL_RenderCopy(ctx.renderer, shown, nullptr, &dst);
+}
+
+Label::Rect Label::Placement(const UIDrawContext& ctx) const {
+    const float w = texW_ * std::fabs(ctx.frame.scale.x), h = texH_ * std::fabs(ctx.frame.scale.y);
     const UIRect& r = ctx.pixelRect;
-    int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    float x = r.x + (r.width - w) * (col * 0.5f);
-    float y = r.y + (r.height - h) * (row * 0.5f);
-    SDL_FRect dst{x, y, w, h};
-    SDL_RenderCopyF(ctx.renderer, shown, nullptr, &dst);
+    const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const float x = r.x + (r.width - w) * (col * 0.5f);
+    const float y = r.y + (r.height - h) * (row * 0.5f);
+    // The size on its own, so a text at its own size is copied 1:1 wherever it stands.
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), std::max(1, static_cast<int>(std::lround(w))),
+            std::max(1, static_cast<int>(std::lround(h)))};
 }
 
 SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {

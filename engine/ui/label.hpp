@@ -45,6 +45,11 @@ private:
         bool rich = true;
         bool operator==(const CacheKey&) const = default;
     };
+    struct Rect {
+        int x, y, w, h;
+    };
+    // Where the text's texture goes on screen, in whole pixels.
+    Rect Placement(const UIDrawContext& ctx) const;
     void Rebuild(SDL_Renderer* r, const CacheKey& key);
     void Release();
     // The software renderer blends a texture with an alpha of its own several times slower than a

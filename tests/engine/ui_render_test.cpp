@@ -253,6 +253,50 @@ TEST(LabelDrawing, AFadeShowsEveryAlphaAtOnceWithoutRenderingTheTextAgain) {
     EXPECT_EQ(s.label->renderCount(), 1);
 }
 
+// The text's pixels land on whole pixels of its rect: a corner between pixels goes to the nearest one,
+// and a scale a hair off 1 (where a tween comes to rest) still copies the text 1:1 instead of
+// dropping a column of glyphs.
+TEST(LabelDrawing, TextLandsOnItsRectPixelForPixel) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->alignment = engine::TextAlignment::TopLeft;
+    s.label->SetText("Hill 0.4%");
+    auto* rt = s.label->gameObject()->GetComponent<engine::RectTransform>();
+    // Pixels (20, 60) .. (320, 140); the label's rect starts at pixel (40, 85) at rest.
+    auto grab = [&] {
+        std::vector<Color> px;
+        for (int y = 60; y < 140; ++y)
+            for (int x = 20; x < 320; ++x) px.push_back(s.rs->ReadPixel(x, y));
+        return px;
+    };
+    s.Frame();
+    const std::vector<Color> rest = grab();
+    struct Case {
+        float dx, dy;  // pixels the rect moves by
+        float scale;
+        int shiftX, shiftY;  // pixels the text moves by
+    };
+    for (const Case& c : {Case{0.4f, 0.f, 1.f, 0, 0}, Case{0.6f, 0.f, 1.f, 1, 0}, Case{0.f, -0.6f, 1.f, 0, 1},
+                          Case{0.f, 0.f, 0.99997f, 0, 0}, Case{0.6f, -0.4f, 0.99997f, 1, 0}, Case{0.f, 0.f, 1.00003f, 0, 0},
+                          Case{1.5f, 0.f, 0.99997f, 2, 0}}) {
+        SCOPED_TRACE("moved " + std::to_string(c.dx) + ", " + std::to_string(c.dy) + " scale " + std::to_string(c.scale));
+        rt->SetAnchoredPosition({960 + c.dx * 4, 540 + c.dy * 4});  // four canvas units a pixel
+        s.label->transform().SetLocalScale({c.scale, c.scale, 1});
+        s.Frame();
+        EXPECT_EQ(s.label->textureWidth() > 0, true);
+        const std::vector<Color> moved = grab();
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const int fx = x - c.shiftX, fy = y - c.shiftY;
+                const Color before = fx >= 0 && fx < 300 && fy >= 0 && fy < 80 ? rest[size_t(fy * 300 + fx)] : kBlack;
+                differing += !Is(moved[size_t(y * 300 + x)], before);
+            }
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_EQ(s.label->renderCount(), 1);
+}
+
 TEST(LabelDrawing, AMissingFontWarnsOnceAndDrawsNothing) {
     engine::log::Capture logs;
     engine::FontLibrary::Get().OverridePath("/nonexistent/no-such-font.ttf");
