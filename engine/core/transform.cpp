@@ -81,9 +81,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 p) {
-    if (!parent_) localPosition_ = p;
-    else localPosition_ = parent_->transform().WorldMatrix().Inverse().Apply(p);
-    MarkChanged();
+    SetLocalPosition(parent_ ? parent_->transform().WorldMatrix().Inverse().Apply(p) : p);
 }
 
 namespace {
@@ -100,15 +98,13 @@ Rotation Transform::rotation() const { return RotationOf(WorldMatrix()); }
 
 void Transform::SetRotation(Rotation r) {
     if (!parent_) {
-        localRotation_ = r;
-        MarkChanged();
+        SetLocalRotation(r);
         return;
     }
     // Mirrored rotations compose as (f1, a1) * (f2, a2) = (f1 ^ f2, (f2 ? -a1 : a1) + a2).
     Rotation p = parent_->transform().rotation();
     bool flip = p.flipY != r.flipY;
-    localRotation_ = {r.z - (flip ? -p.z : p.z), flip};
-    MarkChanged();
+    SetLocalRotation({r.z - (flip ? -p.z : p.z), flip});
 }
 
 Vec3 Transform::lossyScale() const {

@@ -36,16 +36,29 @@ public:
 
     // Local values.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; MarkChanged(); }
+    // Writing the value already held changes nothing (an animation holding a pose writes it every frame).
+    void SetLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        MarkChanged();
+    }
     Rotation localRotation() const { return localRotation_; }
-    void SetLocalRotation(Rotation r) { localRotation_ = r; MarkChanged(); }
+    void SetLocalRotation(Rotation r) {
+        if (r == localRotation_) return;
+        localRotation_ = r;
+        MarkChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; MarkChanged(); }
+    void SetLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        MarkChanged();
+    }
 
     // Change stamps, for caches of world poses (physics keeps every resting collider this way). Every write
     // of a local value or of the parent takes a new stamp from one counter that only grows, so the largest
     // stamp along the parent chain moves on whenever the world matrix may have changed; an unchanged
-    // worldStamp() means an unchanged world matrix. A write of the same value still counts as a change.
+    // worldStamp() means an unchanged world matrix.
     uint64_t changeStamp() const { return stamp_; }
     uint64_t worldStamp() const;
     void MarkChanged() { stamp_ = ++lastStamp_; }

@@ -155,7 +155,6 @@ TEST_F(TransformTest, EveryWriteOnTheChainMovesTheWorldStampOn) {
         {"own world position", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetPosition({3, 4, 0}); }},
         {"own world rotation", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetRotation({0, true}); }},
         {"translate", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().Translate({0, 1, 0}); }},
-        {"the same value again", [](GameObject*, GameObject*, GameObject* l, GameObject*) { l->transform().SetLocalPosition(l->transform().localPosition()); }},
         {"grandparent moves", [](GameObject* r, GameObject*, GameObject*, GameObject*) { r->transform().SetLocalPosition({5, 5, 0}); }},
         {"parent turns", [](GameObject*, GameObject* m, GameObject*, GameObject*) { m->transform().SetLocalRotation({90, false}); }},
         {"parent re-parented, locals kept", [](GameObject*, GameObject* m, GameObject*, GameObject* o) { m->transform().SetParent(&o->transform(), false); }},
@@ -168,8 +167,12 @@ TEST_F(TransformTest, EveryWriteOnTheChainMovesTheWorldStampOn) {
         c.write(root, mid, leaf, other);
         EXPECT_GT(leaf->transform().worldStamp(), before);
     }
-    // Reads and writes elsewhere leave it alone.
+    // Reads, writes of the values already held and writes elsewhere leave it alone.
     const uint64_t settled = leaf->transform().worldStamp();
+    leaf->transform().SetLocalPosition(leaf->transform().localPosition());
+    leaf->transform().SetLocalRotation(leaf->transform().localRotation());
+    leaf->transform().SetLocalScale(leaf->transform().localScale());
+    leaf->transform().SetPosition(leaf->transform().position());
     (void)leaf->transform().WorldMatrix();
     (void)leaf->transform().position();
     (void)leaf->transform().rotation();
