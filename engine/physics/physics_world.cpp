@@ -863,9 +863,10 @@ struct PhysicsWorld::TreeQuery {
         auto* g = static_cast<b2Fixture*>(tree->GetUserData(proxy));
         Collider2D* d = ColliderOf(g);
         if (d == c || (dynamicMover && !d->rt_.offline)) return true;
-        // Two movers of the non-dynamic pass meet in the later one's query: the trees are symmetric in
-        // layers and the overlap test is symmetric in shapes, so nothing is missed.
-        if (!dynamicMover && d->rt_.moved) return true;
+        // Two movers of the non-dynamic pass meet in the later one's query when this one sits in the tree
+        // of its own layer (a body just made dynamic is still queued but has left the trees): layers
+        // collide both ways and the overlap test is symmetric, so nothing is missed.
+        if (!dynamicMover && d->rt_.moved && c->rt_.treeLayer == (c->rt_.layer & 31)) return true;
         if (!self->PairAllowed(c, d)) return true;
         if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
             return true;

@@ -421,3 +421,23 @@ TEST_F(PhysicsTriggers, BodylessColliderSwitchingBetweenTriggerAndSolid) {
     Step(2);
     EXPECT_EQ(Log(post), (Events{"enter:Ball", "exit:Ball", "enter:Ball"}));
 }
+
+namespace {
+
+// A pooled enemy comes back kinematic and is made dynamic in the frame its shape changed, while a kinematic
+// trigger flies into it on its velocity. The pass over non-dynamic pieces still owes it this step's touch:
+// the trigger reaches it during the step, where Box2D itself would only see it at the next one.
+TEST_F(PhysicsTriggers, AColliderMadeDynamicWhileQueuedMeetsAMovingTriggerInThatStep) {
+    GameObject* bolt = Make("Bolt", {-1.6f, 0}, RigidbodyType2D::Kinematic);
+    GameObject* enemy = Make("Enemy", {0, 0}, RigidbodyType2D::Kinematic, false, 0.4f);
+    Step(2);
+    EXPECT_TRUE(Log(enemy).empty());
+    enemy->GetComponent<CircleCollider2D>()->SetRadius(0.5f);
+    enemy->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    bolt->GetComponent<Rigidbody2D>()->SetVelocity({50, 0});  // a unit a step: overlapping after this one
+    Step();
+    EXPECT_EQ(Log(enemy), (Events{"enter:Bolt"}));
+    EXPECT_EQ(Log(bolt), (Events{"enter:Enemy"}));
+}
+
+}  // namespace
