@@ -14,6 +14,19 @@ namespace content::element_art {
 // The element's colour (Physical a light steel grey; Null white).
 engine::Color ElementColor(game::ElementType element);
 
+// Authors a tinting component's seven element colours (undrilColor to sylvarColor) from ElementColor.
+template <class Palette>
+void AuthorElementColors(Palette& p) {
+    using game::ElementType;
+    p.undrilColor = ElementColor(ElementType::Undril);
+    p.fyrelColor = ElementColor(ElementType::Fyrel);
+    p.glacilColor = ElementColor(ElementType::Glacil);
+    p.volticColor = ElementColor(ElementType::Voltic);
+    p.terralColor = ElementColor(ElementType::Terral);
+    p.zephalColor = ElementColor(ElementType::Zephal);
+    p.sylvarColor = ElementColor(ElementType::Sylvar);
+}
+
 // Eight 16 x 16 icons, Physical (0) to Sylvar (7): a dark disc ringed in the element's colour with
 // its symbol (blade, drop, flame, snowflake, bolt, stone, gust, leaf).
 std::vector<engine::SpriteRef> AuraIcons();

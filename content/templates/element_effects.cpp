@@ -157,11 +157,7 @@ engine::GameObject* BuildSwirlTemplate(engine::World& w, const ElementEffectsTab
     // White art: the reaction tints it with the swirled element, which it also sets per spawn.
     auto* att = AreaEffect<game::SwirlEffectAttack>(w, "SwirlAtt", element_art::SwirlFrames(), t.swirl, "ResetSwirlEffect");
     att->attackElement = ElementType::Physical;
-    for (auto [element, colour] : {std::pair{ElementType::Undril, &att->undrilColor}, std::pair{ElementType::Fyrel, &att->fyrelColor},
-                                   std::pair{ElementType::Glacil, &att->glacilColor}, std::pair{ElementType::Voltic, &att->volticColor},
-                                   std::pair{ElementType::Terral, &att->terralColor}, std::pair{ElementType::Zephal, &att->zephalColor},
-                                   std::pair{ElementType::Sylvar, &att->sylvarColor}})
-        *colour = element_art::ElementColor(element);
+    element_art::AuthorElementColors(*att);
     return att->gameObject();
 }
 

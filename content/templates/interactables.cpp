@@ -356,14 +356,7 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
     v->bottomStandImage = standSr;
     v->offStandImage = engine::MakeSprite(art + "_stand_off", ShrineStand(false, crystal), kPpu, {0.5f, 0.1f});
     v->activeSound = engine::AudioBank::Default().Get("activeSound");
-    using game::ElementType;
-    v->undrilColor = element_art::ElementColor(ElementType::Undril);
-    v->fyrelColor = element_art::ElementColor(ElementType::Fyrel);
-    v->glacilColor = element_art::ElementColor(ElementType::Glacil);
-    v->volticColor = element_art::ElementColor(ElementType::Voltic);
-    v->terralColor = element_art::ElementColor(ElementType::Terral);
-    v->zephalColor = element_art::ElementColor(ElementType::Zephal);
-    v->sylvarColor = element_art::ElementColor(ElementType::Sylvar);
+    element_art::AuthorElementColors(*v);
     v->PBS = &game::PlayerBaseStats::Shared();
 
     // The pool's bar under the crystal, and the two key plates above it.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/art/element_art.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
@@ -51,13 +52,7 @@ engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
     auto* pop = root->AddComponent<game::DamagePopUp>();
     pop->damageText = label;
     // One hue per element, bright enough to read over the ground and each other.
-    pop->undrilColor = Color::Hex(0x4fa3ff);
-    pop->fyrelColor = Color::Hex(0xff6a3d);
-    pop->glacilColor = Color::Hex(0xa8ecff);
-    pop->volticColor = Color::Hex(0xc77dff);
-    pop->terralColor = Color::Hex(0xe0a84a);
-    pop->zephalColor = Color::Hex(0x5fe0b0);
-    pop->sylvarColor = Color::Hex(0x86d94f);
+    element_art::AuthorElementColors(*pop);
     return root;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "game/elements/element_colors.hpp"
 #include "game/elements/element_effect_spawner.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/pooling/pool_manager.hpp"
@@ -42,16 +43,7 @@ void SwirlEffectAttack::ResetSwirlEffect() {
 }
 
 engine::Color SwirlEffectAttack::GetElementColor(ElementType element) const {
-    switch (element) {
-        case ElementType::Undril: return undrilColor;
-        case ElementType::Fyrel: return fyrelColor;
-        case ElementType::Glacil: return glacilColor;
-        case ElementType::Voltic: return volticColor;
-        case ElementType::Terral: return terralColor;
-        case ElementType::Zephal: return zephalColor;
-        case ElementType::Sylvar: return sylvarColor;
-        default: return engine::Color::White();
-    }
+    return ElementColorOf(*this, element);
 }
 
 }  // namespace game

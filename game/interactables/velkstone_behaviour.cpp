@@ -8,6 +8,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/elements/element_colors.hpp"
 #include "game/interactables/resonate_hint_behaviour.hpp"
 #include "game/player/input/mobile_button_manager.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -125,16 +126,7 @@ void VelkstoneBehaviour::ReplaceSpriteToOFF() {
 }
 
 engine::Color VelkstoneBehaviour::GetElementColor(ElementType element) const {
-    switch (element) {
-        case ElementType::Undril: return undrilColor;
-        case ElementType::Fyrel: return fyrelColor;
-        case ElementType::Glacil: return glacilColor;
-        case ElementType::Voltic: return volticColor;
-        case ElementType::Terral: return terralColor;
-        case ElementType::Zephal: return zephalColor;
-        case ElementType::Sylvar: return sylvarColor;
-        default: return engine::Color::White();
-    }
+    return ElementColorOf(*this, element);
 }
 
 void VelkstoneBehaviour::ResonateToChangeTravellerElement(ElementType element) {

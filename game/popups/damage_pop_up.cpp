@@ -3,6 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/elements/element_colors.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
 #include "game/pooling/pool_manager.hpp"
@@ -60,16 +61,7 @@ void DamagePopUp::SetDamageText(const std::string& text, engine::Color color) {
 }
 
 engine::Color DamagePopUp::GetColorByElementType(ElementType elementType) const {
-    switch (elementType) {
-        case ElementType::Undril: return undrilColor;
-        case ElementType::Fyrel: return fyrelColor;
-        case ElementType::Glacil: return glacilColor;
-        case ElementType::Voltic: return volticColor;
-        case ElementType::Terral: return terralColor;
-        case ElementType::Zephal: return zephalColor;
-        case ElementType::Sylvar: return sylvarColor;
-        default: return engine::Color::White();  // Physical, Null and anything else
-    }
+    return ElementColorOf(*this, elementType);
 }
 
 void DamagePopUp::SetCriticalHit() {
