@@ -25,15 +25,6 @@ engine::GameObject* EnemyPoolManager::Pool::Pop() {
     return nullptr;
 }
 
-EnemyPoolManager::Pool* EnemyPoolManager::Find(std::string_view type) {
-    auto it = poolDictionary_.find(type);
-    return it == poolDictionary_.end() ? nullptr : &it->second;
-}
-const EnemyPoolManager::Pool* EnemyPoolManager::Find(std::string_view type) const {
-    auto it = poolDictionary_.find(type);
-    return it == poolDictionary_.end() ? nullptr : &it->second;
-}
-
 void EnemyPoolManager::Awake() {
     engine::ClaimLastWins(instance, this);
     InitializePool();

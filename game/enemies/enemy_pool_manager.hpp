@@ -13,6 +13,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pooling/pools_by_name.hpp"
 
 namespace game {
 
@@ -56,14 +57,10 @@ private:
         bool Push(engine::GameObject* go);  // false when the ring is full (a double return)
         engine::GameObject* Pop();
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    Pool* Find(std::string_view type);
-    const Pool* Find(std::string_view type) const;
+    Pool* Find(std::string_view type) { return FindPool(poolDictionary_, type); }
+    const Pool* Find(std::string_view type) const { return FindPool(poolDictionary_, type); }
 
-    std::unordered_map<std::string, Pool, NameHash, std::equal_to<>> poolDictionary_;
+    PoolsByName<Pool> poolDictionary_;
 };
 
 }  // namespace game

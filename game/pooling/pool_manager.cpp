@@ -38,15 +38,6 @@ bool PoolManager::IdleQueue::Contains(const engine::GameObject* go) const {
     return false;
 }
 
-PoolManager::IdleQueue* PoolManager::Find(std::string_view tag) {
-    auto it = poolDictionary_.find(tag);
-    return it == poolDictionary_.end() ? nullptr : &it->second;
-}
-const PoolManager::IdleQueue* PoolManager::Find(std::string_view tag) const {
-    auto it = poolDictionary_.find(tag);
-    return it == poolDictionary_.end() ? nullptr : &it->second;
-}
-
 void PoolManager::Awake() {
     engine::ClaimLastWins(Instance, this);
     InitializePools();

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pooling/pools_by_name.hpp"
 
 namespace game {
 
@@ -57,14 +58,10 @@ private:
         std::vector<engine::Ref<engine::GameObject>> ring_;
         size_t head_ = 0, count_ = 0;
     };
-    struct TagHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    IdleQueue* Find(std::string_view tag);
-    const IdleQueue* Find(std::string_view tag) const;
+    IdleQueue* Find(std::string_view tag) { return FindPool(poolDictionary_, tag); }
+    const IdleQueue* Find(std::string_view tag) const { return FindPool(poolDictionary_, tag); }
 
-    std::unordered_map<std::string, IdleQueue, TagHash, std::equal_to<>> poolDictionary_;
+    PoolsByName<IdleQueue> poolDictionary_;
 };
 
 }  // namespace game
