@@ -6,12 +6,10 @@
 #include "engine/physics/collider2d.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/interactables/interaction_checks.hpp"
 #include "game/run/game_manager.hpp"
 
 namespace game {
-namespace {
-bool IsPlayer(engine::Collider2D* other) { return other && other->gameObject()->CompareTag("Player"); }
-}  // namespace
 
 void Chests::DeclareOperations(engine::Operations<Chests>& ops) {
     ops.Add<&Chests::OpenChest>("OpenChest");

@@ -5,15 +5,10 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/interactables/interaction_checks.hpp"
 #include "game/player/input/mobile_button_manager.hpp"
 
 namespace game {
-namespace {
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (auto* g = go.Get()) g->SetActive(shown);
-}
-bool IsPlayer(engine::Collider2D* other) { return other && other->gameObject()->CompareTag("Player"); }
-}  // namespace
 
 void CraftBench::Start() {
     sr = gameObject()->GetComponent<engine::SpriteRenderer>();

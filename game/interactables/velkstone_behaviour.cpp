@@ -9,6 +9,7 @@
 #include "engine/physics/collider2d.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/elements/element_colors.hpp"
+#include "game/interactables/interaction_checks.hpp"
 #include "game/interactables/resonate_hint_behaviour.hpp"
 #include "game/player/input/mobile_button_manager.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -16,12 +17,6 @@
 #include "game/run/game_manager.hpp"
 
 namespace game {
-namespace {
-void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (auto* g = go.Get()) g->SetActive(shown);
-}
-bool IsPlayer(engine::Collider2D* other) { return other && other->gameObject()->CompareTag("Player"); }
-}  // namespace
 
 PlayerBaseStats& VelkstoneBehaviour::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
 
