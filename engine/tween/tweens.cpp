@@ -13,32 +13,27 @@ namespace {
 
 Transform& TransformOf(const TweenAccess& a) { return static_cast<GameObject*>(a.object)->transform(); }
 
-void GetPosition(const TweenAccess& a, float* o) { TweenValueTraits<Vec3>::Pack(TransformOf(a).position(), o); }
-void SetPosition(const TweenAccess& a, const float* i) { TransformOf(a).SetPosition(TweenValueTraits<Vec3>::Unpack(i)); }
-void GetPositionAxis(const TweenAccess& a, float* o) {
-    Vec3 p = TransformOf(a).position();
-    o[0] = a.param == 0 ? p.x : p.y;
-}
-void SetPositionAxis(const TweenAccess& a, const float* i) {
-    Transform& t = TransformOf(a);
-    Vec3 p = t.position();
-    (a.param == 0 ? p.x : p.y) = i[0];
-    t.SetPosition(p);
-}
-void GetLocal(const TweenAccess& a, float* o) { TweenValueTraits<Vec3>::Pack(TransformOf(a).localPosition(), o); }
-void SetLocal(const TweenAccess& a, const float* i) { TransformOf(a).SetLocalPosition(TweenValueTraits<Vec3>::Unpack(i)); }
-void GetLocalAxis(const TweenAccess& a, float* o) {
-    Vec3 p = TransformOf(a).localPosition();
-    o[0] = a.param == 0 ? p.x : p.y;
-}
-void SetLocalAxis(const TweenAccess& a, const float* i) {
-    Transform& t = TransformOf(a);
-    Vec3 p = t.localPosition();
-    (a.param == 0 ? p.x : p.y) = i[0];
-    t.SetLocalPosition(p);
-}
-void GetScale(const TweenAccess& a, float* o) { TweenValueTraits<Vec3>::Pack(TransformOf(a).localScale(), o); }
-void SetScale(const TweenAccess& a, const float* i) { TransformOf(a).SetLocalScale(TweenValueTraits<Vec3>::Unpack(i)); }
+// One of a transform's vectors (world position, local position, local scale), tweened whole or along
+// one axis (param 0 = x, 1 = y).
+template <Vec3 (Transform::*Read)() const, void (Transform::*Write)(Vec3)>
+struct TransformVector {
+    static void Get(const TweenAccess& a, float* o) { TweenValueTraits<Vec3>::Pack((TransformOf(a).*Read)(), o); }
+    static void Set(const TweenAccess& a, const float* i) { (TransformOf(a).*Write)(TweenValueTraits<Vec3>::Unpack(i)); }
+    static void GetAxis(const TweenAccess& a, float* o) {
+        Vec3 p = (TransformOf(a).*Read)();
+        o[0] = a.param == 0 ? p.x : p.y;
+    }
+    static void SetAxis(const TweenAccess& a, const float* i) {
+        Transform& t = TransformOf(a);
+        Vec3 p = (t.*Read)();
+        (a.param == 0 ? p.x : p.y) = i[0];
+        (t.*Write)(p);
+    }
+};
+using WorldPosition = TransformVector<&Transform::position, &Transform::SetPosition>;
+using LocalPosition = TransformVector<&Transform::localPosition, &Transform::SetLocalPosition>;
+using LocalScale = TransformVector<&Transform::localScale, &Transform::SetLocalScale>;
+
 void GetAngle(const TweenAccess& a, float* o) { o[0] = TransformOf(a).localRotation().z; }
 void SetAngle(const TweenAccess& a, const float* i) {
     Transform& t = TransformOf(a);
@@ -89,16 +84,22 @@ TweenSpec TransformSpec(Transform& t, TweenGetFn get, TweenSetFn set, int dims, 
     return s;
 }
 
-TweenHandle Vec3Tween(Transform& t, TweenGetFn get, TweenSetFn set, Vec3 to, float duration) {
-    TweenSpec s = TransformSpec(t, get, set, 3, 0, duration);
-    TweenValueTraits<Vec3>::Pack(to, s.end.data());
-    return Tweens::Create(s);
-}
-
 TweenHandle FloatTween(Transform& t, TweenGetFn get, TweenSetFn set, int param, float to, float duration) {
     TweenSpec s = TransformSpec(t, get, set, 1, param, duration);
     s.end[0] = to;
     return Tweens::Create(s);
+}
+
+template <class Vector>
+TweenHandle Vec3Tween(Transform& t, Vec3 to, float duration) {
+    TweenSpec s = TransformSpec(t, Vector::Get, Vector::Set, 3, 0, duration);
+    TweenValueTraits<Vec3>::Pack(to, s.end.data());
+    return Tweens::Create(s);
+}
+
+template <class Vector>
+TweenHandle AxisTween(Transform& t, int axis, float to, float duration) {
+    return FloatTween(t, Vector::GetAxis, Vector::SetAxis, axis, to, duration);
 }
 
 }  // namespace
@@ -126,14 +127,14 @@ Object* Tweens::OwnerOf(Object* target) {
     return target;
 }
 
-TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) { return Vec3Tween(t, GetPosition, SetPosition, to, d); }
-TweenHandle Tweens::MoveX(Transform& t, float x, float d) { return FloatTween(t, GetPositionAxis, SetPositionAxis, 0, x, d); }
-TweenHandle Tweens::MoveY(Transform& t, float y, float d) { return FloatTween(t, GetPositionAxis, SetPositionAxis, 1, y, d); }
-TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float d) { return Vec3Tween(t, GetLocal, SetLocal, to, d); }
-TweenHandle Tweens::LocalMoveX(Transform& t, float x, float d) { return FloatTween(t, GetLocalAxis, SetLocalAxis, 0, x, d); }
-TweenHandle Tweens::LocalMoveY(Transform& t, float y, float d) { return FloatTween(t, GetLocalAxis, SetLocalAxis, 1, y, d); }
-TweenHandle Tweens::Scale(Transform& t, Vec3 to, float d) { return Vec3Tween(t, GetScale, SetScale, to, d); }
-TweenHandle Tweens::Scale(Transform& t, float u, float d) { return Vec3Tween(t, GetScale, SetScale, {u, u, u}, d); }
+TweenHandle Tweens::Move(Transform& t, Vec3 to, float d) { return Vec3Tween<WorldPosition>(t, to, d); }
+TweenHandle Tweens::MoveX(Transform& t, float x, float d) { return AxisTween<WorldPosition>(t, 0, x, d); }
+TweenHandle Tweens::MoveY(Transform& t, float y, float d) { return AxisTween<WorldPosition>(t, 1, y, d); }
+TweenHandle Tweens::LocalMove(Transform& t, Vec3 to, float d) { return Vec3Tween<LocalPosition>(t, to, d); }
+TweenHandle Tweens::LocalMoveX(Transform& t, float x, float d) { return AxisTween<LocalPosition>(t, 0, x, d); }
+TweenHandle Tweens::LocalMoveY(Transform& t, float y, float d) { return AxisTween<LocalPosition>(t, 1, y, d); }
+TweenHandle Tweens::Scale(Transform& t, Vec3 to, float d) { return Vec3Tween<LocalScale>(t, to, d); }
+TweenHandle Tweens::Scale(Transform& t, float u, float d) { return Vec3Tween<LocalScale>(t, {u, u, u}, d); }
 TweenHandle Tweens::Rotate(Transform& t, float z, float d, RotateMode mode) {
     return FloatTween(t, GetTurnAngle, SetAngle, mode == RotateMode::Shortest ? 1 : 0, z, d);
 }

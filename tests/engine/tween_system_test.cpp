@@ -302,3 +302,37 @@ TEST_F(TweenTest, RefusedInputIsLoggedAndHarmless) {
 }
 
 }  // namespace
+
+namespace {
+// Each transform tween drives its own vector: world or local position (whole or one axis) or the
+// local scale, of a child under a moved parent, and leaves the other axes where they were.
+TEST_F(TweenTest, TransformTweensDriveTheirOwnVectorAndAxis) {
+    struct Case {
+        const char* name;
+        TweenHandle (*start)(Transform&);
+        Vec3 world, local, scale;
+    };
+    const Case cases[] = {
+        {"Move", [](Transform& t) { return Tweens::Move(t, {4, 5, 6}, 1.f); }, {4, 5, 6}, {3, 3, 6}, {1, 1, 1}},
+        {"MoveX", [](Transform& t) { return Tweens::MoveX(t, 4, 1.f); }, {4, 4, 3}, {3, 2, 3}, {1, 1, 1}},
+        {"MoveY", [](Transform& t) { return Tweens::MoveY(t, 5, 1.f); }, {3, 5, 3}, {2, 3, 3}, {1, 1, 1}},
+        {"LocalMove", [](Transform& t) { return Tweens::LocalMove(t, {4, 5, 6}, 1.f); }, {5, 7, 6}, {4, 5, 6}, {1, 1, 1}},
+        {"LocalMoveX", [](Transform& t) { return Tweens::LocalMoveX(t, 4, 1.f); }, {5, 4, 3}, {4, 2, 3}, {1, 1, 1}},
+        {"LocalMoveY", [](Transform& t) { return Tweens::LocalMoveY(t, 5, 1.f); }, {3, 7, 3}, {2, 5, 3}, {1, 1, 1}},
+        {"Scale", [](Transform& t) { return Tweens::Scale(t, Vec3{2, 3, 4}, 1.f); }, {3, 4, 3}, {2, 2, 3}, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = h.world().CreateObject("Parent");
+        parent->transform().SetPosition({1, 2, 0});
+        GameObject* child = h.world().CreateObject("Child");
+        child->transform().SetParent(&parent->transform(), false);
+        child->transform().SetLocalPosition({2, 2, 3});
+        c.start(child->transform()).SetEase(Ease::Linear);
+        h.Step(20, kDt);
+        EXPECT_EQ(child->transform().position(), c.world);
+        EXPECT_EQ(child->transform().localPosition(), c.local);
+        EXPECT_EQ(child->transform().localScale(), c.scale);
+    }
+}
+}  // namespace
