@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/game_object.hpp"
-#include "engine/physics/collider2d.hpp"
 #include "game/elements/element_colors.hpp"
-#include "game/elements/element_effect_spawner.hpp"
 #include "game/enemies/basic_enemy.hpp"
-#include "game/pooling/pool_manager.hpp"
 
 namespace game {
 
@@ -21,14 +17,12 @@ void SwirlEffectAttack::Awake() {
 }
 
 void SwirlEffectAttack::OnObjectSpawn() {
-    GeneralAttackFromPlayer::OnEnable();
-    levelAdjustedDamage = fixedBaseDMG + float(CurrentRunLevel() - 1);
+    ReactionEffectAttack::OnObjectSpawn();
     triggeredEnemies.clear();
 }
 
 void SwirlEffectAttack::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("Enemy")) return;
-    BasicEnemy* enemy = other->gameObject()->GetComponent<BasicEnemy>();
+    BasicEnemy* enemy = EnteringEnemy(other);
     if (!enemy || enemy->isInterruptionResisted) return;
     const engine::ObjectId id = enemy->Id();
     if (std::find(triggeredEnemies.begin(), triggeredEnemies.end(), id) != triggeredEnemies.end()) return;
@@ -37,8 +31,7 @@ void SwirlEffectAttack::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void SwirlEffectAttack::ResetSwirlEffect() {
-    if (PoolManager* pool = PoolManager::Instance.Get()) pool->ReturnToPool(gameObject());
-    else gameObject()->SetActive(false);
+    ReturnToPoolOrHide();
     attackElement = ElementType::Physical;
 }
 

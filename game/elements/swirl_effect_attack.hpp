@@ -8,15 +8,12 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
-#include "game/player/attack/general_attack_from_player.hpp"
-#include "game/pooling/i_pooled_object.hpp"
+#include "game/elements/reaction_effect_attack.hpp"
 
 namespace game {
 
-class SwirlEffectAttack : public engine::ComponentT<SwirlEffectAttack, GeneralAttackFromPlayer>, public IPooledObject {
+class SwirlEffectAttack : public engine::ComponentT<SwirlEffectAttack, ReactionEffectAttack> {
 public:
-    float fixedBaseDMG = 10;
-    engine::RuntimeOnly<float> levelAdjustedDamage;  // of the current spawn
     // Enemies already hit by the current spawn (room made once, emptied on each spawn).
     engine::RuntimeOnly<std::vector<engine::ObjectId>> triggeredEnemies;
     engine::Color undrilColor, fyrelColor, glacilColor, volticColor, terralColor, zephalColor, sylvarColor;
