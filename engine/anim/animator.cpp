@@ -248,13 +248,14 @@ void Animator::Sample() {
     for (size_t k = 0; k < clip.tracks().size(); ++k) {
         const AnimationTrack& track = clip.tracks()[k];
         TrackBinding& b = tracks_[first + k];
-        GameObject* g = b.object.Get();
-        if (!g) continue;
+        // Stepped tracks write only when their key changes; most frames they hold, and then neither the
+        // object nor its renderer needs looking up.
         switch (track.property) {
             case AnimationProperty::Sprite: {
                 int i = track.StepIndex(t);
-                SpriteRenderer* r = b.renderer.Get();
-                if (r && i != b.lastSprite && i < static_cast<int>(track.sprites.size())) {
+                if (i == b.lastSprite) break;
+                SpriteRenderer* r = b.object.Get() ? b.renderer.Get() : nullptr;
+                if (r && i < static_cast<int>(track.sprites.size())) {
                     r->sprite = track.sprites[i];
                     b.lastSprite = i;
                 }
@@ -264,14 +265,17 @@ void Animator::Sample() {
                 float v[4];
                 track.Sample(t, v);
                 int on = v[0] > 0.5f ? 1 : 0;
-                if (on != b.lastActive) {
-                    b.lastActive = on;
-                    g->SetActive(on != 0);
-                    if (!isActiveAndEnabled()) return;  // it switched this animator's own object off
-                }
+                if (on == b.lastActive) break;
+                GameObject* g = b.object.Get();
+                if (!g) break;
+                b.lastActive = on;
+                g->SetActive(on != 0);
+                if (!isActiveAndEnabled()) return;  // it switched this animator's own object off
                 break;
             }
             default: {
+                GameObject* g = b.object.Get();
+                if (!g) break;
                 float v[4] = {0, 0, 0, 0};
                 track.Sample(t, v);
                 Transform& tr = g->transform();
