@@ -278,14 +278,18 @@ void RenderSystem::DrawFrame() {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
-    directTarget_ = (screenScaledCopies && directFrameCopies && !bloom) ? surface_ : nullptr;
+    SDL_Surface* const direct = (screenScaledCopies && directFrameCopies) ? surface_ : nullptr;
+    directTarget_ = bloom ? nullptr : direct;
     DrawWorld(1.f, false);
     directTarget_ = nullptr;
+    // While bloom is on the world's layers go into its target, not the frame.
+    hookTarget_ = bloom ? nullptr : direct;
     RunHooks(DrawStage::World);
     RunHooks(DrawStage::WorldUI);
 
     if (bloom) ApplyBloom();
 
+    hookTarget_ = direct;
     RunHooks(DrawStage::ScreenUI);
     if (flash.a > 0.f) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -293,6 +297,7 @@ void RenderSystem::DrawFrame() {
         SDL_RenderFillRect(renderer_, nullptr);
     }
     RunHooks(DrawStage::Overlay);
+    hookTarget_ = nullptr;
 }
 
 void RenderSystem::DrawWorld(float scale, bool additiveOnly) {

@@ -65,6 +65,10 @@ public:
     // renderer's per-pixel blending. Not while the world goes into the bloom target.
     bool directFrameCopies = true;
 
+    // The headless frame's pixels while the UI may draw straight into them (the same conditions as the
+    // sprites' runs, and the frame is the renderer's target); null otherwise. Valid inside draw hooks.
+    SDL_Surface* directFrame() const { return hookTarget_; }
+
     // Sorting layers by name, for content; the value is what SpriteRenderer::sortingLayer holds.
     // Lower values are drawn first. Unknown names log a warning and give "Default" (0).
     static int SortingLayer(std::string_view name);
@@ -138,6 +142,7 @@ private:
     size_t spritesDrawn_ = 0;
     uint64_t frame_ = 0;  // frames drawn, for the screen-scaled copies' pacing
     SDL_Surface* directTarget_ = nullptr;  // the frame's pixels while sprites may be drawn into them
+    SDL_Surface* hookTarget_ = nullptr;    // the same while the draw hooks run (directFrame)
     // The modulation and blend last given to a texture in this pass, so a run of sprites drawn alike
     // from one strip sets them once.
     SDL_Texture* stateTexture_ = nullptr;

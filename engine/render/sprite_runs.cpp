@@ -80,6 +80,35 @@ void Row(uint32_t* dst, const uint32_t* src, int n, const uint8_t mod[4]) {
     for (; i < n; ++i) dst[i] = Pixel<B>(src[i], dst[i], mod);
 }
 
+// n pixels of one colour, already modulated, drawn over the target by alpha: c * a + d * (255 - a).
+void FillRow(uint32_t* dst, uint32_t s, int n) {
+    const uint32_t a = s >> 24, ia = 255 - a;
+    const uint32_t r = ((s >> 16) & 255) * a, g = ((s >> 8) & 255) * a, b = (s & 255) * a, al = 255 * a;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i cs = _mm_set_epi16(short(al), short(r), short(g), short(b), short(al), short(r), short(g), short(b));
+    const __m128i k = _mm_set1_epi16(short(ia));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = Div255x8(_mm_add_epi16(cs, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k)));
+        const __m128i hi = Div255x8(_mm_add_epi16(cs, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i];
+        dst[i] = Div255(al + (d >> 24) * ia) << 24 | Div255(r + ((d >> 16) & 255) * ia) << 16 |
+                 Div255(g + ((d >> 8) & 255) * ia) << 8 | Div255(b + (d & 255) * ia);
+    }
+}
+
+// A pixel modulated as Pixel modulates the source.
+uint32_t Modulated(uint32_t s, const uint8_t mod[4]) {
+    return Div255((s >> 24) * mod[3]) << 24 | Div255(((s >> 16) & 255) * mod[0]) << 16 |
+           Div255(((s >> 8) & 255) * mod[1]) << 8 | Div255((s & 255) * mod[2]);
+}
+
 template <RunBlend B>
 void Pixels(uint32_t* dst, const uint32_t* src, int n, const uint8_t mod[4], bool plain) {
     if constexpr (B == RunBlend::None) {
@@ -128,10 +157,22 @@ void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
                 continue;
             }
             const bool opaque = a == 255;
+            // A stretch of one translucent colour at least this long is a run of its own.
+            constexpr int kUniform = 8;
+            int same = 1;
+            while (!opaque && x + same < width && same < 65535 && row[x + same] == row[x]) ++same;
+            if (same >= kUniform) {
+                runs.push_back({uint16_t(x), uint16_t(same), false, true});
+                x += same;
+                continue;
+            }
             int end = x + 1;
             while (end < width && end - x < 65535) {
                 const uint32_t b = row[end] >> 24;
                 if (b == 0 || (b == 255) != opaque) break;
+                if (!opaque && end + kUniform <= width && row[end] == row[end + kUniform - 1] &&
+                    std::all_of(row + end, row + end + kUniform, [&](uint32_t p) { return p == row[end]; }))
+                    break;  // a uniform stretch starts here
                 ++end;
             }
             runs.push_back({uint16_t(x), uint16_t(end - x), opaque});
@@ -162,12 +203,25 @@ void BlitSpriteRuns(SDL_Surface* target, const SpriteRuns& sr, int x, int y, con
             uint32_t* d = dstRow + a;
             const uint32_t* s = srcRow + (a - x);
             const int n = b - a;
-            if (blend == RunBlend::Add) Row<RunBlend::Add>(d, s, n, mod);
+            if (run.uniform && blend == RunBlend::Blend) FillRow(d, Modulated(*s, mod), n);
+            else if (blend == RunBlend::Add) Row<RunBlend::Add>(d, s, n, mod);
             else if (plain && (run.opaque || blend == RunBlend::None)) std::memcpy(d, s, size_t(n) * 4);
             else if (blend == RunBlend::Blend) Row<RunBlend::Blend>(d, s, n, mod);
             else
                 for (int i = 0; i < n; ++i) d[i] = Pixel<RunBlend::None>(s[i], d[i], mod);
         }
+    }
+}
+
+void BlendFillRect(SDL_Surface* target, const SDL_Rect& rect, uint32_t argb) {
+    if (!target || !target->pixels || target->format->BytesPerPixel != 4 || (argb >> 24) == 0) return;
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&rect, &target->clip_rect, &r)) return;
+    auto* base = static_cast<uint8_t*>(target->pixels);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(base + size_t(y) * target->pitch) + r.x;
+        if ((argb >> 24) == 255) std::fill_n(row, r.w, argb);
+        else FillRow(row, argb, r.w);
     }
 }
 

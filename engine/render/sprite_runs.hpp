@@ -14,6 +14,8 @@ struct SpriteRuns {
     struct Run {
         uint16_t x, length;
         bool opaque;
+        // Translucent pixels all alike (a shadow's inside): blended as one colour, which needs half the work.
+        bool uniform = false;
     };
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;   // ARGB, straight alpha, row-major
@@ -31,6 +33,10 @@ enum class RunBlend : uint8_t { None, Blend, Add };
 // `mod` multiplies red, green, blue and alpha (255 each: unchanged). None copies every pixel as it
 // is; Blend draws over what is there by alpha; Add adds colour times alpha.
 void BlitSpriteRuns(SDL_Surface* target, const SpriteRuns& runs, int x, int y, const uint8_t mod[4], RunBlend blend);
+
+// Blends one colour (ARGB, straight alpha) over the rect of the target (clipped to its clip rect), as
+// BlitSpriteRuns blends a pixel of that colour.
+void BlendFillRect(SDL_Surface* target, const SDL_Rect& rect, uint32_t argb);
 
 // Draws the part `src` of an image (ARGB words, straight alpha, `stride` per row) into the target
 // as the software renderer draws a turned copy: scaled to `dst` cut to whole pixels (nearest

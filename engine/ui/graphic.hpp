@@ -20,7 +20,22 @@ struct UIDrawContext {
     UIRect pixelRect;     // frame.rect in window pixels (top-left origin)
     ScaledImageCache* images = nullptr;  // ready-made scaled looks for this renderer, or null
     uint64_t frameNumber = 0;
+    // The headless frame to draw straight into (RenderSystem::directFrame), or null; and the clip the
+    // renderer holds now (clipped false: none).
+    SDL_Surface* target = nullptr;
+    SDL_Rect clip{0, 0, 0, 0};
+    bool clipped = false;
 };
+
+struct SpriteRuns;
+// Straight into ctx.target within ctx.clip, after whatever the renderer still holds has landed: runs
+// at (x, y) (BlitSpriteRuns, blended), a rect of one colour (BlendFillRect). False when the context
+// has no frame.
+bool DrawRunsStraight(const UIDrawContext& ctx, const SpriteRuns& runs, int x, int y, const uint8_t mod[4]);
+bool FillStraight(const UIDrawContext& ctx, const SDL_Rect& rect, SDL_Color color);
+// The same for a part of straight-alpha ARGB pixels scaled to `dst` (BlitSpriteTurned, unturned).
+bool DrawScaledStraight(const UIDrawContext& ctx, const uint32_t* pixels, int stride, const SDL_Rect& src,
+                        const SDL_FRect& dst, const uint8_t mod[4]);
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 

@@ -46,6 +46,11 @@ void Image::Draw(const UIDrawContext& ctx) {
         SDL_RenderCopyF(ctx.renderer, tex, &src, &d);
         return;
     }
+    if (ctx.target) {
+        // The rect the renderer fills: corner and size each cut to whole pixels.
+        const SDL_Rect rect{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+        if (FillStraight(ctx, rect, c)) return;
+    }
     SDL_SetRenderDrawBlendMode(ctx.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(ctx.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(ctx.renderer, &d);
@@ -58,6 +63,13 @@ bool Image::DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key&
     if (!settled) return false;
     // A variant that could not be made draws the normal look, and so does its ready-made copy.
     const SpriteVariant shown = tex == sprite->texture ? SpriteVariant::Normal : variant;
+    if (ctx.target) {
+        // Placed as the renderer places a copy: the corner cut to whole pixels.
+        static constexpr uint8_t kPlain[4] = {255, 255, 255, 255};
+        if (const SpriteRuns* runs = ctx.images->GetRuns(look, *sprite, shown, ctx.frameNumber))
+            return DrawRunsStraight(ctx, *runs, static_cast<int>(x), static_cast<int>(y), kPlain);
+        return false;
+    }
     SDL_Texture* ready = ctx.images->Get(look, *sprite, shown, ctx.frameNumber);
     if (!ready) return false;
     SDL_FRect at{x, y, float(look.width), float(look.height)};

@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/render/sprite_runs.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/text_layout.hpp"
 
@@ -20,6 +21,7 @@ void Label::Release() {
     if (pixels_) SDL_FreeSurface(pixels_);
     faded_ = nullptr;
     pixels_ = nullptr;
+    static_cast<SpriteRuns&>(runs_) = {};
     fadedAlpha_ = -1;
     texture_ = nullptr;
     textureOwner_ = nullptr;
@@ -51,6 +53,7 @@ void Label::Draw(const UIDrawContext& ctx) {
     // pixel narrower (a column of glyphs dropped, the rest shifted), and the corner would land up to a
     // pixel before the rect.
     const Rect at = Placement(ctx);
+    if (ctx.target && DrawStraight(ctx, at, bytes.a)) return;
     SDL_Texture* shown = texture_;
     if (bytes.a < 255 && ctx.images && at.w == texW_ && at.h == texH_)
         if (SDL_Texture* faded = Faded(ctx.renderer, bytes.a)) shown = faded;
@@ -68,6 +71,25 @@ Label::Rect Label::Placement(const UIDrawContext& ctx) const {
     // The size on its own, so a text at its own size is copied 1:1 wherever it stands.
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), std::max(1, static_cast<int>(std::lround(w))),
             std::max(1, static_cast<int>(std::lround(h)))};
+}
+
+bool Label::DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha) {
+    if (!pixels_) return false;
+    if (runs_.width != texW_ || runs_.height != texH_) {
+        // Made on first use: a label drawn by a GPU never needs them.
+        const int w = texW_, h = texH_;
+        const SDL_Surface& from = *pixels_.value;
+        std::vector<uint32_t> px(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + size_t(y) * size_t(from.pitch)), w,
+                        px.data() + size_t(y) * size_t(w));
+        runs_.Build(w, h, std::move(px));
+    }
+    const uint8_t mod[4] = {255, 255, 255, alpha};
+    if (at.w == texW_ && at.h == texH_) return DrawRunsStraight(ctx, runs_, at.x, at.y, mod);
+    // Mid-pop: scaled as the renderer scales a copy.
+    return DrawScaledStraight(ctx, runs_.pixels.data(), texW_, {0, 0, texW_, texH_},
+                              {float(at.x), float(at.y), float(at.w), float(at.h)}, mod);
 }
 
 SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {
@@ -105,6 +127,7 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     if (textureOwner_ == renderer) Release();
     if (pixels_) SDL_FreeSurface(pixels_);
     pixels_ = nullptr;
+    static_cast<SpriteRuns&>(runs_) = {};
     faded_ = nullptr;
     fadedAlpha_ = -1;
     texture_ = nullptr;

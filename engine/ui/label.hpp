@@ -6,6 +6,7 @@
 // change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse it.
 #include <string>
 
+#include "engine/render/sprite_runs.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine {
@@ -50,6 +51,8 @@ private:
     };
     // Where the text's texture goes on screen, in whole pixels.
     Rect Placement(const UIDrawContext& ctx) const;
+    // Into a headless frame the text is drawn straight from its pixels' runs; false when it cannot be.
+    bool DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha);
     void Rebuild(SDL_Renderer* r, const CacheKey& key);
     void Release();
     // The software renderer blends a texture with an alpha of its own several times slower than a
@@ -64,6 +67,7 @@ private:
     RuntimeOnly<SDL_Renderer*> textureOwner_ = nullptr;
     RuntimeOnly<SDL_Surface*> pixels_ = nullptr;  // the rendered text, kept for the faded copy
     RuntimeOnly<SDL_Texture*> faded_ = nullptr;
+    RuntimeOnly<SpriteRuns> runs_;  // the rendered text as runs, for drawing straight into a headless frame
     RuntimeOnly<int> fadedAlpha_ = -1;
     RuntimeOnly<int> texW_ = 0, texH_ = 0;
     RuntimeOnly<int> renders_ = 0;

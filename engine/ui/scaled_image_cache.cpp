@@ -57,16 +57,28 @@ void ScaledImageCache::SetRenderer(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* ScaledImageCache::Get(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame) {
+    Entry* e = Fetch(key, sprite, variant, frame);
+    return e ? e->texture : nullptr;
+}
+
+const SpriteRuns* ScaledImageCache::GetRuns(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame) {
+    Entry* e = Fetch(key, sprite, variant, frame);
+    return e && e->texture ? &e->runs : nullptr;
+}
+
+ScaledImageCache::Entry* ScaledImageCache::Fetch(const Key& key, const Sprite& sprite, SpriteVariant variant,
+                                                 uint64_t frame) {
     if (!renderer_ || key.width <= 0 || key.height <= 0) return nullptr;
     if (auto it = index_.find(key); it != index_.end()) {
         Entry& e = entries_[it->second];
         e.lastUsed = frame;
         e.used = true;
-        return e.texture;  // null: this look could not be made; it is not tried again
+        return &e;  // a null texture: this look could not be made; it is not tried again
     }
     const size_t pixels = size_t(key.width) * size_t(key.height);
     if (!MakeRoom(pixels, frame)) return nullptr;
-    SDL_Texture* texture = Make(key, sprite, variant);
+    SpriteRuns runs;
+    SDL_Texture* texture = Make(key, sprite, variant, runs);
     size_t slot;
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
@@ -75,10 +87,10 @@ SDL_Texture* ScaledImageCache::Get(const Key& key, const Sprite& sprite, SpriteV
         slot = entries_.size();
         entries_.push_back({});
     }
-    entries_[slot] = {key, texture, frame, true};
+    entries_[slot] = {key, texture, frame, true, std::move(runs)};
     index_.emplace(key, slot);
     if (texture) pixels_ += pixels;
-    return texture;
+    return &entries_[slot];
 }
 
 bool ScaledImageCache::MakeRoom(size_t pixels, uint64_t frame) {
@@ -106,7 +118,7 @@ void ScaledImageCache::Evict(size_t slot) {
     freeSlots_.push_back(slot);
 }
 
-SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, SpriteVariant variant) {
+SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, SpriteVariant variant, SpriteRuns& runs) {
     PixelImage art = SpritePixels(sprite);
     if (art.width <= 0 || art.height <= 0) return nullptr;
     if (variant == SpriteVariant::WhiteSilhouette) art = WhiteSilhouette(art);
@@ -157,6 +169,11 @@ SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, Sprite
                 }
             }
         }
+    std::vector<uint32_t> copy(size_t(key.width) * size_t(key.height));
+    for (int y = 0; y < key.height; ++y)
+        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)),
+                    key.width, copy.data() + size_t(y) * size_t(key.width));
+    runs.Build(key.width, key.height, std::move(copy));
     SDL_UnlockSurface(s);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);

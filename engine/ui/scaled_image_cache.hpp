@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include "engine/render/sprite.hpp"
+#include "engine/render/sprite_runs.hpp"
 
 namespace engine {
 
@@ -60,6 +61,9 @@ public:
     // looks are never evicted). Null when the sprite has no pixels to make it from (a hand-made
     // sprite), the look is too large for the budget, or no texture could be made: draw directly then.
     SDL_Texture* Get(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame);
+    // The same look as runs of pixels to draw straight into a headless frame (sprite_runs.hpp), made
+    // with its texture; null when Get would give null.
+    const SpriteRuns* GetRuns(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame);
 
     size_t size() const { return index_.size(); }
     size_t pixels() const { return pixels_; }
@@ -74,8 +78,10 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastUsed = 0;
         bool used = false;
+        SpriteRuns runs;
     };
-    SDL_Texture* Make(const Key& key, const Sprite& sprite, SpriteVariant variant);
+    Entry* Fetch(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame);
+    SDL_Texture* Make(const Key& key, const Sprite& sprite, SpriteVariant variant, SpriteRuns& runs);
     // Frees least recently used looks (not of this frame) until one of `pixels` more fits.
     bool MakeRoom(size_t pixels, uint64_t frame);
     void Evict(size_t slot);

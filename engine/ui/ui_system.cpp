@@ -159,7 +159,8 @@ void UISystem::Walk(Canvas& canvas, const RectFrame& root, const VisitState& vs)
                         SDL_RenderSetClipRect(vs.renderer, own.clipped ? &own.clip : nullptr);
                         current = own;
                     }
-                    UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels, vs.images, vs.frame};
+                    UIDrawContext ctx{vs.renderer, vs.mapping, frame, pixels, vs.images, vs.frame,
+                                      vs.pixels, current.clip, current.clipped};
                     g->Draw(ctx);
                 }
                 hit = hit || g->raycastTarget;
@@ -183,6 +184,9 @@ void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
     Vec2 screen = ScreenSize();
     // Ready-made looks only for the renderer they were made with (a test may draw with its own).
     ScaledImageCache* images = images_.renderer() == r ? &images_ : nullptr;
+    // Straight into the frame only with the render module's own renderer, whose frame it is.
+    SDL_Surface* pixels = nullptr;
+    if (auto* rs = World::Current().Module<RenderSystem>(); rs && rs->sdl() == r) pixels = rs->directFrame();
     const uint64_t frame = World::Current().frame();
     // The world pass comes first each frame: it starts the hit list the screen pass completes.
     if (mode == CanvasMode::WorldSpace || !hitsFromDraw_) {
@@ -193,7 +197,7 @@ void UISystem::DrawCanvases(SDL_Renderer* r, CanvasMode mode) {
     for (size_t i = 0; i < order_.size(); ++i) {
         Canvas* c = order_[i];
         if (c->mode != mode || !c->isActiveAndEnabled()) continue;
-        VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false, images, frame};
+        VisitState vs{r, MappingOf(*c), {0, 0, 0, 0}, false, images, frame, pixels};
         Walk(*c, c->RootFrame(screen), vs);
     }
     SDL_RenderSetClipRect(r, nullptr);

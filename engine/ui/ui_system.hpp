@@ -95,6 +95,7 @@ private:
         bool clipped;
         ScaledImageCache* images = nullptr;
         uint64_t frame = 0;
+        SDL_Surface* pixels = nullptr;  // the headless frame to draw straight into, or null
     };
     struct ClipState {
         SDL_Rect clip;

@@ -1,6 +1,7 @@
 // The screen-scaled copies: sprites drawn from a copy of their strip made at their on-screen size
 // (as textures, or as runs drawn straight into the headless frame) must show what scaling them shows,
 // follow a zoom, never pile up copies for a size that changes every frame, and stay within the budget.
+#include <array>
 #include <vector>
 
 #include "engine/render/sprite_runs.hpp"
@@ -273,6 +274,50 @@ TEST(SpriteRuns, BlendClipAndModulateLikeTheFormulas) {
         }
     }
     SDL_FreeSurface(target);
+}
+
+// A stretch of one translucent colour (a shadow's inside) is a run of its own, blended as one colour:
+// over a varied frame, with and without modulation, it shows what the software renderer's own blend of
+// the same pixels shows, as do the mixed runs around it.
+TEST(SpriteRuns, UniformStretchesBlendLikeTheRenderer) {
+    std::vector<uint32_t> px;
+    for (int i = 0; i < 5; ++i) px.push_back(0x60102030u + uint32_t(i) * 0x01040404u);  // mixed
+    px.insert(px.end(), 21, 0x59000000u);                                                // a shadow's inside
+    px.push_back(0xff2080c0u);
+    px.insert(px.end(), 9, 0xa0ff8040u);
+    px.insert(px.end(), 3, 0x30ffffffu);  // too short to be its own
+    const int w = int(px.size());
+    engine::SpriteRuns runs;
+    runs.Build(w, 1, px);
+    int uniform = 0;
+    for (const auto& r : runs.runs) uniform += r.uniform;
+    EXPECT_EQ(uniform, 2);
+
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* theirs = SDL_CreateRGBSurfaceWithFormat(0, w, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(source && ours && theirs);
+    std::copy(px.begin(), px.end(), static_cast<uint32_t*>(source->pixels));
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    for (const auto& mod : {std::array<uint8_t, 4>{255, 255, 255, 255}, std::array<uint8_t, 4>{200, 120, 255, 170}}) {
+        SCOPED_TRACE("alpha " + std::to_string(mod[3]));
+        for (int x = 0; x < w; ++x)
+            static_cast<uint32_t*>(ours->pixels)[x] = static_cast<uint32_t*>(theirs->pixels)[x] =
+                0xff000000u | uint32_t(x * 7 % 256) << 16 | uint32_t(255 - x * 5 % 256) << 8 | uint32_t(x * 13 % 256);
+        engine::BlitSpriteRuns(ours, runs, 0, 0, mod.data(), engine::RunBlend::Blend);
+        SDL_SetSurfaceColorMod(source, mod[0], mod[1], mod[2]);
+        SDL_SetSurfaceAlphaMod(source, mod[3]);
+        SDL_BlitSurface(source, nullptr, theirs, nullptr);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = static_cast<uint32_t*>(ours->pixels)[x], b = static_cast<uint32_t*>(theirs->pixels)[x];
+            // The renderer's blend rounds differently: up to three steps apart over bright pixels.
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((a >> shift) & 255), int((b >> shift) & 255), 3) << "pixel " << x << " shift " << shift;
+        }
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
 }
 
 }  // namespace

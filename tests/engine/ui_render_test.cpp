@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sprite_art.hpp"
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/scroll_view.hpp"
@@ -295,6 +296,69 @@ TEST(LabelDrawing, TextLandsOnItsRectPixelForPixel) {
         EXPECT_EQ(differing, 0);
     }
     EXPECT_EQ(s.label->renderCount(), 1);
+}
+
+// A headless frame has the UI drawn straight into its pixels: text at rest, fading and mid-pop,
+// ready-made images (scaled, tinted, nine-sliced), translucent rects and a clipping scroll view show
+// what the renderer's own copies and fills show.
+TEST(UIDrawing, DrawnStraightIntoTheFrameLooksTheSame) {
+    REQUIRE_FONT();
+    UIRenderScene s;
+    s.rs->camera().background = Color::Hex(0x304050);
+    engine::PixelImage art(12, 12, Color::Clear());
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if ((x + y) % 5 != 0) art.Set(x, y, Color{x / 11.f, y / 11.f, 0.5f, x < 4 ? 0.5f : 1.f});
+    auto sprite = engine::MakeSprite("straight/art", art, 1.f);
+    auto image = [&](const std::string& name, Vec2 at, Vec2 size, Color tint, int slice) {
+        auto* rt = s.Box(name, s.root(), at, size, tint);
+        auto* img = rt->gameObject()->GetComponent<engine::Image>();
+        img->sprite = sprite;
+        img->sliceBorder = slice;
+        return img;
+    };
+    image("Scaled", {300, 300}, {190, 130}, Color::White(), 0);
+    image("Tinted", {600, 300}, {48, 48}, Color{1.f, 0.5f, 0.4f, 0.7f}, 0);
+    image("Sliced", {1000, 300}, {330, 170}, Color::White(), 4);
+    s.Box("Veil", s.root(), {900, 600}, {1310.6f, 410.3f}, Color{0.1f, 0.f, 0.2f, 0.45f});
+    auto text = [&](const std::string& name, Vec2 at, float alpha, float scale) {
+        auto* rt = engine::RectTransform::CreateObject(name, s.root());
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->SetAnchoredPosition(at);
+        rt->sizeDelta = {900, 200};
+        auto* l = rt->gameObject()->AddComponent<engine::Label>();
+        l->SetFontSize(110);
+        l->SetText("Frost 57!");
+        l->SetAlpha(alpha);
+        l->transform().SetLocalScale({scale, scale, 1});
+    };
+    text("Resting", {600, 800}, 1.f, 1.f);
+    text("Fading", {1300, 800}, 0.4f, 1.f);
+    text("Popping", {1300, 950}, 0.8f, 1.37f);
+    auto* viewRect = s.Box("Scroll", s.root(), {500, 620}, {300, 300}, Color{0, 0, 0, 0.3f});
+    engine::RectTransform* content = uitest::MakeScrollView(viewRect->gameObject(), 900);
+    auto* clipped = s.Box("Clipped", content->gameObject(), {150, -150}, {600, 400}, Color{0.2f, 0.9f, 0.3f, 0.6f});
+    clipped->anchorMin = clipped->anchorMax = {0, 1};
+
+    std::vector<Color> frames[2];
+    for (int straight = 0; straight < 2; ++straight) {
+        s.rs->directFrameCopies = straight == 1;
+        for (int i = 0; i < 3; ++i) s.Frame();  // the ready-made looks settle
+        for (int y = 0; y < 270; ++y)
+            for (int x = 0; x < 480; ++x) frames[straight].push_back(s.rs->ReadPixel(x, y));
+    }
+    int lit = 0, differing = 0, firstX = -1, firstY = -1;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        lit += !Is(frames[0][i], Color::Hex(0x304050));
+        // Blending rounds where the renderer cuts (a faded text's alpha most), a few steps apart at most.
+        const float tol = 4.5f / 255.f;
+        if (!(std::fabs(frames[0][i].r - frames[1][i].r) <= tol && std::fabs(frames[0][i].g - frames[1][i].g) <= tol &&
+              std::fabs(frames[0][i].b - frames[1][i].b) <= tol) &&
+            differing++ == 0)
+            firstX = int(i % 480), firstY = int(i / 480);
+    }
+    EXPECT_GT(lit, 480 * 270 / 4);
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
 }
 
 TEST(LabelDrawing, AMissingFontWarnsOnceAndDrawsNothing) {
