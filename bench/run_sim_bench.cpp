@@ -4,7 +4,7 @@
 // the real-time factor, the enemies fielded and killed, the level reached, the lowest hit points and when
 // the character died, if it did. Each run is played twice with the same seed; both must print the same
 // figures, and a table of all runs closes the output. AURAFALL_SIM_SHOP=1 plays with the modest shop
-// upgrades of ShopUpgrades below instead of the base stats.
+// upgrades of ShopUpgrades below instead of the base stats. AURAFALL_SIM_SEED=N plays seed N instead of 12.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,7 +18,7 @@ namespace {
 using scripted::Figures;
 using scripted::Style;
 
-constexpr uint64_t kSeed = 12;
+constexpr uint64_t kDefaultSeed = 12;
 constexpr int kStyles = 2;
 
 // Two levels each of maximum health and damage resistance bought in the shop (1,500 coins).
@@ -37,9 +37,23 @@ bool Once() {
     return flag && std::strcmp(flag, "1") == 0;
 }
 
+// AURAFALL_SIM_SEED=N (a whole number) plays another seed; anything else keeps the default, with a note.
+uint64_t Seed() {
+    const char* text = std::getenv("AURAFALL_SIM_SEED");
+    if (!text || !*text) return kDefaultSeed;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || text[0] == '-') {
+        std::fprintf(stderr, "AURAFALL_SIM_SEED=\"%s\" is not a whole number; playing seed %llu\n", text,
+                     static_cast<unsigned long long>(kDefaultSeed));
+        return kDefaultSeed;
+    }
+    return value;
+}
+
 Figures Play(int who, Style style) {
-    if (WithShop()) return scripted::PlayRun(who, style, kSeed, ShopUpgrades);
-    return scripted::PlayRun(who, style, kSeed);
+    if (WithShop()) return scripted::PlayRun(who, style, Seed(), ShopUpgrades);
+    return scripted::PlayRun(who, style, Seed());
 }
 
 void Print(const char* label, const Figures& f) {
@@ -74,6 +88,7 @@ void BM_WholeRun(benchmark::State& state) {
         second = Once() ? first : Play(who, style);
     }
     std::printf("%s, %s player%s\n", scripted::kRoster[who], scripted::StyleName(style), WithShop() ? ", shop upgrades" : "");
+    if (Seed() != kDefaultSeed) std::printf("  seed %llu\n", static_cast<unsigned long long>(Seed()));
     Print("  run 1", first);
     Print("  run 2", second);
     std::printf("  same figures with one seed: %s\n", first == second ? "yes" : "NO");
