@@ -13,7 +13,7 @@ AnimationSystem::AnimationSystem() {
 
 AnimationSystem::~AnimationSystem() {
     for (Animator* a : animators_)
-        if (a) a->slot_ = {};
+        if (a) a->slot_.system = nullptr, a->slot_.index = -1;
 }
 
 AnimationSystem* AnimationSystem::Get() {

@@ -92,9 +92,6 @@ private:
     struct Slot {
         AnimationSystem* system = nullptr;
         int index = -1;
-        Slot() = default;
-        Slot(const Slot&) {}
-        Slot& operator=(const Slot&) { return *this; }
     };
 
     void BindEvents();
@@ -121,7 +118,7 @@ private:
     RuntimeOnly<float> eventCursor_ = -1.f;  // state time up to which events have fired (-1: none yet)
     RuntimeOnly<uint32_t> epoch_ = 0u;       // counts state changes, so a pass stops when an event switched state
     RuntimeOnly<bool> resetOnEnable_ = false;
-    Slot slot_;
+    RuntimeOnly<Slot> slot_;
 };
 
 }  // namespace engine

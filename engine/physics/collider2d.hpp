@@ -8,6 +8,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/core/transform.hpp"
 
 class b2Body;
@@ -63,10 +64,16 @@ private:
     };
     // Live Box2D state; a copy made by instantiate starts without any.
     struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}  // a copy starts detached
-        Runtime(Runtime&&) = default;
-        Runtime& operator=(Runtime&&) = default;  // `rt_ = {}` detaches
+        // Back to the detached state, keeping the lists' storage (a pooled collider comes and goes often).
+        void Detach() {
+            std::vector<Part> keepParts = std::move(parts);
+            std::vector<uint32_t> keepPairs = std::move(pairs);
+            keepParts.clear();
+            keepPairs.clear();
+            *this = Runtime{};
+            parts = std::move(keepParts);
+            pairs = std::move(keepPairs);
+        }
         PhysicsWorld* physics = nullptr;
         Rigidbody2D* body = nullptr;
         b2Body* staticBody = nullptr;  // the shared static body holding it when no Rigidbody2D carries it
@@ -89,7 +96,7 @@ private:
 
     bool isTrigger_ = false;
     Vec2 offset_;
-    Runtime rt_;
+    RuntimeOnly<Runtime> rt_;
 };
 
 }  // namespace engine

@@ -113,10 +113,10 @@ PhysicsWorld::~PhysicsWorld() {
     // Scene objects are gone by now; anything still attached (an object outside every scene) just forgets
     // its Box2D handles, which the b2World frees below.
     for (Rigidbody2D* rb : bodies_) {
-        for (Collider2D* c : rb->rt_.attached) c->rt_ = {};
-        rb->rt_ = {};
+        for (Collider2D* c : rb->rt_.attached) c->rt_.Detach();
+        rb->rt_.Detach();
     }
-    for (Collider2D* c : statics_) c->rt_ = {};
+    for (Collider2D* c : statics_) c->rt_.Detach();
     world_->SetContactListener(nullptr);
 }
 
@@ -277,7 +277,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
         bodies_[static_cast<size_t>(idx)]->rt_.index = idx;
         bodies_.pop_back();
     }
-    rb->rt_ = {};
+    rb->rt_.Detach();
 }
 
 void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {

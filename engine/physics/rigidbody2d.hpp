@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/core/transform.hpp"
 
 class b2Body;
@@ -53,10 +54,14 @@ private:
     friend class PhysicsWorld;
     // Live Box2D state; a copy made by instantiate starts without any.
     struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}  // a copy starts detached
-        Runtime(Runtime&&) = default;
-        Runtime& operator=(Runtime&&) = default;  // `rt_ = {}` detaches
+        // Back to the detached state, keeping the collider list's storage: a pooled body is taken out and
+        // put back many times, and each return must not cost an allocation.
+        void Detach() {
+            std::vector<Collider2D*> keep = std::move(attached);
+            keep.clear();
+            *this = Runtime{};
+            attached = std::move(keep);
+        }
         PhysicsWorld* physics = nullptr;
         b2Body* body = nullptr;
         std::vector<Collider2D*> attached;
@@ -76,7 +81,7 @@ private:
     float drag_ = 0.f;
     bool fixedRotation_ = false;
     Vec2 velocity_;
-    Runtime rt_;
+    RuntimeOnly<Runtime> rt_;
 };
 
 }  // namespace engine
