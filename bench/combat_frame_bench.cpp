@@ -27,22 +27,9 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "bench_stage.hpp"
+#include "counting_new.hpp"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs malloc with the free below without seeing that this new replaces the global one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -50,24 +37,18 @@ constexpr int kEnemies = 300;
 constexpr int kArrows = 20;
 
 struct Fight {
+    bench::BenchFolders folders{"aurafall-bench-combat"};
     engine::World world;
     std::vector<engine::Ref<engine::GameObject>> arrows;
     game::PlayerRangedAtt* bow = nullptr;
     engine::Vec2 centre;
 
     Fight() {
-        std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-combat";
-        std::filesystem::create_directories(data);
-        engine::platform::OverrideDataDir(data);
-        engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
         game::PlayerBaseStats::ResetShared();
         game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
         game::PlayerBaseStats::Shared().maxHealth = 1e9f;  // she stands the whole benchmark
         content::InstallGame(world);
-        world.LoadScene(0);
-        world.Frame(1.f / 60);
-        world.LoadScene(1);
-        world.Frame(1.f / 60);
+        bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = 1e9f;
         gm.SetAutoAttack(true);
@@ -84,10 +65,6 @@ struct Fight {
             if (pools->GetFromPool(names[i % names.size()], at, {}, 1.f)) ++fielded;
         }
         std::printf("enemies fielded: %d\n", fielded);
-    }
-    ~Fight() {
-        engine::platform::OverrideDataDir(std::nullopt);
-        engine::platform::OverrideAssetsDir(std::nullopt);
     }
     // Keeps kArrows in flight, outward in all directions.
     void TopUpArrows() {
@@ -136,13 +113,13 @@ void BM_HitAllocations(benchmark::State& state) {
     double t = 1000;
     for (auto* c : targets) box->ApplyDamage(c);  // warm the tables
     long hits = 0;
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         t += 1.0;
         fight.world.clock().time = t;
         for (auto* c : targets) box->ApplyDamage(c), ++hits;
     }
-    state.counters["allocationsPerHit"] = double(allocations.load() - before) / double(hits ? hits : 1);
+    state.counters["allocationsPerHit"] = double(bench::Allocations() - before) / double(hits ? hits : 1);
     state.counters["hits"] = double(hits);
 }
 BENCHMARK(BM_HitAllocations)->Iterations(20);

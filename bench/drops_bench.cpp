@@ -28,6 +28,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "bench_stage.hpp"
 
 namespace {
 constexpr float kFrame = 1.f / 60;
@@ -35,33 +36,13 @@ constexpr float kFrame = 1.f / 60;
 // The stage as the game runs it, without the render module.
 struct Stage {
     Stage() {
-        data = std::filesystem::temp_directory_path() / "aurafall-bench-drops";
-        std::filesystem::create_directories(data);
-        engine::platform::OverrideDataDir(data);
-        engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
         game::PlayerBaseStats::ResetShared();
-        content::RegisterLayers(world);
-        world.AddModule(std::make_unique<engine::Input>());
-        world.AddModule(std::make_unique<engine::UISystem>());
-        auto physics = std::make_unique<engine::PhysicsWorld>();
-        content::AuthorCollisionMatrix(world, *physics);
-        world.AddModule(std::move(physics));
-        world.AddModule(std::make_unique<engine::TweenSystem>());
-        world.AddModule(std::make_unique<engine::AnimationSystem>());
-        world.AddModule(std::make_unique<engine::AudioSystem>());
-        world.SetBuildList(content::BuildList());
-        world.LoadScene(0);
-        world.Frame(kFrame);
-        world.LoadScene(1);
-        world.Frame(kFrame);
+        bench::InstallWithoutDrawing(world);
+        bench::EnterStage(world, kFrame);
         if (auto* spawner = world.FindObjectOfType<game::EnemySpawner>()) spawner->gameObject()->SetActive(false);
         // Level-ups pay instead of opening the choice panel, so time keeps running.
         game::GameManager::instance->availableSkills.clear();
         for (int i = 0; i < 10; ++i) world.Frame(kFrame);
-    }
-    ~Stage() {
-        engine::platform::OverrideDataDir(std::nullopt);
-        engine::platform::OverrideAssetsDir(std::nullopt);
     }
     engine::Vec3 Character() const {
         return game::GameManager::instance->playerMovementController->transform().position();
@@ -85,7 +66,7 @@ struct Stage {
         auto& drops = *game::DropPoolManager::instance.Get();
         return drops.ActiveCount("ExpGem") + drops.ActiveCount("OrvelCollectable");
     }
-    std::filesystem::path data;
+    bench::BenchFolders folders{"aurafall-bench-drops"};
     engine::World world;
 };
 

@@ -50,58 +50,26 @@
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "bench_stage.hpp"
+#include "counting_new.hpp"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs malloc with the free below without seeing that this new replaces the global one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-void InstallSimulation(engine::World& w) {
-    content::RegisterLayers(w);
-    w.AddModule(std::make_unique<engine::Input>());
-    w.AddModule(std::make_unique<engine::UISystem>());
-    auto physics = std::make_unique<engine::PhysicsWorld>();
-    content::AuthorCollisionMatrix(w, *physics);
-    w.AddModule(std::move(physics));
-    w.AddModule(std::make_unique<engine::TweenSystem>());
-    w.AddModule(std::make_unique<engine::AnimationSystem>());
-    w.AddModule(std::make_unique<engine::AudioSystem>());
-    w.SetBuildList(content::BuildList());
-}
-
 void BM_EnemyPeak(benchmark::State& state) {
     const int field = static_cast<int>(state.range(0));
     const int archerPercent = static_cast<int>(state.range(2));
     const bool rotatingElements = state.range(1) != 0;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-data";
-    std::filesystem::create_directories(data);
-    engine::platform::OverrideDataDir(data);
-    engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+    bench::BenchFolders folders("aurafall-bench-enemies");
     game::PlayerBaseStats::ResetShared();
     engine::Random::Seed(7);
     {
         engine::log::Capture quiet;  // the stage without a renderer says so; the numbers matter here
         engine::World world;
-        InstallSimulation(world);
-        world.LoadScene(0);
-        world.Frame(kDt);
-        world.LoadScene(1);
-        world.Frame(kDt);
+        bench::InstallWithoutDrawing(world);
+        bench::EnterStage(world, kDt);
         world.Find("EnemySpawner")->SetActive(false);
 
         // Pools sized for the field plus a reserve for the take-outs, shared over the roster in its
@@ -259,9 +227,9 @@ void BM_EnemyPeak(benchmark::State& state) {
                 ++arrowSamples;
             }
             state.ResumeTiming();
-            const long long before = gAllocations.load(std::memory_order_relaxed);
+            const long long before = bench::Allocations();
             tick();
-            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            allocations += bench::Allocations() - before;
         }
         int active = 0, dying = 0;
         for (game::BasicEnemy* e : live) {
@@ -276,8 +244,6 @@ void BM_EnemyPeak(benchmark::State& state) {
         state.counters["archerArrows"] = mean(archerArrowTotal);
         state.counters["archers"] = mean(archerTotal);
     }
-    engine::platform::OverrideDataDir(std::nullopt);
-    engine::platform::OverrideAssetsDir(std::nullopt);
 }
 BENCHMARK(BM_EnemyPeak)
     ->ArgNames({"enemies", "elements", "archers%"})

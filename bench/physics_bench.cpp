@@ -12,6 +12,9 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
+#include "bare_box2d.hpp"
+#include "bench_stage.hpp"
+
 namespace {
 
 constexpr int kBodies = 1000;
@@ -19,14 +22,8 @@ constexpr int kSensors = 200;
 constexpr float kArea = 20.f;
 constexpr float kDt = 0.02f;
 
-// A fixed pseudo-random layout shared by both worlds.
-float Coord(int i, int salt) {
-    uint32_t h = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (h % 10000u) / 10000.f * kArea - kArea * 0.5f;
-}
+// The fixed layout both worlds share.
+float Coord(int i, int salt) { return bench::LayoutCoord(i, salt, kArea); }
 
 struct Toward {
     float x, y;
@@ -76,15 +73,7 @@ constexpr int kSteps = 400;
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 
 void BM_BareBox2DStep(benchmark::State& state) {
-    struct Listener : b2ContactListener {
-        int touching = 0;
-        void BeginContact(b2Contact* c) override {
-            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++touching;
-        }
-        void EndContact(b2Contact* c) override {
-            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) --touching;
-        }
-    } listener;
+    bench::SensorTally listener;
     b2World world({0, 0});
     world.SetAllowSleeping(false);
     world.SetContinuousPhysics(engine::PhysicsWorld().box2d().GetContinuousPhysics());  // as the engine runs it

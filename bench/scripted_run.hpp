@@ -26,6 +26,7 @@
 
 #include <unistd.h>
 
+#include "bench_stage.hpp"
 #include "content/layers.hpp"
 #include "content/setup.hpp"
 #include "content/templates/physics_layers.hpp"
@@ -79,20 +80,6 @@ struct Figures {
                shrineUses == o.shrineUses && stuck == o.stuck;
     }
 };
-
-// The game's modules without a renderer: nothing is drawn.
-inline void InstallWithoutDrawing(engine::World& world) {
-    content::RegisterLayers(world);
-    world.AddModule(std::make_unique<engine::Input>());
-    world.AddModule(std::make_unique<engine::UISystem>());
-    auto physics = std::make_unique<engine::PhysicsWorld>();
-    content::AuthorCollisionMatrix(world, *physics);
-    world.AddModule(std::move(physics));
-    world.AddModule(std::make_unique<engine::TweenSystem>());
-    world.AddModule(std::make_unique<engine::AnimationSystem>());
-    world.AddModule(std::make_unique<engine::AudioSystem>());
-    world.SetBuildList(content::BuildList());
-}
 
 // Every pooled enemy, taken once. Each member that was off at the last look and is on now was fielded;
 // one that was on and is off again came back to its pool, which only the death does.
@@ -395,15 +382,10 @@ inline float Reach(int character) { return character == 2 ? 2.5f : character == 
 template <class SetUp>
 Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
     // A folder per process, so runs played side by side keep their saves apart.
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("aurafall-scripted-run-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::platform::OverrideDataDir(data);
     // AURAFALL_SIM_ASSETS names another assets folder, to play the same scripts over other numbers.
     const char* assets = std::getenv("AURAFALL_SIM_ASSETS");
-    engine::platform::OverrideAssetsDir(assets && assets[0] ? std::filesystem::path(assets)
-                                                            : std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+    bench::BenchFolders folders("aurafall-scripted-run-" + std::to_string(::getpid()),
+                                assets && assets[0] ? std::filesystem::path(assets) : std::filesystem::path());
     game::PlayerBaseStats::ResetShared();
     game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
     setUp(game::PlayerBaseStats::Shared());
@@ -413,11 +395,8 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
         double fakeWall = 0;
         world.clock().wallClock = [&fakeWall] { return fakeWall; };
         engine::Random::Seed(seed);
-        InstallWithoutDrawing(world);
-        world.LoadScene(0);
-        world.Frame(kStep);
-        world.LoadScene(1);
-        world.Frame(kStep);
+        bench::InstallWithoutDrawing(world);
+        bench::EnterStage(world, kStep);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.SetAutoAttack(true);
         auto* stick = world.FindObjectOfType<game::VirtualMovementJoystick>();
@@ -479,8 +458,6 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
         f.diedAt = gm.isPlayerDead ? gm.GetPassedTime() : -1;
         world.LoadScene(0);  // the stage's objects go while this world still stands
     }
-    engine::platform::OverrideDataDir(std::nullopt);
-    engine::platform::OverrideAssetsDir(std::nullopt);
     return f;
 }
 

@@ -53,36 +53,25 @@
 #include "game/skills/summon/general_rotating_summon.hpp"
 #include "scripted_run.hpp"
 
+#include "bare_box2d.hpp"
+#include "bench_stage.hpp"
+
 namespace {
 
 
-void UseFolders(const char* name) {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::platform::OverrideDataDir(data);
-    engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
-}
-void ReleaseFolders() {
-    engine::platform::OverrideDataDir(std::nullopt);
-    engine::platform::OverrideAssetsDir(std::nullopt);
-}
 
 // ---------------------------------------------------------------------------------------------------
 // The fight frame
 
 void BM_SkillFightFrame(benchmark::State& state) {
-    UseFolders("aurafall-bench-skills");
+    bench::BenchFolders folders("aurafall-bench-skills");
     game::PlayerBaseStats::ResetShared();
     game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
     game::PlayerBaseStats::Shared().maxHealth = 1e9f;
     {
         engine::World world;
         content::InstallGame(world);
-        world.LoadScene(0);
-        world.Frame(1.f / 60);
-        world.LoadScene(1);
-        world.Frame(1.f / 60);
+        bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = 1e9f;
         gm.SetAutoAttack(true);
@@ -112,7 +101,6 @@ void BM_SkillFightFrame(benchmark::State& state) {
         state.counters["summons"] = static_cast<double>(ring->Summons().size());
         state.counters["beamFiring"] = beam->currentState.value == game::CorvaneSpecialChargedAttSkill::SkillState::Emitting;
     }
-    ReleaseFolders();
 }
 BENCHMARK(BM_SkillFightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -127,13 +115,8 @@ constexpr float kArea = 20.f;
 constexpr float kDt = 0.02f;
 constexpr int kSteps = 400;
 
-float Coord(int i, int salt) {
-    uint32_t h = static_cast<uint32_t>(i) * 2654435761u + static_cast<uint32_t>(salt) * 40503u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return (h % 10000u) / 10000.f * kArea - kArea * 0.5f;
-}
+// The fixed layout both worlds share.
+float Coord(int i, int salt) { return bench::LayoutCoord(i, salt, kArea); }
 float DriftX(int i) { return Coord(i, 7) * 0.2f; }
 float DriftY(int i) { return Coord(i, 11) * 0.2f; }
 // The ring's angle at a step: one turn in 1.8 s.
@@ -203,17 +186,10 @@ BENCHMARK(BM_RingEngineStep)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 void BM_RingBareBox2DStep(benchmark::State& state) {
     // What the engine hands Box2D: a contact filter asked for every new pair and a listener told of every
     // begin and end (both on one layer here, so every pair collides).
-    struct Hooks : b2ContactFilter, b2ContactListener {
+    struct Hooks : b2ContactFilter, bench::SensorTally {
         uint32_t matrix[32];
         bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
             return (matrix[a->GetUserData().pointer & 31] >> (b->GetUserData().pointer & 31)) & 1u;
-        }
-        int touching = 0;
-        void BeginContact(b2Contact* c) override {
-            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++touching;
-        }
-        void EndContact(b2Contact* c) override {
-            if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) --touching;
         }
     } hooks;
     std::fill(std::begin(hooks.matrix), std::end(hooks.matrix), 0xFFFFFFFFu);

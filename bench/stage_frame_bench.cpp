@@ -9,26 +9,20 @@
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "bench_stage.hpp"
 
 namespace {
 
 void BM_StageFrame(benchmark::State& state) {
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "aurafall-bench-data";
-    std::filesystem::create_directories(data);
-    engine::platform::OverrideDataDir(data);
-    engine::platform::OverrideAssetsDir(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets");
+    bench::BenchFolders folders("aurafall-bench-stage");
     game::PlayerBaseStats::ResetShared();
     {
         engine::World world;
         content::InstallGame(world);
-        world.LoadScene(0);
-        world.Frame(1.f / 60);
-        world.LoadScene(1);
-        for (int i = 0; i < 10; ++i) world.Frame(1.f / 60);
+        bench::EnterStage(world, 1.f / 60);
+        for (int i = 0; i < 9; ++i) world.Frame(1.f / 60);
         for (auto _ : state) world.Frame(1.f / 60);
     }
-    engine::platform::OverrideDataDir(std::nullopt);
-    engine::platform::OverrideAssetsDir(std::nullopt);
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
 
