@@ -1,24 +1,15 @@
 #pragma once
-// What the benchmarks share: a scratch data folder over the shipped assets, the game's modules without a
-// renderer, the way onto the stage through the lobby, and a fixed pseudo-random layout for the bare
-// physics worlds.
+// What the benchmarks share: a scratch data folder over the shipped assets, the way onto the stage
+// through the lobby, and a fixed pseudo-random layout for the bare physics worlds. (The game without a
+// renderer is content::InstallGameWithoutRendering.)
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "content/layers.hpp"
 #include "content/setup.hpp"
-#include "content/templates/physics_layers.hpp"
-#include "engine/anim/animation_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/world.hpp"
-#include "engine/input/input.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/tween/tween_system.hpp"
-#include "engine/ui/ui_system.hpp"
 
 namespace bench {
 
@@ -46,20 +37,6 @@ public:
 private:
     std::filesystem::path data_;
 };
-
-// The game's modules without a renderer: nothing is drawn.
-inline void InstallWithoutDrawing(engine::World& world) {
-    content::RegisterLayers(world);
-    world.AddModule(std::make_unique<engine::Input>());
-    world.AddModule(std::make_unique<engine::UISystem>());
-    auto physics = std::make_unique<engine::PhysicsWorld>();
-    content::AuthorCollisionMatrix(world, *physics);
-    world.AddModule(std::move(physics));
-    world.AddModule(std::make_unique<engine::TweenSystem>());
-    world.AddModule(std::make_unique<engine::AnimationSystem>());
-    world.AddModule(std::make_unique<engine::AudioSystem>());
-    world.SetBuildList(content::BuildList());
-}
 
 // Onto the stage as a player gets there: the lobby first (it builds the shared managers), then the stage.
 inline void EnterStage(engine::World& world, float dt) {

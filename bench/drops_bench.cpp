@@ -37,7 +37,7 @@ constexpr float kFrame = 1.f / 60;
 struct Stage {
     Stage() {
         game::PlayerBaseStats::ResetShared();
-        bench::InstallWithoutDrawing(world);
+        content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kFrame);
         if (auto* spawner = world.FindObjectOfType<game::EnemySpawner>()) spawner->gameObject()->SetActive(false);
         // Level-ups pay instead of opening the choice panel, so time keeps running.

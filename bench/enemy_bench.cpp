@@ -68,7 +68,7 @@ void BM_EnemyPeak(benchmark::State& state) {
     {
         engine::log::Capture quiet;  // the stage without a renderer says so; the numbers matter here
         engine::World world;
-        bench::InstallWithoutDrawing(world);
+        content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kDt);
         world.Find("EnemySpawner")->SetActive(false);
 

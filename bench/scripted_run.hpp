@@ -395,7 +395,7 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
         double fakeWall = 0;
         world.clock().wallClock = [&fakeWall] { return fakeWall; };
         engine::Random::Seed(seed);
-        bench::InstallWithoutDrawing(world);
+        content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kStep);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.SetAutoAttack(true);

@@ -15,7 +15,10 @@
 
 namespace content {
 
-void InstallModules(engine::World& world, bool headless) {
+namespace {
+
+// Everything but the renderer, in frame order.
+void InstallSimulationModules(engine::World& world) {
     RegisterLayers(world);
     world.AddModule(std::make_unique<engine::Input>());
     world.AddModule(std::make_unique<engine::UISystem>());
@@ -25,6 +28,12 @@ void InstallModules(engine::World& world, bool headless) {
     world.AddModule(std::make_unique<engine::TweenSystem>());
     world.AddModule(std::make_unique<engine::AnimationSystem>());
     world.AddModule(std::make_unique<engine::AudioSystem>());
+}
+
+}  // namespace
+
+void InstallModules(engine::World& world, bool headless) {
+    InstallSimulationModules(world);
     auto render = headless ? engine::RenderSystem::CreateHeadless(1280, 720)
                            : engine::RenderSystem::CreateWindowed("Aurafall", 1280, 720);
     if (render) world.AddModule(std::move(render));
@@ -41,6 +50,11 @@ std::vector<engine::SceneEntry> BuildList() {
 
 void InstallGame(engine::World& world) {
     InstallModules(world, true);
+    world.SetBuildList(BuildList());
+}
+
+void InstallGameWithoutRendering(engine::World& world) {
+    InstallSimulationModules(world);
     world.SetBuildList(BuildList());
 }
 

@@ -19,5 +19,8 @@ void InstallModules(engine::World& world, bool headless);
 std::vector<engine::SceneEntry> BuildList();
 // Both of the above, headless: what the tests' harness installs.
 void InstallGame(engine::World& world);
+// The modules and the build list without a renderer: for long simulated runs (tests and benchmarks),
+// where drawing every frame would only cost time.
+void InstallGameWithoutRendering(engine::World& world);
 
 }  // namespace content

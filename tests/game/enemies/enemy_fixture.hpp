@@ -26,25 +26,12 @@
 
 namespace test {
 
-// The game without its renderer: for long simulated runs, where drawing every frame would only cost time.
-inline void InstallGameWithoutRendering(engine::World& w) {
-    content::RegisterLayers(w);
-    w.AddModule(std::make_unique<engine::Input>());
-    w.AddModule(std::make_unique<engine::UISystem>());
-    auto physics = std::make_unique<engine::PhysicsWorld>();
-    content::AuthorCollisionMatrix(w, *physics);
-    w.AddModule(std::move(physics));
-    w.AddModule(std::make_unique<engine::TweenSystem>());
-    w.AddModule(std::make_unique<engine::AnimationSystem>());
-    w.AddModule(std::make_unique<engine::AudioSystem>());
-    w.SetBuildList(content::BuildList());
-}
 
 class StageFixture : public ::testing::Test {
 protected:
     explicit StageFixture(bool render = true) {
         h = std::make_unique<Harness>(HarnessOptions{.setup = render ? std::function<void(engine::World&)>(content::InstallGame)
-                                                                     : std::function<void(engine::World&)>(InstallGameWithoutRendering)});
+                                                                     : std::function<void(engine::World&)>(content::InstallGameWithoutRendering)});
         game::PlayerBaseStats::ResetShared();
         game::BasicEnemy::ResetMissingServiceWarnings();
     }
