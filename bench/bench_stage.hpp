@@ -26,9 +26,12 @@ public:
         engine::platform::OverrideAssetsDir(assets.empty() ? std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets"
                                                            : assets);
     }
+    // The folder goes with the run: a test pass plays hundreds of runs, one folder per process.
     ~BenchFolders() {
         engine::platform::OverrideDataDir(std::nullopt);
         engine::platform::OverrideAssetsDir(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(data_, ec);
     }
     BenchFolders(const BenchFolders&) = delete;
     BenchFolders& operator=(const BenchFolders&) = delete;
