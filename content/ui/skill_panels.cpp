@@ -267,17 +267,20 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
                           {"PU-name-MovementSpeed", &inv->extraMoveSpeedMultiText},
                           {"PU-name-MagnetAreaRadius", &inv->extraMagnetAreaMultiText}};
     // Two columns fill the 610 units right of the card list. The name column is sized for the longest
-    // English names ("Damage Resistance", "Movement Speed") so none wraps into the row below; the value
-    // column still fits a bonus such as "150% + 12.5%".
-    constexpr float kNameWidth = 178.f, kValueWidth = 127.f;
+    // English names ("Damage Resistance", "Movement Speed") so none wraps into the row below. Values stand
+    // right-aligned on one line, a gap before the next column; a long one such as "250% + 40%" grows
+    // to the left, over the room the shorter names leave.
+    constexpr float kNameWidth = 178.f, kValueWidth = 127.f, kColumnGap = 30.f;
     for (int i = 0; i < 8; ++i) {
         const float x = 440.f + (kNameWidth + kValueWidth) * static_cast<float>(i % 2);
         const float y = -396.f - 46.f * static_cast<float>(i / 2);
         Localize(ui::Text(p, std::string("StatName") + std::to_string(i), ui::kTopLeft, {x, y}, {kNameWidth, 42}, "",
                           19, TextAlignment::Left, pal::kSubtle),
                  stats[i].key);
-        *stats[i].label = ui::Text(p, std::string("StatValue") + std::to_string(i), ui::kTopLeft, {x + kNameWidth, y},
-                                   {kValueWidth, 42}, "", 21, TextAlignment::Left);
+        engine::Label* value = ui::Text(p, std::string("StatValue") + std::to_string(i), ui::kTopLeft,
+                                        {x + kNameWidth, y}, {kValueWidth - kColumnGap, 42}, "", 21, TextAlignment::Right);
+        value->wordWrap = false;
+        *stats[i].label = value;
     }
 
     // The element resonance block: per element a button with its lit icon and count, the two-skill and

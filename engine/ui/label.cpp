@@ -33,10 +33,25 @@ void Label::Draw(const UIDrawContext& ctx) {
     Color c = EffectiveColor();
     SDL_Color bytes = ToSdlColor(c);
     if (bytes.a == 0) return;
+    // An object scale that holds still (the same on both axes and at the last draw) is rendered into the
+    // text's pixels: a page fitted to the screen at 0.84 shows its text at that size, not as a shrunk copy
+    // that drops rows and columns of every glyph. While the scale moves (a pop, a flip) the texture made
+    // at the last still scale is kept and scaled, so an animation renders no text.
+    // A still scale that would draw the texture at its own size anyway (0.99997 where a tween came to
+    // rest) keeps it.
+    const float sx = std::fabs(ctx.frame.scale.x), sy = std::fabs(ctx.frame.scale.y);
+    if (sx == sy && sx == lastScale_ && sx != textureScale_) {
+        const float ratio = sx / textureScale_;
+        if (!texture_ || std::lround(texW_ * ratio) != texW_ || std::lround(texH_ * ratio) != texH_) textureScale_ = sx;
+    }
+    lastScale_ = sx == sy ? sx : -1.f;
     CacheKey key;
-    key.pixelSize = std::clamp(static_cast<int>(std::lround(fontSize_ * ctx.mapping.scale)), 1, FontLibrary::kMaxPixelSize);
-    // Wrap at the rect's width before the object's scale, so a popping label keeps its texture.
-    key.wrapWidth = wordWrap ? std::max(1, static_cast<int>(std::floor(ctx.pixelRect.width / std::fabs(ctx.frame.scale.x)))) : 0;
+    key.pixelSize = std::clamp(static_cast<int>(std::lround(fontSize_ * ctx.mapping.scale * textureScale_)), 1,
+                               FontLibrary::kMaxPixelSize);
+    // Wrap at the rect's width at the texture's scale, so a popping label keeps its texture (the small
+    // allowance keeps a width of 99.99997 pixels from wrapping at 99).
+    key.wrapWidth =
+        wordWrap ? std::max(1, static_cast<int>(std::floor(ctx.pixelRect.width / sx * textureScale_ + 1e-3f))) : 0;
     key.rgb = (Uint32(bytes.r) << 16) | (Uint32(bytes.g) << 8) | bytes.b;
     key.horizontal = static_cast<int>(alignment) % 3;
     key.rich = richText;
@@ -63,7 +78,8 @@ void Label::Draw(const UIDrawContext& ctx) {
 }
 
 Label::Rect Label::Placement(const UIDrawContext& ctx) const {
-    const float w = texW_ * std::fabs(ctx.frame.scale.x), h = texH_ * std::fabs(ctx.frame.scale.y);
+    const float w = texW_ * std::fabs(ctx.frame.scale.x) / textureScale_,
+                h = texH_ * std::fabs(ctx.frame.scale.y) / textureScale_;
     const UIRect& r = ctx.pixelRect;
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const float x = r.x + (r.width - w) * (col * 0.5f);

@@ -3,7 +3,8 @@
 // text is laid out inside the rect by the alignment, wrapped at the rect's width when wordWrap is on
 // (CJK text per character), and may carry <color=#RRGGBB> spans (see rich_text.hpp).
 // The rendered texture is kept until text, pixel size, colour (not alpha), wrap width or alignment
-// change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse it.
+// change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse it. A
+// scale that holds still is rendered at its own size once it has held for one frame.
 #include <string>
 
 #include "engine/render/sprite_runs.hpp"
@@ -71,6 +72,10 @@ private:
     RuntimeOnly<int> fadedAlpha_ = -1;
     RuntimeOnly<int> texW_ = 0, texH_ = 0;
     RuntimeOnly<int> renders_ = 0;
+    // The object scale the texture is drawn 1:1 at (the last one that held still), and the scale of the
+    // last draw (-1 when it differed between the axes).
+    RuntimeOnly<float> textureScale_ = 1.f;
+    RuntimeOnly<float> lastScale_ = -1.f;
 };
 
 }  // namespace engine

@@ -298,6 +298,48 @@ TEST(LabelDrawing, TextLandsOnItsRectPixelForPixel) {
     EXPECT_EQ(s.label->renderCount(), 1);
 }
 
+// A label under a scale that holds still (a page shrunk to fit the screen) is drawn as a label of the
+// smaller font size would be, not as a shrunk copy missing rows and columns of its glyphs; a scale that
+// moves every frame (a pop) renders nothing more.
+TEST(LabelDrawing, AStillScaleRendersTheTextAtItsOwnSize) {
+    REQUIRE_FONT();
+    const char* text = "Max HP 0% 伤害减免";
+    auto grab = [](UIRenderScene& s) {
+        std::vector<Color> px;
+        for (int y = 80; y < 190; ++y)
+            for (int x = 40; x < 440; ++x) px.push_back(s.rs->ReadPixel(x, y));
+        return px;
+    };
+    std::vector<Color> plainPixels;
+    int plainHeight = 0;
+    {
+        LabelScene plain;
+        plain.label->SetText(text);
+        plain.label->SetFontSize(128);  // 0.8 of 160
+        plain.label->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta = {1280, 320};
+        plain.Frame();
+        plainPixels = grab(plain);
+        plainHeight = plain.label->textureHeight();
+    }
+    LabelScene scaled;
+    scaled.label->SetText(text);
+    scaled.label->transform().SetLocalScale({0.8f, 0.8f, 1});
+    scaled.Frame();
+    scaled.Frame();  // the scale has held for a frame
+    const std::vector<Color> scaledPixels = grab(scaled);
+    int differing = 0;
+    for (size_t i = 0; i < scaledPixels.size(); ++i) differing += !Is(scaledPixels[i], plainPixels[i]);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(scaled.label->textureHeight(), plainHeight);
+    EXPECT_EQ(scaled.label->renderCount(), 2);
+
+    for (int i = 0; i < 10; ++i) {  // a pop from 0.8 up to 1.25
+        scaled.label->transform().SetLocalScale({0.8f + 0.05f * float(i), 0.8f + 0.05f * float(i), 1});
+        scaled.Frame();
+    }
+    EXPECT_EQ(scaled.label->renderCount(), 2);
+}
+
 // A headless frame has the UI drawn straight into its pixels: text at rest, fading and mid-pop,
 // ready-made images (scaled, tinted, nine-sliced), translucent rects and a clipping scroll view show
 // what the renderer's own copies and fills show.
