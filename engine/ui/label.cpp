@@ -38,9 +38,10 @@ void Label::Draw(const UIDrawContext& ctx) {
     // that drops rows and columns of every glyph. While the scale moves (a pop, a flip) the texture made
     // at the last still scale is kept and scaled, so an animation renders no text.
     // A still scale that would draw the texture at its own size anyway (0.99997 where a tween came to
-    // rest) keeps it.
+    // rest) keeps it, and so does one beyond the largest font size (that text is scaled up instead).
     const float sx = std::fabs(ctx.frame.scale.x), sy = std::fabs(ctx.frame.scale.y);
-    if (sx == sy && sx == lastScale_ && sx != textureScale_) {
+    if (sx == sy && sx == lastScale_ && sx != textureScale_ &&
+        fontSize_ * ctx.mapping.scale * sx <= static_cast<float>(FontLibrary::kMaxPixelSize)) {
         const float ratio = sx / textureScale_;
         if (!texture_ || std::lround(texW_ * ratio) != texW_ || std::lround(texH_ * ratio) != texH_) textureScale_ = sx;
     }

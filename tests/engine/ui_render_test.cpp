@@ -340,6 +340,22 @@ TEST(LabelDrawing, AStillScaleRendersTheTextAtItsOwnSize) {
     EXPECT_EQ(scaled.label->renderCount(), 2);
 }
 
+// Beyond the largest font size a still scale is not rendered in (the font would stop growing and the
+// text come out smaller than asked): the texture is scaled up instead.
+TEST(LabelDrawing, AStillScaleBeyondTheLargestFontScalesTheTextUp) {
+    REQUIRE_FONT();
+    LabelScene s;
+    s.label->SetText("H");
+    s.label->transform().SetLocalScale({12, 12, 1});  // 480 pixels
+    s.Frame();
+    const int height = s.label->textureHeight();
+    ASSERT_GT(height, 0);
+    for (int i = 0; i < 3; ++i) s.Frame();
+    EXPECT_EQ(s.label->textureHeight(), height);
+    EXPECT_EQ(s.label->renderCount(), 1);
+    EXPECT_GT(s.Lit({160, 0, 1600, 1080}), 3000) << "the letter fills the screen's height";
+}
+
 // A headless frame has the UI drawn straight into its pixels: text at rest, fading and mid-pop,
 // ready-made images (scaled, tinted, nine-sliced), translucent rects and a clipping scroll view show
 // what the renderer's own copies and fills show.
