@@ -7,6 +7,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite.hpp"
+#include "game/elements/element_colors.hpp"
 #include "game/elements/element_type.hpp"
 
 namespace content::element_art {
@@ -17,14 +18,7 @@ engine::Color ElementColor(game::ElementType element);
 // Authors a tinting component's seven element colours (undrilColor to sylvarColor) from ElementColor.
 template <class Palette>
 void AuthorElementColors(Palette& p) {
-    using game::ElementType;
-    p.undrilColor = ElementColor(ElementType::Undril);
-    p.fyrelColor = ElementColor(ElementType::Fyrel);
-    p.glacilColor = ElementColor(ElementType::Glacil);
-    p.volticColor = ElementColor(ElementType::Voltic);
-    p.terralColor = ElementColor(ElementType::Terral);
-    p.zephalColor = ElementColor(ElementType::Zephal);
-    p.sylvarColor = ElementColor(ElementType::Sylvar);
+    game::SetElementColors(p, ElementColor);
 }
 
 // Eight 16 x 16 icons, Physical (0) to Sylvar (7): a dark disc ringed in the element's colour with

@@ -22,4 +22,16 @@ engine::Color ElementColorOf(const Palette& p, ElementType element) {
     }
 }
 
+// Authors the seven colours, undrilColor to sylvarColor, each from colorOf(element).
+template <class Palette, class ColorOf>
+void SetElementColors(Palette& p, ColorOf&& colorOf) {
+    p.undrilColor = colorOf(ElementType::Undril);
+    p.fyrelColor = colorOf(ElementType::Fyrel);
+    p.glacilColor = colorOf(ElementType::Glacil);
+    p.volticColor = colorOf(ElementType::Voltic);
+    p.terralColor = colorOf(ElementType::Terral);
+    p.zephalColor = colorOf(ElementType::Zephal);
+    p.sylvarColor = colorOf(ElementType::Sylvar);
+}
+
 }  // namespace game

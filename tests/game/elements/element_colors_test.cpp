@@ -20,21 +20,10 @@ constexpr std::array<ElementType, 7> kTinted{ElementType::Undril, ElementType::F
 // A distinct colour per element, so a swapped or missing case shows.
 Color Marker(ElementType e) { return Color{0.1f * static_cast<float>(e), 0.5f, 0.25f, 1}; }
 
-template <class Palette>
-void GiveMarkers(Palette& p) {
-    p.undrilColor = Marker(ElementType::Undril);
-    p.fyrelColor = Marker(ElementType::Fyrel);
-    p.glacilColor = Marker(ElementType::Glacil);
-    p.volticColor = Marker(ElementType::Voltic);
-    p.terralColor = Marker(ElementType::Terral);
-    p.zephalColor = Marker(ElementType::Zephal);
-    p.sylvarColor = Marker(ElementType::Sylvar);
-}
-
 template <class Palette, class Pick>
 void ExpectEachElementPicksItsOwn(const char* who, Pick pick) {
     Palette p;
-    GiveMarkers(p);
+    game::SetElementColors(p, Marker);
     for (ElementType e : kTinted) EXPECT_EQ(pick(p, e), Marker(e)) << who << " element " << static_cast<int>(e);
     for (ElementType e : {ElementType::Physical, ElementType::Null, static_cast<ElementType>(42)})
         EXPECT_EQ(pick(p, e), Color::White()) << who << " element " << static_cast<int>(e);

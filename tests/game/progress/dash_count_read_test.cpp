@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "save_folder_test.hpp"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -19,22 +19,8 @@ using game::PlayerBaseStats;
 
 namespace {
 
-class DashCountRead : public ::testing::Test {
+class DashCountRead : public test::SaveFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("aurafall-dash-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::platform::OverrideDataDir(dir);
-        engine::platform::OverrideAssetsDir(fs::path(AURAFALL_SOURCE_DIR) / "assets");
-    }
-    void TearDown() override {
-        engine::platform::OverrideDataDir(std::nullopt);
-        engine::platform::OverrideAssetsDir(std::nullopt);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
 };
 
 struct Case {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +13,7 @@
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/progress/player_stats_data.hpp"
+#include "save_folder_test.hpp"
 #include "save_member_order.hpp"
 
 namespace fs = std::filesystem;
@@ -25,23 +25,12 @@ using game::PlayerStatsData;
 
 namespace {
 
-class StatsSave : public ::testing::Test {
+class StatsSave : public test::SaveFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("aurafall-stats-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::platform::OverrideDataDir(dir);
-        engine::platform::OverrideAssetsDir(fs::path(AURAFALL_SOURCE_DIR) / "assets");
+        SaveFolderTest::SetUp();
         stats = PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
         stats.onStatChanged.Subscribe([this] { ++statChanged; });
-    }
-    void TearDown() override {
-        engine::platform::OverrideDataDir(std::nullopt);
-        engine::platform::OverrideAssetsDir(std::nullopt);
-        fs::remove_all(dir);
     }
     fs::path SaveFile() const { return dir / "PlayerBaseStats.json"; }
     void WriteSave(const std::string& text) const { std::ofstream(SaveFile(), std::ios::binary) << text; }
@@ -55,7 +44,6 @@ protected:
     }
 
     engine::World world;
-    fs::path dir;
     PlayerBaseStats stats;
     int statChanged = 0;
 };

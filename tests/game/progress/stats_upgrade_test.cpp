@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "save_folder_test.hpp"
 
 namespace fs = std::filesystem;
 using game::PlayerBaseStats;
@@ -42,22 +42,12 @@ const StatRow kRows[] = {
      &PlayerBaseStats::maxLvMaxDashCount, [](const PlayerBaseStats& s) { return static_cast<float>(s.maxDashCount); }, 3.f},
 };
 
-class StatsUpgrade : public ::testing::Test {
+class StatsUpgrade : public test::SaveFolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("aurafall-upgrade-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        engine::platform::OverrideDataDir(dir);
-        engine::platform::OverrideAssetsDir(fs::path(AURAFALL_SOURCE_DIR) / "assets");
+        SaveFolderTest::SetUp();
         stats = PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
     }
-    void TearDown() override {
-        engine::platform::OverrideDataDir(std::nullopt);
-        engine::platform::OverrideAssetsDir(std::nullopt);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
     PlayerBaseStats stats;
 };
 
