@@ -6,6 +6,7 @@
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
 //     --scene INDEX        after the lobby has started, go straight to the scene at INDEX
 //     --showcase           open the engine's showcase scene instead of the game (no run manager)
+//   AURAFALL_SEED=N        replay the random seed that a launch logged ("Random seed N")
 #include <SDL.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "content/setup.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
         Fail(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
     }
+
+    // Once, before anything draws: every launch fields its own enemies, deals its own cards.
+    engine::Random::SeedForLaunch();
 
     int code = 0;
     {
