@@ -13,6 +13,7 @@
 #include "game/popups/heal_pop_up.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/number_text.hpp"
+#include "game/menus/screen_size_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
@@ -61,7 +62,10 @@ void GameManager::Awake() {
         engine::world().Destroy(gameObject());
     }
     // A duplicate made by a later lobby load reloads the save too, before that scene's handling.
+    const bool launching = instance.Get() == this;
     Stats().LoadStats();
+    // The window opens in the saved display mode, before the first frame is drawn.
+    if (launching) ScreenSizeManager::ApplySavedMode(Stats());
 }
 
 void GameManager::Start() {
