@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/time.hpp"
+#include "game/localization/localization_manager.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/skills/skill_card.hpp"
@@ -165,6 +166,34 @@ TEST_F(ChoicePanel, ACardShowsTheLevelThePickWouldGive) {
         EXPECT_EQ(probe->GetDescriptionForLevel(probe->SkillLevel() + 1), c.descriptionKey);
     }
     EXPECT_EQ(card->skillTypeText->text(), "SUMMON");
+}
+
+TEST_F(ChoicePanel, ACardNamesTheSkillsKindInTheGamesLanguage) {
+    struct Case {
+        game::SkillType type;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {{game::SkillType::ATTACK, "ATTACK", "攻击"},
+                          {game::SkillType::SUMMON, "SUMMON", "召唤"},
+                          {game::SkillType::DASH, "DASH", "冲刺"},
+                          {game::SkillType::AUTOCAST, "AUTOCAST", "自动施放"}};
+    test::FixtureSkill* probe = AddSkill("Probe");
+    Reset();
+    h->Step(2);
+    LevelUp();
+    SkillCard* card = levelUp().DealtCards().at(0);
+    auto* loc = game::LocalizationManager::Instance.Get();
+    ASSERT_NE(loc, nullptr);
+    for (const char* language : {"简体中文", "English"}) {
+        loc->SetLanguage(language, false);
+        for (const Case& c : cases) {
+            probe->type = c.type;
+            card->SetSkillInfo(probe);
+            EXPECT_EQ(card->skillTypeText->text(), std::string(language) == "English" ? c.english : c.chinese)
+                << language << " " << c.english;
+        }
+    }
 }
 
 TEST_F(ChoicePanel, ElementBackgroundsFollowTheElementAndNullKeepsTheDefault) {
