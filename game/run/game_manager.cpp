@@ -80,7 +80,9 @@ void GameManager::Start() {
     UpdateExpUI();
     UpdateOrvelUI();
     if (!isStartScene) {
-        InitializeSkills();
+        // Entered before this first frame, the stage's reset has already activated the starting skills;
+        // a second activation would start their timers again.
+        if (!skillsInitializedByReset_.value) InitializeSkills();
         InitializeAutoTargetingSystem();
     }
 }
@@ -162,6 +164,7 @@ void GameManager::ResetGameState() {
     stats.SaveStats();
     stats.LoadStats();
     InitializeSkills();
+    skillsInitializedByReset_ = true;
 }
 
 int GameManager::SelectedCharacterSlot() const {

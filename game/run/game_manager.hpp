@@ -174,6 +174,9 @@ private:
     engine::Subscription<engine::Scene&, engine::LoadSceneMode> sceneLoadedHook_;
     engine::RoutineHandle loadingRoutine_;
     bool settledThisRun_ = false;
+    // A scene-loaded reset has built the skill lists, so the first frame must not activate the
+    // starting skills a second time.
+    engine::RuntimeOnly<bool> skillsInitializedByReset_;
 };
 
 }  // namespace game
