@@ -4,7 +4,7 @@
 //   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
 //     --frames N           quit after N frames
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
-//     --scene INDEX        after the lobby has started, go straight to the scene at INDEX
+//     --scene INDEX        after the lobby has loaded, go straight to the scene at INDEX
 //     --showcase           open the engine's showcase scene instead of the game (no run manager)
 //   AURAFALL_SEED=N        replay the random seed that a launch logged ("Random seed N")
 #include <SDL.h>
@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
             input->SetWindowSize(render->ScreenSize());
             world.SetBuildList(content::BuildList());
             world.LoadScene(opt.showcase ? content::kShowcaseBuildIndex : 0);
+            // The lobby's load makes the run manager; the scene asked for is entered before the lobby
+            // runs a frame, so the lobby's character casts nothing on the way.
+            if (opt.scene > 0) world.LoadScene(opt.scene);
 
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
@@ -117,8 +120,6 @@ int main(int argc, char** argv) {
                 float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                 last = now;
                 world.Frame(dt);
-                // The lobby must have run (the run manager lives there) before another scene is entered.
-                if (opt.scene > 0 && frame == 1) world.LoadScene(opt.scene);
                 // The game's own Quit button ends the loop as closing the window does.
                 if (engine::platform::QuitRequested()) running = false;
 

@@ -84,7 +84,9 @@ void GameManager::Start() {
     UpdateExpUI();
     UpdateOrvelUI();
     if (!isStartScene) {
-        InitializeSkills();
+        // Entered before this first frame, the stage's reset has already activated the starting skills;
+        // a second activation would start their timers again.
+        if (!skillsInitializedByReset_.value) InitializeSkills();
         InitializeAutoTargetingSystem();
     }
 }
@@ -155,6 +157,7 @@ void GameManager::ResetGameState() {
     UpdateExpUI();
     UpdateOrvelUI();
     pendingSkillSelections = 0;
+    pendingChestSelections = 0;
     if (auto* p = chestExquisiteSelectionPanel.Get()) p->gameObject()->SetActive(false);
     if (auto* p = skillSelectionPanel.Get()) p->gameObject()->SetActive(false);
     PlayerBaseStats& stats = Stats();
@@ -165,6 +168,7 @@ void GameManager::ResetGameState() {
     stats.SaveStats();
     stats.LoadStats();
     InitializeSkills();
+    skillsInitializedByReset_ = true;
 }
 
 int GameManager::SelectedCharacterSlot() const {
@@ -486,13 +490,17 @@ void GameManager::LevelUp() {
 void GameManager::HandleLevelUpEvent() {
     std::erase_if(availableSkills, [](const engine::Ref<ISkill>& s) { return !s; });
     if (availableSkills.empty()) {
-        // Nothing left to learn: every pending choice pays instead.
-        currentHeldOrvel += pendingSkillSelections * 250;
+        // Nothing left to learn: every pending choice pays instead, a chest's hidden one too.
+        currentHeldOrvel += (pendingSkillSelections + pendingChestSelections.value) * 250;
         UpdateOrvelUI();
         PlaySound(coinPickUpSound);
         pendingSkillSelections = 0;
+        pendingChestSelections = 0;
     } else if (pendingSkillSelections > 0) {
         ShowSkillSelectionPanel(skillSelectionPanel.Get());
+    } else if (pendingChestSelections.value > 0 && !isPlayerDead) {
+        pendingChestSelections = pendingChestSelections.value - 1;
+        ShowSkillSelectionPanel(chestExquisiteSelectionPanel.Get());
     }
 }
 
@@ -509,8 +517,11 @@ void GameManager::ShowSkillSelectionPanel(SkillSelectionPanel* panel) {
     if (auto* ptd = playerTakeDamage.Get()) ptd->TriggerPlayerInvincibleProtect();
     SkillSelectionPanel* levelUp = skillSelectionPanel.Get();
     SkillSelectionPanel* chest = chestExquisiteSelectionPanel.Get();
-    if (panel == levelUp && chest && chest->gameObject()->activeSelf()) chest->gameObject()->SetActive(false);
-    else if (panel == chest && levelUp && levelUp->gameObject()->activeSelf()) levelUp->gameObject()->SetActive(false);
+    if (panel == levelUp && chest && chest->gameObject()->activeSelf()) {
+        // The chest's choice is not lost: it comes back after the level-up's pick.
+        chest->gameObject()->SetActive(false);
+        pendingChestSelections = pendingChestSelections.value + 1;
+    } else if (panel == chest && levelUp && levelUp->gameObject()->activeSelf()) levelUp->gameObject()->SetActive(false);
     panel->gameObject()->SetActive(true);
     panel->ShowRandomSkills();
 }
@@ -559,10 +570,10 @@ void GameManager::OnSkillSelected(ISkill* skill, SkillSelectionPanel* fromPanel)
         isPaused = false;
     }
     if (auto* ptd = playerTakeDamage.Get()) ptd->TriggerPlayerInvincibleProtect();
-    if (pendingSkillSelections > 0) {
+    if (pendingSkillSelections > 0 || pendingChestSelections.value > 0) {
         Invoke("HandleLevelUpEvent", 0.1f);
         const bool levelUpPick = !fromPanel || fromPanel == skillSelectionPanel.Get();
-        if (levelUpPick) --pendingSkillSelections;
+        if (levelUpPick && pendingSkillSelections > 0) --pendingSkillSelections;
     }
 }
 

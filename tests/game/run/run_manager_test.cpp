@@ -2,11 +2,13 @@
 // pause, the lobby spawn, the reset, the loading screen, and the vitals and progression.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/setup.hpp"
+#include "content/templates/game_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -455,6 +457,24 @@ public:
     std::string GetDescriptionForLevel(int) const override { return {}; }
     std::string GetSkillEquippedDescriptionForLevel(int) const override { return {}; }
 };
+
+TEST_F(RunManager, AStageEnteredBeforeTheManagersFirstFrameActivatesTheStartingSkillsOnce) {
+    // A direct start: the stage is loaded before the lobby has run a frame, so the manager's first
+    // frame comes after the stage's reset.
+    engine::GameObject* character = content::Templates(h->world()).characters.at(0).Get();
+    engine::GameObject* skills = character->FindChild("Skills");
+    ASSERT_NE(skills, nullptr);
+    h->world().CreateObject("CountedSkill", skills)->AddComponent<TestSkill>();
+    h->LoadScene(0);
+    h->LoadScene(1);
+    h->Step(3);
+    auto* counted = gm().playerMovementController->gameObject()->GetComponentInChildren<TestSkill>();
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->activations, 1);
+    EXPECT_EQ(std::count_if(gm().playerSkills.begin(), gm().playerSkills.end(),
+                            [&](const auto& s) { return s.Get() == counted; }),
+              1);
+}
 
 class RunManagerSkills : public RunManager {
 protected:
