@@ -9,6 +9,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/progress/currency.hpp"
 
 namespace game {
 namespace {
@@ -199,7 +200,7 @@ void PlayerBaseStats::PowerUpMaxDashCount() {
 }
 
 void PlayerBaseStats::AddOrvelAccount(int amount) {
-    savedOrvel += amount;
+    savedOrvel = AddCurrency(savedOrvel, amount);
     SaveStats();
 }
 
