@@ -47,6 +47,18 @@ int SaneDashCount(int count, const std::string& where) {
     return sane;
 }
 
+// A save holds one roster entry and one legacy flag per character. A hand edit may list thousands,
+// which the pretty-printed rewrite would grow past the size the reader accepts, and the next start would
+// set the whole save aside as damaged; so a list is kept to the roster's size.
+template <class T>
+std::vector<T> BoundedToRoster(const std::vector<T>& list, size_t roster, const char* key) {
+    if (list.size() <= roster) return list;
+    engine::log::Warning("The save file " + PlayerStatsData::SavePath().string() + ": \"" + key + "\" lists " +
+                         std::to_string(list.size()) + " entries for a roster of " + std::to_string(roster) +
+                         "; keeping the first " + std::to_string(roster));
+    return std::vector<T>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(roster));
+}
+
 // Migration reads a legacy flag that may lie beyond the end of an old array.
 bool FlagAt(const std::vector<bool>& flags, size_t i) { return i < flags.size() && flags[i]; }
 
@@ -282,11 +294,13 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
     displayModeIndex = d.displayModeIndex;
     selectedCharacterIndex = d.selectedCharacterIndex;
 
-    PadLegacy(isCharacterAccessible, d.isCharacterAccessible);
-    PadLegacy(isCharacterOwned, d.isCharacterOwned);
+    const size_t roster = std::max({built_ ? built_->characterUnlockList.size() : DefaultRoster().size(),
+                                    isCharacterAccessible.size(), isCharacterOwned.size()});
+    PadLegacy(isCharacterAccessible, BoundedToRoster(d.isCharacterAccessible, roster, "isCharacterAccessible"));
+    PadLegacy(isCharacterOwned, BoundedToRoster(d.isCharacterOwned, roster, "isCharacterOwned"));
 
     if (!d.characterUnlockList.empty()) {
-        characterUnlockList = d.characterUnlockList;
+        characterUnlockList = BoundedToRoster(d.characterUnlockList, roster, "characterUnlockList");
         return;
     }
     if (d.isCharacterAccessible.empty() && d.isCharacterOwned.empty()) {
@@ -311,7 +325,15 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
 bool PlayerBaseStats::SaveStats() {
     const auto path = PlayerStatsData::SavePath();
     std::string error;
-    if (!engine::platform::WriteFileAtomic(path, ToSaveData().ToJson(), &error)) {
+    const std::string text = ToSaveData().ToJson();
+    // Whatever is written must read back: a save over the reader's limit would be set aside as damaged.
+    if (text.size() > PlayerStatsData::kMaxSaveBytes) {
+        engine::log::Error("Not writing the save file " + path.string() + ": it would be " + std::to_string(text.size()) +
+                           " bytes, more than a save may hold; the previous save is kept and the game goes on with "
+                           "the values in memory");
+        return false;
+    }
+    if (!engine::platform::WriteFileAtomic(path, text, &error)) {
         engine::log::Error("Could not write the save file " + path.string() + ": " + error +
                            "; the previous save is kept and the game goes on with the values in memory");
         return false;
