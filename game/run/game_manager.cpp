@@ -15,6 +15,7 @@
 #include "game/localization/number_text.hpp"
 #include "game/menus/screen_size_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/progress/currency.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -254,7 +255,7 @@ void GameManager::SettleCurrentGame() {
     // The held currency is banked once a run, however often the entrance is entered.
     if (!settledThisRun_) {
         settledThisRun_ = true;
-        stats.savedOrvel += currentHeldOrvel;
+        stats.savedOrvel = AddCurrency(stats.savedOrvel, currentHeldOrvel);
         stats.SaveStats();
     }
     if (auto* t = settlementTimeCountText.Get()) t->SetText(timeText ? timeText->text() : std::string("00:00"));
@@ -447,7 +448,7 @@ void GameManager::UpdateExpUI() {
 }
 
 void GameManager::AddOrvel(int amount) {
-    currentHeldOrvel += amount;
+    currentHeldOrvel = AddCurrency(currentHeldOrvel, amount);
     UpdateOrvelUI();
 }
 
@@ -491,7 +492,7 @@ void GameManager::HandleLevelUpEvent() {
     std::erase_if(availableSkills, [](const engine::Ref<ISkill>& s) { return !s; });
     if (availableSkills.empty()) {
         // Nothing left to learn: every pending choice pays instead, a chest's hidden one too.
-        currentHeldOrvel += (pendingSkillSelections + pendingChestSelections.value) * 250;
+        currentHeldOrvel = AddCurrency(currentHeldOrvel, 250LL * (pendingSkillSelections + pendingChestSelections.value));
         UpdateOrvelUI();
         PlaySound(coinPickUpSound);
         pendingSkillSelections = 0;
@@ -531,7 +532,7 @@ void GameManager::HandleExquisiteChestOpenEvent() {
     if (!availableSkills.empty()) {
         ShowSkillSelectionPanel(chestExquisiteSelectionPanel.Get());
     } else {
-        currentHeldOrvel += 250;
+        currentHeldOrvel = AddCurrency(currentHeldOrvel, 250);
         UpdateOrvelUI();
         PlaySound(coinPickUpSound);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -411,6 +412,31 @@ TEST_F(RunManager, NegativeCurrencyIsSubtractedWithoutALowerBound) {
     gm().AddOrvel(-50);
     EXPECT_EQ(gm().currentHeldOrvel, -30);
     EXPECT_EQ(gm().orvelCount->text(), "-30");
+}
+
+// Sums near the top of an int stop there instead of wrapping into a debt: the held currency, the
+// pay-outs for choices when nothing is left to learn, and the banking of a run.
+TEST_F(RunManager, CurrencyStopsAtTheLargestAmountInsteadOfWrapping) {
+    EnterStage();
+    gm().AddOrvel(INT_MAX - 10);
+    gm().AddOrvel(37);
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MAX);
+    gm().pendingSkillSelections = 9000000;
+    gm().availableSkills.clear();
+    gm().HandleLevelUpEvent();
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MAX);
+    gm().AddOrvel(INT_MIN);
+    gm().AddOrvel(INT_MIN);
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MIN);
+
+    gm().ResetGameState();
+    stats().savedOrvel = 2147483640;
+    gm().AddOrvel(37);
+    gm().SettleCurrentGame();
+    EXPECT_EQ(stats().savedOrvel, INT_MAX);
+    EXPECT_EQ(SaveFile()["savedOrvel"], INT_MAX);
+    stats().AddOrvelAccount(5);
+    EXPECT_EQ(stats().savedOrvel, INT_MAX);
 }
 
 TEST_F(RunManager, ResetLetsTheNextRunBankItsCurrencyAgain) {
