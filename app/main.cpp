@@ -3,7 +3,8 @@
 // Another instance already playing on the same data folder makes it exit at once with code 3.
 //
 //   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
-//     --frames N           quit after N frames
+//     --frames N           quit after N frames, logging the frames drawn, their mean and 99th-percentile
+//                          frame time and the process's CPU time
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
 //     --scene INDEX        after the lobby has loaded, go straight to the scene at INDEX
 //     --showcase           open the engine's showcase scene instead of the game (no run manager)
@@ -22,6 +23,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/frame_stats.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
 
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
+            engine::platform::FrameStats stats(opt.frames);
             bool running = true;
             for (long frame = 0; running && (opt.frames < 0 || frame < opt.frames); ++frame) {
                 SDL_Event e;
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
                 if (!running) break;
 
                 auto now = Clock::now();
+                stats.Add(std::chrono::duration<double>(now - last).count());
                 // A stall (a dragged window, a debugger) must not turn into one giant step.
                 float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                 last = now;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
                 auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(due);
             }
+            if (opt.frames > 0) engine::log::Info(stats.Summary(engine::platform::FrameStats::ProcessCpuSeconds()));
             if (!opt.screenshot.empty()) {
                 if (render->SavePng(opt.screenshot)) engine::log::Info("Screenshot saved to " + opt.screenshot);
                 else code = 1;
