@@ -42,7 +42,7 @@ public:
     // Applies one row of the table; an index outside 0 to 7 only logs a warning.
     static void ApplyMode(int mode);
 
-    // Stores and saves the mode, shows it in the dropdown and applies it.
+    // Stores and saves the mode, applies it and shows it: the dropdown's handler and the first frame's step.
     void OnDisplayModeChanged(int mode);
 
     void SetFullScreenMode();

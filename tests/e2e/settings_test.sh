@@ -2,7 +2,8 @@
 # End-to-end: the display mode and the language across the two settings pages, with real X input only.
 # The pause panel's settings page is kept from one run to the next; a display mode picked in the lobby
 # afterwards survives a language switch made on that kept page, in the save and in the window, and the
-# kept page shows the lobby's mode when it shows again.
+# kept page shows the lobby's mode when it shows again. A mode too large for the display reads as the
+# size the window was given.
 #   settings_test.sh PROGRAM WORK_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -70,8 +71,23 @@ expect_saved displayModeIndex 7
 e2e_poll 1 size_is 1024 576 || fail "the language switch resized the window to ${ww}x${wh}"
 e2e_close
 
-# ---- A restart opens in 1024 x 576 and Chinese, before any click.
+# ---- A restart opens in 1024 x 576, before any click.
 e2e_start settings LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
 e2e_poll 2 size_is 1024 576 || fail "the restarted window is ${ww}x${wh}, not the saved 1024x576"
+e2e_close
+
+# ---- 1920 x 1080 does not fit the 1280 x 720 display: the window is shrunk to 1280 x 720 and the
+# caption says so, as the first pause page's did for mode 6 (same text, box and scale).
+e2e_set_save displayModeIndex=3 currentLanguage=English
+e2e_start settings LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
+sleep 1.5
+expect_size 1280 720
+tap $settings_x $row_y 0.6
+e2e_shot lobby_settings_shrunk.png
+e2e_crop lobby_settings_shrunk.png "$(caption $display_row)" caption_shrunk.png
+e2e_crop pause_settings_first.png "$(caption $pause_display_row)" caption_1280.png
+differ=$(e2e_differ caption_1280.png caption_shrunk.png 10%)
+[ "$differ" -lt 40 ] || fail "the caption of a shrunk 1920 x 1080 does not read 1280 x 720 ($differ pixels differ)"
+e2e_expect_no_error
 e2e_close
 echo "PASS: a lobby's display mode survives a language switch on the kept pause page, and opens the next start"
