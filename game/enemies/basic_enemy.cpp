@@ -445,7 +445,7 @@ engine::Routine BasicEnemy::FrozenReaction() {
     gameObject()->SetLayer(engine::world().NameToLayer(ATT_FROM_PLAYER_LAYER));
     if (engine::Animator* a = anim.Get()) a->SetEnabled(false);  // stops in its current pose
     currentBaseElement = ElementType::Glacil;
-    UpdateSingleElementIcons();
+    RefreshAuraIconsAfterMerge();
 
     const unsigned thawsBefore = thawCount_;
     co_await engine::WaitSeconds(FROZEN_DURATION);
@@ -460,7 +460,7 @@ void BasicEnemy::DeFrozen() {
     if (engine::Animator* a = anim.Get()) a->SetEnabled(true);
     currentBaseElement = initialBaseElement;
     newInputElement = ElementType::Null;
-    UpdateSingleElementIcons();
+    RefreshAuraIconsAfterMerge();
     // A dead enemy stays tinted, kinematic and out of the enemies' layer; its death clip runs now.
     if (currentHP <= 0.f) return;
     cannotMove = false;
@@ -538,6 +538,13 @@ void BasicEnemy::UpdateSingleElementIcons() {
     if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
     if (currentBaseElement != ElementType::Null) SetElementIcon(single, currentBaseElement);
     else if (initialBaseElement != ElementType::Null) SetElementIcon(single, initialBaseElement);
+}
+
+void BasicEnemy::RefreshAuraIconsAfterMerge() {
+    // The freeze and the thaw come out of a reaction whose two icons are still sliding together; the
+    // display's end shows the aura they left, so cutting the display short here would hide it at once.
+    if (mergeTween1_.IsActive() || mergeTween2_.IsActive()) return;
+    UpdateSingleElementIcons();
 }
 
 void BasicEnemy::StopMergeDisplay() {

@@ -198,6 +198,8 @@ private:
     // The charge: damage after 0.04 s, a hop to one Undril aura within reach, ready again after 0.94 s.
     engine::Routine VolticChargedRoutine();
     void SetElementIcon(engine::GameObject* icon, ElementType element);
+    // The aura icons, unless a merge display is running (its end shows them).
+    void RefreshAuraIconsAfterMerge();
     void StopMergeDisplay();
     void EndMergeDisplay();
     engine::RuntimeOnly<engine::TweenHandle> mergeTween1_, mergeTween2_;
