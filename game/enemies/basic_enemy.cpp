@@ -243,6 +243,10 @@ void BasicEnemy::SetDeadState() {
     }
     cannotMove = true;
     canReceiveAttack = false;
+    // The body dies away in its death clip; its shadow and aura icons must not float on without it.
+    if (engine::GameObject* shadow = shadowObject.Get()) shadow->SetActive(false);
+    StopMergeDisplay();
+    UpdateSingleElementIcons();
 }
 
 // A pause is a due time rather than a routine: hits come by the hundred a second in a full field, and
@@ -533,6 +537,14 @@ void BasicEnemy::SetElementIcon(engine::GameObject* icon, ElementType element) {
 
 void BasicEnemy::UpdateSingleElementIcons() {
     engine::GameObject* single = singleCurrentBaseElementIcon.Get();
+    if (!canReceiveAttack) {
+        // Dying (from the killing hit until back in the pool): no icon, whatever a thaw or the end of
+        // a merge display asks for.
+        if (single) single->SetActive(false);
+        if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(false);
+        if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
+        return;
+    }
     if (single) single->SetActive(initialBaseElement != ElementType::Null || currentBaseElement != ElementType::Null);
     if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(false);
     if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
@@ -667,6 +679,7 @@ void BasicEnemy::OnEnemyDie() {
     pauseCount_ = 0;
     canReceiveAttack = true;
     canReceiveVolticCharge = true;
+    if (engine::GameObject* shadow = shadowObject.Get()) shadow->SetActive(true);
     if (engine::GameObject* sprite = enemySpriteObject.Get())
         if (auto* renderer = sprite->GetComponent<engine::SpriteRenderer>()) renderer->color = engine::Color::White();
     if (engine::Animator* a = anim.Get()) a->SetEnabled(true);
