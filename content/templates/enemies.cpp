@@ -407,6 +407,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
         enemy = root->AddComponent<game::BasicEnemy>();
     }
     enemy->enemySpriteObject = sprite;
+    enemy->shadowObject = shade;
     enemy->moveSpeed = record.moveSpeed;
     enemy->moveSpeedMultiplier = record.moveSpeedMultiplier;
     enemy->maxHP = enemy->currentHP = record.maxHP;

@@ -243,6 +243,10 @@ void BasicEnemy::SetDeadState() {
     }
     cannotMove = true;
     canReceiveAttack = false;
+    // The body dies away in its death clip; its shadow and aura icons must not float on without it.
+    if (engine::GameObject* shadow = shadowObject.Get()) shadow->SetActive(false);
+    StopMergeDisplay();
+    UpdateSingleElementIcons();
 }
 
 // A pause is a due time rather than a routine: hits come by the hundred a second in a full field, and
@@ -445,7 +449,7 @@ engine::Routine BasicEnemy::FrozenReaction() {
     gameObject()->SetLayer(engine::world().NameToLayer(ATT_FROM_PLAYER_LAYER));
     if (engine::Animator* a = anim.Get()) a->SetEnabled(false);  // stops in its current pose
     currentBaseElement = ElementType::Glacil;
-    UpdateSingleElementIcons();
+    RefreshAuraIconsAfterMerge();
 
     const unsigned thawsBefore = thawCount_;
     co_await engine::WaitSeconds(FROZEN_DURATION);
@@ -460,7 +464,7 @@ void BasicEnemy::DeFrozen() {
     if (engine::Animator* a = anim.Get()) a->SetEnabled(true);
     currentBaseElement = initialBaseElement;
     newInputElement = ElementType::Null;
-    UpdateSingleElementIcons();
+    RefreshAuraIconsAfterMerge();
     // A dead enemy stays tinted, kinematic and out of the enemies' layer; its death clip runs now.
     if (currentHP <= 0.f) return;
     cannotMove = false;
@@ -533,11 +537,26 @@ void BasicEnemy::SetElementIcon(engine::GameObject* icon, ElementType element) {
 
 void BasicEnemy::UpdateSingleElementIcons() {
     engine::GameObject* single = singleCurrentBaseElementIcon.Get();
+    if (!canReceiveAttack) {
+        // Dying (from the killing hit until back in the pool): no icon, whatever a thaw or the end of
+        // a merge display asks for.
+        if (single) single->SetActive(false);
+        if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(false);
+        if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
+        return;
+    }
     if (single) single->SetActive(initialBaseElement != ElementType::Null || currentBaseElement != ElementType::Null);
     if (engine::GameObject* icon = doubleElementIcon1.Get()) icon->SetActive(false);
     if (engine::GameObject* icon = doubleElementIcon2.Get()) icon->SetActive(false);
     if (currentBaseElement != ElementType::Null) SetElementIcon(single, currentBaseElement);
     else if (initialBaseElement != ElementType::Null) SetElementIcon(single, initialBaseElement);
+}
+
+void BasicEnemy::RefreshAuraIconsAfterMerge() {
+    // The freeze and the thaw come out of a reaction whose two icons are still sliding together; the
+    // display's end shows the aura they left, so cutting the display short here would hide it at once.
+    if (mergeTween1_.IsActive() || mergeTween2_.IsActive()) return;
+    UpdateSingleElementIcons();
 }
 
 void BasicEnemy::StopMergeDisplay() {
@@ -660,6 +679,7 @@ void BasicEnemy::OnEnemyDie() {
     pauseCount_ = 0;
     canReceiveAttack = true;
     canReceiveVolticCharge = true;
+    if (engine::GameObject* shadow = shadowObject.Get()) shadow->SetActive(true);
     if (engine::GameObject* sprite = enemySpriteObject.Get())
         if (auto* renderer = sprite->GetComponent<engine::SpriteRenderer>()) renderer->color = engine::Color::White();
     if (engine::Animator* a = anim.Get()) a->SetEnabled(true);

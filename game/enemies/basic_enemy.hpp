@@ -33,6 +33,7 @@ class BasicEnemy : public engine::ComponentT<BasicEnemy> {
 public:
     // ---- authored (copied with the template) and per-life state, in the order the enemy uses them
     engine::Ref<engine::GameObject> enemySpriteObject;  // turned to face the target; tinted when frozen
+    engine::Ref<engine::GameObject> shadowObject;       // the ground shadow; goes with the body at death
     float moveSpeed = 2;                                // world units per second, before the multiplier
     engine::RuntimeOnly<engine::Ref<engine::Rigidbody2D>> rb;  // taken from its own object at creation
     engine::RuntimeOnly<engine::Ref<engine::GameObject>> target;  // the player or a taunting decoy
@@ -198,6 +199,8 @@ private:
     // The charge: damage after 0.04 s, a hop to one Undril aura within reach, ready again after 0.94 s.
     engine::Routine VolticChargedRoutine();
     void SetElementIcon(engine::GameObject* icon, ElementType element);
+    // The aura icons, unless a merge display is running (its end shows them).
+    void RefreshAuraIconsAfterMerge();
     void StopMergeDisplay();
     void EndMergeDisplay();
     engine::RuntimeOnly<engine::TweenHandle> mergeTween1_, mergeTween2_;

@@ -52,15 +52,21 @@ void CollectablePickup::EnableCollider() {
     if (auto* c = cd2D.Get()) c->SetEnabled(true);
 }
 
+bool CollectablePickup::PlayerIsDead() {
+    const GameManager* gm = GameManager::instance.Get();
+    return gm && gm->isPlayerDead;
+}
+
 void CollectablePickup::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("ExpMagnet")) return;
+    if (PlayerIsDead()) return;
     TouchedByMagnet(other->gameObject());
     MoveToPlayer();
 }
 
 void CollectablePickup::MoveToPlayer() {
     engine::GameObject* to = target.Get();
-    if (!to) return;
+    if (!to || PlayerIsDead()) return;
     // In flight the pickup needs its trigger no more.
     if (auto* c = cd2D.Get()) c->SetEnabled(false);
     engine::Ref<engine::GameObject> self = gameObject();
@@ -72,7 +78,9 @@ void CollectablePickup::MoveToPlayer() {
 }
 
 void CollectablePickup::Arrive() {
-    if (collected_ || !target) return;
+    // The run is settled at death: what arrives afterwards would count on the display but never be
+    // banked, so it stays where it is.
+    if (collected_ || !target || PlayerIsDead()) return;
     collected_ = true;
     if (SkillSelectionPanel::LogLevelUp()) engine::log::Info("Collected " + gameObject()->name());
     Collect();

@@ -25,7 +25,8 @@ public:
 
     // Arms the trigger; called by name 0.1 s after each activation.
     void EnableCollider();
-    // Flies to where the target stands now and collects on arrival. Does nothing without a target; a
+    // Flies to where the target stands now and collects on arrival. Does nothing without a target or
+    // once the player is dead (nothing is picked up after death, nor does a pull in flight then pay); a
     // second pull while one is in flight is harmless (only one pays).
     void MoveToPlayer();
 
@@ -52,6 +53,7 @@ protected:
     void Own(engine::TweenHandle tween);
 
 private:
+    static bool PlayerIsDead();
     void Arm();
     void Arrive();
     engine::RuntimeOnly<bool> collected_;  // paid out in this activation

@@ -362,7 +362,8 @@ void GameManager::UpdateHpHUD(float current, float max) {
     // A maximum of 0 (a save without maxHealth) must not draw NaN: the image clamps, and so does the target.
     float fraction = engine::mathf::Clamp01(current / max);
     if (auto* f = hpFill.Get()) f->SetFillAmount(fraction);
-    if (auto* t = currentHPCount.Get()) t->SetText(NumberText(current));
+    // A killing blow (or a hit after the time is up) takes the points below 0; the text stops at 0.
+    if (auto* t = currentHPCount.Get()) t->SetText(NumberText(current > 0.f ? current : 0.f));
     if (auto* t = maxHPCount.Get()) t->SetText(NumberText(max));
     StopRoutine(bufferHpFillCoroutine);
     if (gameObject()->activeInHierarchy()) bufferHpFillCoroutine = StartRoutine(UpdateBufferedHpFill(fraction));

@@ -128,6 +128,51 @@ TEST(ElementAura, TheIconShowsTheAuraAndTheMergeDisplayEndsAfter04Seconds) {
     EXPECT_EQ(sprite(native->singleCurrentBaseElementIcon.Get()), native->elementIcons[1]);
 }
 
+TEST(ElementAura, EveryReactionShowsTheMergeDisplayForItsWhole04SecondsTheFreezeIncluded) {
+    const struct Case {
+        const char* what;
+        E aura, hit;
+        bool frozenFirst;  // the enemy is frozen (Glacil aura) when the hit comes
+        E iconAfter;       // the single icon's element once the display ends; Null: hidden
+    } cases[] = {
+        {"freeze", E::Glacil, E::Undril, false, E::Glacil},
+        {"freeze", E::Undril, E::Glacil, false, E::Glacil},
+        {"melt of a frozen enemy", E::Glacil, E::Fyrel, true, E::Null},
+        {"melt", E::Fyrel, E::Glacil, false, E::Null},
+        {"vaporize", E::Undril, E::Fyrel, false, E::Null},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AuraStage s;
+        BasicEnemy* enemy = EnemyWithAura(s, c.aura);
+        if (c.frozenFirst) {
+            enemy->TakeDamage(0, E::Undril, false, false);
+            s.Seconds(0.5f);  // the freeze's own display is over
+            ASSERT_TRUE(enemy->isFrozen);
+        }
+        engine::GameObject* single = enemy->singleCurrentBaseElementIcon.Get();
+        engine::GameObject* merge1 = enemy->doubleElementIcon1.Get();
+        engine::GameObject* merge2 = enemy->doubleElementIcon2.Get();
+        const engine::Vec3 start1 = merge1->transform().localPosition();
+        enemy->TakeDamage(10, c.hit, false, false);
+        EXPECT_TRUE(merge1->activeSelf());
+        EXPECT_TRUE(merge2->activeSelf());
+        EXPECT_FALSE(single->activeSelf());
+        s.Seconds(0.3f);
+        EXPECT_TRUE(merge1->activeSelf()) << "still sliding at 0.3 s";
+        EXPECT_TRUE(merge2->activeSelf());
+        EXPECT_FALSE(single->activeSelf());
+        EXPECT_LT(std::abs(merge1->transform().localPosition().x), std::abs(start1.x));
+        s.Seconds(0.15f);
+        EXPECT_FALSE(merge1->activeSelf());
+        EXPECT_FALSE(merge2->activeSelf());
+        EXPECT_EQ(single->activeSelf(), c.iconAfter != E::Null);
+        if (c.iconAfter != E::Null)
+            EXPECT_EQ(single->GetComponent<engine::Image>()->sprite,
+                      enemy->elementIcons[static_cast<size_t>(c.iconAfter)]);
+    }
+}
+
 TEST(ElementAura, AMergeDisplayRestartedBeforeItsEndLeavesNoTweenOfTheFirstRunning) {
     AuraStage s;
     BasicEnemy* enemy = s.Enemy(E::Undril);

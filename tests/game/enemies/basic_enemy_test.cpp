@@ -154,6 +154,46 @@ TEST_F(Enemy, AKillAtExactlyZeroDiesThroughItsAnimationAndGoesBackToItsPool) {
     EXPECT_LE(std::fabs(g.y - at.y), 0.5f);
 }
 
+TEST_F(Enemy, ADyingEnemysShadowAndAuraIconsGoWithItsBodyAndComeBackInItsNextLife) {
+    struct Case {
+        const char* what;
+        bool frozenFirst;  // killed while frozen: the thaw comes first, then the death clip
+        ElementType killingElement;
+    };
+    const Case cases[] = {{"a kill that vaporizes (its merge display starts)", false, ElementType::Fyrel},
+                          {"a kill while frozen (the thaw updates the aura)", true, ElementType::Physical}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BasicEnemy* e = TakeOut("Droplet", {3, 2, 0});  // native Undril: its aura icon always shows
+        h->Step();
+        engine::GameObject* shadow = e->shadowObject.Get();
+        engine::GameObject* icon = e->singleCurrentBaseElementIcon.Get();
+        ASSERT_TRUE(shadow && icon);
+        ASSERT_TRUE(shadow->activeSelf());
+        ASSERT_TRUE(icon->activeSelf());
+        if (c.frozenFirst) {
+            e->TakeDamage(0, ElementType::Glacil, false, false);
+            ASSERT_TRUE(e->isFrozen);
+        }
+        e->TakeDamage(e->currentHP * 10, c.killingElement, false, false);
+        ASSERT_FALSE(e->canReceiveAttack);
+        auto gone = [&] {
+            EXPECT_FALSE(shadow->activeSelf());
+            EXPECT_FALSE(icon->activeSelf());
+            EXPECT_FALSE(e->doubleElementIcon1->activeSelf());
+            EXPECT_FALSE(e->doubleElementIcon2->activeSelf());
+        };
+        gone();
+        // Past the merge display's end (and the thaw), still dying.
+        for (int i = 0; i < (c.frozenFirst ? 130 : 27) && e->gameObject()->activeSelf(); ++i) h->Step();
+        ASSERT_TRUE(e->gameObject()->activeSelf()) << "still in its death clip";
+        gone();
+        ASSERT_TRUE(StepUntilReturned(e));
+        EXPECT_TRUE(shadow->activeSelf()) << "ready for the next life";
+        EXPECT_TRUE(icon->activeSelf());
+    }
+}
+
 TEST_F(Enemy, AHitTriggerPendingAtTheKillCannotPullItOutOfItsDeath) {
     BasicEnemy* e = TakeOut("Emberling");
     h->Step();

@@ -1,7 +1,13 @@
 // The shielded enemy on the real stage: the shield takes hits in full and shows its thirds, breaks
 // with the excess lost, lets the hit points alone until then, pauses by its own rules, and is whole
 // again in the enemy's next life.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "enemy_fixture.hpp"
+#include "engine/ui/label.hpp"
+#include "game/popups/element_interaction_pop_up.hpp"
 #include "game/enemies/shield_enemy.hpp"
 
 namespace {
@@ -47,6 +53,33 @@ TEST_F(Shielded, TakesHitsInFullByThirdsAndBreaksWithTheExcessLost) {
         e->UpdateShieldStatus();
         EXPECT_EQ(e->shieldSR->sprite, sprite) << left;
     }
+}
+
+TEST_F(Shielded, AReactionFiresThroughTheShieldAndItsMeltFactorWaitsForTheFirstHitOnHitPoints) {
+    ShieldEnemy* e = Field();
+    ASSERT_TRUE(e && e->hasShield);
+    ASSERT_EQ(e->initialBaseElement, ElementType::Terral);
+    e->currentBaseElement = ElementType::Glacil;
+    const float hp = e->currentHP;
+    e->TakeDamage(10, ElementType::Fyrel, false, false);  // melt, x2
+    std::vector<std::string> labels;
+    for (auto* pop : h->world().FindObjectsOfType<game::ElementInteractionPopUp>())
+        if (pop->interactionText) labels.push_back(pop->interactionText->text());
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "Melt"), 1) << "the label shows through the shield";
+    EXPECT_EQ(e->currentBaseElement, ElementType::Terral) << "the aura is back to the native element";
+    EXPECT_FLOAT_EQ(e->currentShieldHP, 490.f) << "the shield takes the raw damage";
+    EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 2.f) << "the factor waits";
+    EXPECT_EQ(e->currentHP, hp);
+
+    e->TakeDamage(490, ElementType::Physical, false, false);  // the break, still on the shield
+    ASSERT_FALSE(e->hasShield);
+    EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 2.f);
+    EXPECT_EQ(e->currentHP, hp);
+    e->TakeDamage(20, ElementType::Physical, false, false);  // the first hit on hit points takes it
+    EXPECT_FLOAT_EQ(e->currentHP, hp - 40);
+    EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 1.f);
+    e->TakeDamage(20, ElementType::Physical, false, false);
+    EXPECT_FLOAT_EQ(e->currentHP, hp - 60);
 }
 
 TEST_F(Shielded, PausesByItsOwnRulesWhileTheShieldStands) {

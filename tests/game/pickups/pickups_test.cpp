@@ -2,6 +2,9 @@
 // area, payment, tints, the super magnet's pop-in and pull-all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -57,17 +60,16 @@ TEST_F(Pickups, AGemInTheMagnetAreaArmsFliesToTheCharacterAndPaysOnce) {
     EXPECT_EQ(drops().ActiveCount("ExpGem"), 0u);
 }
 
-TEST_F(Pickups, AGemCollectedWhileDeadPaysNothingButStillGoesBack) {
+TEST_F(Pickups, AGemPulledTwiceInFlightPaysOncePlaysOnceAndGoesBack) {
     h->Step(2);
     ExpGem* gem = Gem(Far(), 5.f);
     h->Step(2);
-    gm().isPlayerDead = true;
     auto* audio = engine::AudioSystem::Get();
     const uint64_t plays = audio->playCount();
     gem->MoveToPlayer();
     gem->MoveToPlayer();  // a second pull in flight pays nothing more
     h->StepSeconds(0.2f, 0.02f);
-    EXPECT_EQ(gm().currentExp, 0.f);
+    EXPECT_FLOAT_EQ(gm().currentExp, 5.f);
     EXPECT_EQ(audio->playCount() - plays, 1u);
     EXPECT_FALSE(gem->gameObject()->activeSelf());
 }
@@ -113,14 +115,48 @@ TEST_F(Pickups, ASuperMagnetPopsInFromItsSecondHandOutOn) {
     EXPECT_FLOAT_EQ(magnet->sprite->color.a, 1.f);
 }
 
-TEST_F(Pickups, ACollectedCoinAddsItsWorthEvenWhileDead) {
+TEST_F(Pickups, NothingIsPickedUpAfterDeathNotEvenAPullAlreadyInFlight) {
+    struct Case {
+        const char* what;
+        bool coin;
+        bool diesInFlight;  // the pull starts before the death, else after it
+    };
+    const Case cases[] = {{"gem pulled after death", false, false},
+                          {"gem in flight at death", false, true},
+                          {"coin pulled after death", true, false},
+                          {"coin in flight at death", true, true}};
     h->Step(2);
-    auto* coin = drops().GetFromPoolOrCreate("OrvelCollectable", Far())->GetComponent<game::OrvelCollectable>();
-    coin->orvelToAdd = 3;
-    gm().isPlayerDead = true;
-    coin->CollectOrvel();
-    EXPECT_EQ(gm().currentHeldOrvel, 3);
-    EXPECT_EQ(gm().orvelCount->text(), "3");
+    auto* audio = engine::AudioSystem::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gm().isPlayerDead = false;
+        game::CollectablePickup* pickup = nullptr;
+        if (c.coin) {
+            auto* coin = drops().GetFromPoolOrCreate("OrvelCollectable", Far())->GetComponent<game::OrvelCollectable>();
+            coin->orvelToAdd = 3;
+            pickup = coin;
+        } else {
+            pickup = Gem(Far(), 5.f);
+        }
+        h->StepSeconds(0.2f, 0.02f);  // armed
+        const int held = gm().currentHeldOrvel;
+        const std::string shown = gm().orvelCount->text();
+        const uint64_t plays = audio->playCount();
+        if (c.diesInFlight) pickup->MoveToPlayer();
+        gm().isPlayerDead = true;
+        pickup->MoveToPlayer();
+        h->StepSeconds(0.3f, 0.02f);
+        EXPECT_EQ(gm().currentHeldOrvel, held);
+        EXPECT_EQ(gm().orvelCount->text(), shown);
+        EXPECT_EQ(gm().currentExp, 0.f);
+        const auto recent = audio->RecentPlays();
+        const size_t fresh = std::min<size_t>(recent.size(), audio->playCount() - plays);
+        EXPECT_EQ(std::count_if(recent.end() - static_cast<std::ptrdiff_t>(fresh), recent.end(),
+                                [](const auto& p) { return p.clip == "expGainSound" || p.clip == "orvelGainSound"; }),
+                  0)
+            << "no pickup sound";
+        EXPECT_TRUE(pickup->gameObject()->activeSelf()) << "it stays out";
+    }
 }
 
 TEST_F(Pickups, APullInFlightWhenTheGemGoesBackDoesNotCollectItsNextAppearance) {

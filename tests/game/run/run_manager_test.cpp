@@ -192,6 +192,22 @@ TEST_F(RunManager, WalkingIntoTheRunEndEntranceSettlesTheRunAsCleared) {
               "Stage Clear");
 }
 
+TEST_F(RunManager, TheHitPointTextNeverShowsAValueBelowZero) {
+    EnterStage();
+    stats().damageResistanceRate = 0;
+    gm().DamagePlayer(gm().currentHP + 1);  // the killing blow
+    ASSERT_LT(gm().currentHP, 0.f);
+    EXPECT_EQ(gm().currentHPCount->text(), "0");
+    EXPECT_EQ(gm().maxHPCount->text(), "100");
+
+    gm().ResetGameState();
+    gm().passedTime = gm().gameDuration;  // after the time is up the points may sink without a death
+    h->Step();
+    gm().DamagePlayer(250);
+    ASSERT_LT(gm().currentHP, 0.f);
+    EXPECT_EQ(gm().currentHPCount->text(), "0");
+}
+
 TEST_F(RunManager, DeathSettlesOnceShowsTheTimeAndStopsTheClock) {
     EnterStage();
     gm().passedTime = 412.7f;
