@@ -81,11 +81,7 @@ int main(int argc, char** argv) {
 
     // A second instance on the same data folder would write over this one's progress: it stops here,
     // before anything is written.
-    std::string lockError;
-    const auto dataLock = engine::platform::FolderLock::Acquire(engine::platform::DataDir(), &lockError);
-    if (!dataLock) {
-        Fail("The data folder " + engine::platform::DataDir().string() + " is in use by another Aurafall (" + lockError +
-             "); exiting without touching it");
+    if (!engine::platform::HoldDataDir()) {
         SDL_Quit();
         return 3;
     }

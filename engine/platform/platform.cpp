@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -191,7 +191,8 @@ bool WriteFileAtomic(const fs::path& path, const std::string& contents, std::str
     return true;
 }
 
-std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& dir, std::string* error) {
+std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& dir, std::string* error, bool* inUse) {
+    if (inUse) *inUse = false;
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return nullptr;
@@ -204,10 +205,29 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& dir, std::string
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         close(fd);
-        if (why == EWOULDBLOCK) return fail("another process holds " + file.string());
+        if (why == EWOULDBLOCK) {
+            if (inUse) *inUse = true;
+            return fail("another process holds " + file.string());
+        }
         return fail("cannot lock " + file.string() + ": " + std::strerror(why));
     }
     return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+bool HoldDataDir() {
+    static std::unique_ptr<FolderLock> held;
+    if (held) return true;
+    std::string why;
+    bool inUse = false;
+    const fs::path dir = DataDir();
+    held = FolderLock::Acquire(dir, &why, &inUse);
+    if (inUse) {
+        log::Error("The data folder " + dir.string() + " is in use by another Aurafall (" + why +
+                   "); exiting without touching it");
+        return false;
+    }
+    if (!held) log::Warning("Playing without a hold on the data folder " + dir.string() + ": " + why);
+    return true;
 }
 
 FolderLock::~FolderLock() {

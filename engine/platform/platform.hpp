@@ -81,9 +81,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& conte
 class FolderLock {
 public:
     static constexpr const char* kFileName = "Aurafall.lock";
-    // The hold, or null with the reason in error when another process (or another hold in this one)
-    // has the folder, or the lock file cannot be made.
-    static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& dir, std::string* error = nullptr);
+    // The hold, or null with the reason in error: inUse tells whether another process (or another hold
+    // in this one) has the folder, rather than the lock file not being possible there (a read-only folder).
+    static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& dir, std::string* error = nullptr,
+                                               bool* inUse = nullptr);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -92,5 +93,10 @@ private:
     explicit FolderLock(int fd) : fd_(fd) {}
     int fd_;
 };
+
+// Holds DataDir() for the rest of the process. False, after an error naming the folder, when another
+// process holds it; a folder where no lock can be made (read-only) is played without one, with a
+// warning, since its saves then fail and are logged anyway.
+bool HoldDataDir();
 
 }  // namespace engine::platform

@@ -152,9 +152,12 @@ TEST(Platform, AtomicWriteLeavesAnotherWritersTemporaryFileAlone) {
 TEST(Platform, AFolderIsHeldByOneLockAtATime) {
     test::Harness h;
     std::string error;
-    auto first = platform::FolderLock::Acquire(h.dataDir(), &error);
+    bool inUse = true;
+    auto first = platform::FolderLock::Acquire(h.dataDir(), &error, &inUse);
     ASSERT_TRUE(first) << error;
-    EXPECT_FALSE(platform::FolderLock::Acquire(h.dataDir(), &error)) << "a second hold on the same folder";
+    EXPECT_FALSE(inUse);
+    EXPECT_FALSE(platform::FolderLock::Acquire(h.dataDir(), &error, &inUse)) << "a second hold on the same folder";
+    EXPECT_TRUE(inUse);
     EXPECT_NE(error.find(h.dataDir().string()), std::string::npos) << error;
     first.reset();
     EXPECT_TRUE(platform::FolderLock::Acquire(h.dataDir(), &error)) << "released with its holder: " << error;
