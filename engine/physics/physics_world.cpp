@@ -982,16 +982,24 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     if (crowdLayer_ < 0 || crowdIterations <= 0) return;
     float widest = 0;
     for (Rigidbody2D* rb : bodies_) {
-        if (rb->type_ != RigidbodyType2D::Dynamic || !rb->rt_.body) continue;
+        if (rb->type_ == RigidbodyType2D::Static || !rb->rt_.body) continue;
+        const b2Body* b = rb->rt_.body;
+        bool member = false;
         for (Collider2D* c : rb->rt_.attached) {
-            if (c->rt_.parts.size() != 1 || !IsCrowdFixture(c->rt_.parts.front().fixture)) continue;
-            const b2Body* b = rb->rt_.body;
-            const auto* circle = static_cast<const b2CircleShape*>(c->rt_.parts.front().fixture->GetShape());
+            if (c->rt_.parts.size() != 1 || c->isTrigger()) continue;
+            const b2Fixture* f = c->rt_.parts.front().fixture;
+            if (f->GetShape()->GetType() != b2Shape::e_circle) continue;
+            // The crowd's members move; the solid circles they collide with (the character, a frozen or
+            // dying enemy) stand in the separation unmoved, so no push drives a member into them.
+            const bool crowd = IsCrowdFixture(f);
+            if (crowd ? member : !LayersCollide(c->rt_.layer, crowdLayer_)) continue;
+            const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
             const b2Vec2 p = b2Mul(b->GetTransform(), circle->m_p) + dt * b->GetLinearVelocity();
             const float mass = b->GetMass();
-            crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, mass > 0.f ? 1.f / mass : 0.f});
+            const float inverseMass = crowd && mass > 0.f ? 1.f / mass : 0.f;
+            crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, inverseMass, crowd});
             widest = std::max(widest, circle->m_radius);
-            break;
+            member = member || crowd;
         }
     }
     if (crowd_.size() < 2) return;
@@ -1035,6 +1043,7 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     }
     const float inverseDt = 1.f / dt;
     for (CrowdMember& m : crowd_) {
+        if (!m.member) continue;
         Vec2 moved = m.at - m.start;
         // A member wedged deep in the crowd moves at most half its radius a step, so a push never
         // throws a body through the character or a wall.

@@ -197,6 +197,7 @@ private:
         Vec2 start, at;  // predicted centre before and after the separation
         Vec2 push;       // velocity added for this step
         float radius, inverseMass;
+        bool member;  // false: a solid circle the crowd collides with, which the separation never moves
     };
     struct CrowdPair {
         uint32_t a, b;

@@ -93,7 +93,9 @@ struct Crowd : ::testing::TestWithParam<bool> {
 TEST_P(Crowd, PressesRoundTheMiddleWithoutMerging) {
     Field(300);
     Step(400);  // 8 s: the whole crowd has walked in and pressed together
-    EXPECT_LT(DeepestOverlap(), 0.25f);
+    // Box2D's contacts hold the deepest overlap near 7% of the touching distance; the separation, which
+    // also keeps its pushes from driving members into the body in the middle, near 10%.
+    EXPECT_LT(DeepestOverlap(), 0.15f);
     // Packed, not merged: 300 circles of radius 0.35 kept at least about their width apart need a disc of
     // some 6 units' radius.
     float farthest = 0, nearest = 1e9f;
