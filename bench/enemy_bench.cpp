@@ -15,7 +15,8 @@
 // the archers' own (the rest are the small boss's five-arrow fans). The player walks a small circle, so
 // most arrows miss and fly their whole 5 s. The arrows come from the stage's pools, so after the warm-up
 // a volley makes no object. The second argument 1 gives every hit the next element of a rotation through
-// all eight, so auras, merges, reactions, their effect areas and chains run too.
+// all eight, so auras, merges, reactions, their effect areas and chains run too. The fourth argument 0
+// lets Box2D's contacts keep the enemies apart instead of the crowd separation, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void BM_EnemyPeak(benchmark::State& state) {
     const int field = static_cast<int>(state.range(0));
     const int archerPercent = static_cast<int>(state.range(2));
     const bool rotatingElements = state.range(1) != 0;
+    const bool separation = state.range(3) != 0;
     bench::BenchFolders folders("aurafall-bench-enemies");
     game::PlayerBaseStats::ResetShared();
     engine::Random::Seed(7);
@@ -74,6 +76,8 @@ void BM_EnemyPeak(benchmark::State& state) {
         content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kDt);
         world.Find("EnemySpawner")->SetActive(false);
+        // 0: the enemies part by Box2D contacts instead of the crowd separation, for comparison.
+        if (!separation) engine::PhysicsWorld::Find()->SetCrowdLayer(-1);
         // Level-ups pay instead of opening the choice panel: the panel stops time, the deaths in progress
         // would never end and the field would fill with the dying.
         game::GameManager::instance->availableSkills.clear();
@@ -262,14 +266,16 @@ void BM_EnemyPeak(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnemyPeak)
-    ->ArgNames({"enemies", "elements", "archers%"})
-    ->Args({100, 0, 0})
-    ->Args({100, 1, 0})
-    ->Args({300, 0, 0})
-    ->Args({300, 1, 0})
-    ->Args({1000, 0, 0})
-    ->Args({1000, 1, 0})
-    ->Args({300, 0, 20})
+    ->ArgNames({"enemies", "elements", "archers%", "separation"})
+    ->Args({100, 0, 0, 1})
+    ->Args({100, 1, 0, 1})
+    ->Args({300, 0, 0, 1})
+    ->Args({300, 1, 0, 1})
+    ->Args({1000, 0, 0, 1})
+    ->Args({1000, 1, 0, 1})
+    ->Args({300, 0, 20, 1})
+    ->Args({300, 0, 0, 0})
+    ->Args({1000, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);  // the run ends at 900 s of game time: the smallest field's frames stay well inside it
 

@@ -21,6 +21,9 @@ void AuthorCollisionMatrix(engine::World& world, engine::PhysicsWorld& physics) 
         if (invincible >= 0) physics.SetLayerCollision(attack, invincible, false);
     }
     if (invincible >= 0 && enemy >= 0) physics.SetLayerCollision(invincible, enemy, false);
+    // A crowd of hundreds presses round the character: the enemies keep apart by the crowd separation,
+    // whose cost holds per enemy as the crowd grows, where Box2D's contacts between them would not.
+    if (enemy >= 0) physics.SetCrowdLayer(enemy);
 }
 
 }  // namespace content

@@ -81,7 +81,9 @@ struct FixtureAccess : b2Fixture {
 struct PhysicsWorld::Callbacks : b2ContactFilter, b2ContactListener {
     explicit Callbacks(PhysicsWorld& p) : owner(p) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return owner.LayersCollide(ColliderOf(a)->rt_.layer, ColliderOf(b)->rt_.layer);
+        if (!owner.LayersCollide(ColliderOf(a)->rt_.layer, ColliderOf(b)->rt_.layer)) return false;
+        // Two members of the crowd keep apart by the engine's separation, not by a Box2D contact.
+        return owner.crowdLayer_ < 0 || !owner.IsCrowdFixture(a) || !owner.IsCrowdFixture(b);
     }
     void BeginContact(b2Contact* c) override { owner.BoxContact(c->GetFixtureA(), c->GetFixtureB(), true); }
     void EndContact(b2Contact* c) override { owner.BoxContact(c->GetFixtureA(), c->GetFixtureB(), false); }
@@ -745,7 +747,9 @@ void PhysicsWorld::PhysicsStep(float dt) {
         b2Vec2 to(rb->rt_.moveTarget.x, rb->rt_.moveTarget.y);
         b->SetLinearVelocity((1.f / dt) * (to - b->GetPosition()));
     }
+    SeparateCrowd(dt);
     world_->Step(dt, velocityIterations, positionIterations);
+    ReleaseCrowd();
     for (Rigidbody2D* rb : moves_) {
         rb->rt_.moveRequested = false;
         rb->rt_.body->SetLinearVelocity({rb->rt_.savedVelocity.x, rb->rt_.savedVelocity.y});
@@ -947,6 +951,124 @@ void PhysicsWorld::TreePass() {
         treePairs_.pop_back();
         MarkDirty(id);
     }
+}
+
+// ---------------------------------------------------------------- the crowd
+
+void PhysicsWorld::SetCrowdLayer(int layer) {
+    if (layer < -1 || layer >= kLayerCount) {
+        log::Error("SetCrowdLayer: layer out of range (" + std::to_string(layer) + ").");
+        return;
+    }
+    crowdLayer_ = layer;
+    // Existing contacts are asked the filter again in the next step.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+bool PhysicsWorld::IsCrowdFixture(const b2Fixture* f) const {
+    return !f->IsSensor() && f->GetShape()->GetType() == b2Shape::e_circle && f->GetBody()->GetType() == b2_dynamicBody &&
+           ColliderOf(const_cast<b2Fixture*>(f))->rt_.layer == crowdLayer_;
+}
+
+// Position-based: each member's place at the end of the step (as its velocity would take it) is pushed
+// out of every neighbour it overlaps, shared by inverse mass, a few times over so that a push passes
+// through several rows of a packed crowd in one step. The members are swept along x to find the
+// neighbours. The difference becomes extra velocity for this step, taken off again after it, so the
+// separation never turns into drift.
+void PhysicsWorld::SeparateCrowd(float dt) {
+    crowd_.clear();
+    crowdPairs_.clear();
+    if (crowdLayer_ < 0 || crowdIterations <= 0) return;
+    float widest = 0;
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->type_ == RigidbodyType2D::Static || !rb->rt_.body) continue;
+        const b2Body* b = rb->rt_.body;
+        bool member = false;
+        for (Collider2D* c : rb->rt_.attached) {
+            if (c->rt_.parts.size() != 1 || c->isTrigger()) continue;
+            const b2Fixture* f = c->rt_.parts.front().fixture;
+            if (f->GetShape()->GetType() != b2Shape::e_circle) continue;
+            // The crowd's members move; the solid circles they collide with (the character, a frozen or
+            // dying enemy) stand in the separation unmoved, so no push drives a member into them.
+            const bool crowd = IsCrowdFixture(f);
+            if (crowd ? member : !LayersCollide(c->rt_.layer, crowdLayer_)) continue;
+            const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+            const b2Vec2 p = b2Mul(b->GetTransform(), circle->m_p) + dt * b->GetLinearVelocity();
+            const float mass = b->GetMass();
+            const float inverseMass = crowd && mass > 0.f ? 1.f / mass : 0.f;
+            crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, inverseMass, crowd});
+            widest = std::max(widest, circle->m_radius);
+            member = member || crowd;
+        }
+    }
+    if (crowd_.size() < 2) return;
+    // Sorted by x, then by y and the body's order for ties, so the outcome never depends on the sort.
+    std::sort(crowd_.begin(), crowd_.end(), [](const CrowdMember& p, const CrowdMember& q) {
+        return p.at.x != q.at.x ? p.at.x < q.at.x : p.at.y != q.at.y ? p.at.y < q.at.y : p.rb->rt_.index < q.rb->rt_.index;
+    });
+    // Pairs close enough to touch within the step's pushes.
+    constexpr float kReach = 0.1f;
+    for (uint32_t i = 0; i < crowd_.size(); ++i) {
+        const CrowdMember& m = crowd_[i];
+        for (uint32_t j = i + 1; j < crowd_.size(); ++j) {
+            const CrowdMember& n = crowd_[j];
+            if (n.at.x - m.at.x > m.radius + widest + kReach) break;
+            const float touch = m.radius + n.radius + kReach;
+            const Vec2 d = n.at - m.at;
+            if (std::fabs(d.y) < touch && d.x * d.x + d.y * d.y < touch * touch) crowdPairs_.push_back({i, j});
+        }
+    }
+    for (int pass = 0; pass < crowdIterations; ++pass) {
+        for (const CrowdPair& pr : crowdPairs_) {
+            CrowdMember& m = crowd_[pr.a];
+            CrowdMember& n = crowd_[pr.b];
+            const float share = m.inverseMass + n.inverseMass;
+            if (share <= 0.f) continue;
+            const Vec2 d = n.at - m.at;
+            const float touch = m.radius + n.radius;
+            const float dist2 = d.x * d.x + d.y * d.y;
+            if (dist2 >= touch * touch) continue;
+            Vec2 normal{1.f, 0.f};  // on top of each other: apart along x, the earlier one to the left
+            float depth = touch;
+            if (dist2 > 1e-12f) {
+                const float dist = std::sqrt(dist2);
+                normal = d / dist;
+                depth = touch - dist;
+            }
+            const Vec2 push = normal * (depth / share);
+            m.at -= push * m.inverseMass;
+            n.at += push * n.inverseMass;
+        }
+    }
+    const float inverseDt = 1.f / dt;
+    for (CrowdMember& m : crowd_) {
+        if (!m.member) continue;
+        Vec2 moved = m.at - m.start;
+        // A member wedged deep in the crowd moves at most half its radius a step, so a push never
+        // throws a body through the character or a wall.
+        const float most = m.radius * 0.5f;
+        if (const float len = moved.Length(); len > most) moved *= most / len;
+        m.push = moved * inverseDt;
+        b2Body* b = m.rb->rt_.body;
+        b->SetLinearVelocity(b->GetLinearVelocity() + b2Vec2(m.push.x, m.push.y));
+    }
+}
+
+// The step's push comes off the velocity again, as far as the body still moves that way: where Box2D
+// stopped it (against the character, say) nothing is left to take off, and taking it off anyway would
+// send the body back the other way.
+void PhysicsWorld::ReleaseCrowd() {
+    for (const CrowdMember& m : crowd_) {
+        b2Body* b = m.rb->rt_.body;
+        const float size = m.push.Length();
+        if (!b || size <= 0.f) continue;
+        const b2Vec2 along(m.push.x / size, m.push.y / size);
+        const b2Vec2 v = b->GetLinearVelocity();
+        const float off = std::min(size, std::max(0.f, b2Dot(v, along)));
+        b->SetLinearVelocity(v - off * along);
+    }
+    crowd_.clear();
 }
 
 // ---------------------------------------------------------------- triggers

@@ -14,6 +14,14 @@
 // on the ground by the thousand) sit on disabled bodies, out of Box2D's broad phase, which would otherwise
 // offer every enemy walking over them as a pair for the layer filter to refuse; the overlap pass pairs them
 // instead. That pass keeps one tree per layer and looks only into the trees of layers the mover collides with.
+//
+// A crowd layer (SetCrowdLayer) keeps its solid circles on dynamic bodies apart by the engine's own
+// separation rather than by Box2D contacts between them: before each step their predicted places are
+// pushed apart over a few relaxation passes and the push is added to their velocities for that step
+// alone. Box2D's contact solver costs per contact, and a crowd pressed round one point packs ever
+// tighter as it grows, so each body gains contacts; the separation costs per overlapping neighbour and
+// holds the spacing. Everything else such a body meets (the character, walls, kinematic bodies,
+// triggers) is still Box2D's.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +72,12 @@ public:
 
     int velocityIterations = 8;
     int positionIterations = 3;
+
+    // The layer whose solid circles on dynamic bodies part by the crowd separation (-1: none), and its
+    // relaxation passes a step.
+    void SetCrowdLayer(int layer);
+    int crowdLayer() const { return crowdLayer_; }
+    int crowdIterations = 4;
 
     b2World& box2d() { return *world_; }
     size_t bodyCount() const { return bodies_.size(); }
@@ -138,6 +152,9 @@ private:
     void OfflinePass();
     void TreePass();
     bool PartsOverlap(const Collider2D* a, const Collider2D* b) const;
+    bool IsCrowdFixture(const b2Fixture* f) const;
+    void SeparateCrowd(float dt);
+    void ReleaseCrowd();
     void Deliver(Collider2D* self, Collider2D* other, bool enter);
     void DeliverToObject(GameObject* go, Collider2D* other, bool enter);
 
@@ -174,6 +191,20 @@ private:
     std::vector<PairRef> dirty_, dispatching_, scratchPairs_;
     std::vector<ColliderShape> shapes_;
     std::vector<Collider2D*> queryHits_;
+    // The crowd separation's working lists, kept between steps so a step allocates nothing.
+    struct CrowdMember {
+        Rigidbody2D* rb;
+        Vec2 start, at;  // predicted centre before and after the separation
+        Vec2 push;       // velocity added for this step
+        float radius, inverseMass;
+        bool member;  // false: a solid circle the crowd collides with, which the separation never moves
+    };
+    struct CrowdPair {
+        uint32_t a, b;
+    };
+    int crowdLayer_ = -1;
+    std::vector<CrowdMember> crowd_;
+    std::vector<CrowdPair> crowdPairs_;
     uint32_t nextSerial_ = 0;
     uint32_t queryStamp_ = 0;
 };
