@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
             engine::platform::FrameStats stats(opt.frames);
+            auto due = last;
             bool running = true;
             for (long frame = 0; running && (opt.frames < 0 || frame < opt.frames); ++frame) {
                 SDL_Event e;
@@ -137,7 +138,11 @@ int main(int argc, char** argv) {
 
                 int fps = engine::Time::targetFrameRate();
                 if (fps <= 0) fps = 60;  // no target: stay polite to the machine anyway
-                auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                // Frames are due on a fixed beat, so a sleep that wakes late shortens the next wait instead
+                // of every frame coming a little late (117 fps against 120); a frame that overran the
+                // beat starts it afresh rather than rushing frames to catch up.
+                due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                if (due < Clock::now()) due = Clock::now();
                 std::this_thread::sleep_until(due);
             }
             if (opt.frames > 0) engine::log::Info(stats.Summary(engine::platform::FrameStats::ProcessCpuSeconds()));

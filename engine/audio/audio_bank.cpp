@@ -49,8 +49,14 @@ int AudioBank::Add(const nlohmann::json& doc, std::string_view source, Kind kind
     int added = 0;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         try {
-            auto samples = kind == Kind::Sound ? synth::RenderSound(it.value()) : synth::RenderMusic(it.value());
-            clips_[it.key()] = std::make_shared<AudioClip>(it.key(), std::move(samples));
+            if (kind == Kind::Sound) {
+                clips_[it.key()] = std::make_shared<AudioClip>(it.key(), synth::RenderSound(it.value()));
+            } else {
+                // Read and checked now, mixed when first played on a device (audio_clip.hpp).
+                std::shared_ptr<const synth::MusicScore> score = synth::ParseMusic(it.value());
+                clips_[it.key()] = std::make_shared<AudioClip>(it.key(), synth::SampleCount(*score),
+                                                               [score] { return synth::RenderScore(*score); });
+            }
             ++added;
         } catch (const std::exception& e) {
             log::Error("audio: \"" + it.key() + "\" in " + std::string(source) + " skipped: " + e.what());

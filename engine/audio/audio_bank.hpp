@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds and music by name. Loading synthesizes every entry of assets/audio/sounds.json and
-// assets/audio/music.json; a file that is missing or not JSON, or an entry that cannot be rendered, is
-// logged and skipped, and the rest still load. Asking for a name that is not there returns null and
+// reads and checks every track of assets/audio/music.json, whose clips are deferred: a track is mixed
+// when first played on a device (audio_clip.hpp). A file that is missing or not JSON, or an entry that
+// cannot be rendered, is logged and skipped, and the rest still load. Asking for a name that is not there returns null and
 // logs one warning per name, so a typo in content shows up once instead of on every play.
 #include <filesystem>
 #include <memory>

@@ -46,6 +46,7 @@ private:
     RuntimeOnly<uint64_t> alDevice_ = uint64_t(0);
     RuntimeOnly<int> slot_ = -1;                  // index in the system's list of enabled sources
     RuntimeOnly<bool> playing_ = false;
+    RuntimeOnly<bool> waiting_ = false;           // playing, but its deferred clip is still being made
     RuntimeOnly<double> silentEnd_ = 0.0;         // without a device: when the clip would end
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -193,8 +194,25 @@ Instrument ReadInstrument(const json& j, std::string_view where, std::initialize
     return ins;
 }
 
+}  // namespace
+
+// A track with every voice placed, in the order they are mixed (the sum is the same bit for bit as
+// mixing them while reading).
+struct MusicScore {
+    struct Placed {
+        Voice voice;
+        int64_t start;
+    };
+    size_t samples = 0;
+    double peakDb = -6.0;
+    std::vector<Placed> voices;
+    void Add(const Voice& v, int64_t start) { voices.push_back({v, start}); }
+};
+
+namespace {
+
 // One note of an instrument; a detuned instrument plays two slightly apart voices for warmth.
-void AddNote(std::vector<double>& mix, const Instrument& ins, double midi, double startSeconds, double seconds) {
+void AddNote(MusicScore& score, const Instrument& ins, double midi, double startSeconds, double seconds) {
     Voice v = ins.shape;
     v.freq = v.freqEnd = MidiToHz(midi);
     v.duration = std::max(seconds, 0.01);
@@ -205,9 +223,9 @@ void AddNote(std::vector<double>& mix, const Instrument& ins, double midi, doubl
         Voice up = v;
         up.freq = up.freqEnd = v.freq * ratio;
         v.freq = v.freqEnd = v.freq / ratio;
-        AddVoice(mix, up, start, true);
+        score.Add(up, start);
     }
-    AddVoice(mix, v, start, true);
+    score.Add(v, start);
 }
 
 const json& Array(const json& j, const char* key) {
@@ -248,7 +266,8 @@ std::vector<int16_t> RenderSound(const json& d) {
     return Finish(mix, peakDb);
 }
 
-std::vector<int16_t> RenderMusic(const json& d) {
+std::shared_ptr<const MusicScore> ParseMusic(const json& d) {
+    auto score = std::make_shared<MusicScore>();
     CheckKeys(d, "music", {"tempo", "beatsPerBar", "peakDb", "chords", "pad", "bass", "arp", "melody", "drums"});
     const double tempo = Number(d, "tempo", 100.0, 30.0, 240.0);
     const double beatsPerBar = Number(d, "beatsPerBar", 4.0, 1.0, 12.0);
@@ -261,13 +280,14 @@ std::vector<int16_t> RenderMusic(const json& d) {
     if (loopSeconds > 60.0) Fail("loop is longer than 60 s");
     for (const json& c : chords)
         if (!c.is_array() || c.empty()) Fail("a chord is empty or not an array");
-    std::vector<double> mix(static_cast<size_t>(std::llround(loopSeconds * kRate)), 0.0);
+    score->samples = static_cast<size_t>(std::llround(loopSeconds * kRate));
+    score->peakDb = peakDb;
 
     if (auto it = d.find("pad"); it != d.end()) {
         const Instrument pad = ReadInstrument(*it, "pad", {});
         for (size_t bar = 0; bar < chords.size(); ++bar)
             for (size_t n = 1; n < chords[bar].size(); ++n)
-                AddNote(mix, pad, Element(chords[bar], n, "chords"), bar * barSeconds, barSeconds);
+                AddNote(*score, pad, Element(chords[bar], n, "chords"), bar * barSeconds, barSeconds);
     }
     if (auto it = d.find("bass"); it != d.end()) {
         const Instrument bass = ReadInstrument(*it, "bass", {"pattern", "octave"});
@@ -276,7 +296,7 @@ std::vector<int16_t> RenderMusic(const json& d) {
         for (size_t bar = 0; bar < chords.size(); ++bar) {
             const double root = Element(chords[bar], 0, "chords") + 12.0 * octave;
             for (const json& p : pattern)
-                AddNote(mix, bass, root + Element(p, 2, "pattern"), bar * barSeconds + Element(p, 0, "pattern") * beat,
+                AddNote(*score, bass, root + Element(p, 2, "pattern"), bar * barSeconds + Element(p, 0, "pattern") * beat,
                         Element(p, 1, "pattern") * beat);
         }
     }
@@ -287,13 +307,13 @@ std::vector<int16_t> RenderMusic(const json& d) {
             for (const json& p : pattern) {
                 const size_t index = static_cast<size_t>(Element(p, 2, "pattern")) % chords[bar].size();
                 const double midi = Element(chords[bar], index, "chords") + 12.0 * Element(p, 3, "pattern");
-                AddNote(mix, arp, midi, bar * barSeconds + Element(p, 0, "pattern") * beat, Element(p, 1, "pattern") * beat);
+                AddNote(*score, arp, midi, bar * barSeconds + Element(p, 0, "pattern") * beat, Element(p, 1, "pattern") * beat);
             }
     }
     if (auto it = d.find("melody"); it != d.end()) {
         const Instrument melody = ReadInstrument(*it, "melody", {"notes"});
         for (const json& n : Array(*it, "notes"))
-            AddNote(mix, melody, Element(n, 0, "notes"), Element(n, 1, "notes") * beat, Element(n, 2, "notes") * beat);
+            AddNote(*score, melody, Element(n, 0, "notes"), Element(n, 1, "notes") * beat, Element(n, 2, "notes") * beat);
     }
     if (auto it = d.find("drums"); it != d.end()) {
         CheckKeys(*it, "drums", {"gain", "kick", "snare", "hat"});
@@ -310,21 +330,31 @@ std::vector<int16_t> RenderMusic(const json& d) {
         };
         hits("kick", [&](int64_t at) {
             Voice k{Wave::Sine, 120, 42, 0, 0.09, 0.002, 0.12, 0.0, 0.08, g, 0, 0, 0, 1};
-            AddVoice(mix, k, at, true);
+            score->Add(k, at);
         });
         uint32_t seed = 77;
         hits("snare", [&](int64_t at) {
             Voice n{Wave::Noise, 1, 1, 0, 0.05, 0.002, 0.09, 0.0, 0.07, 0.55 * g, 5000, 2500, 600, seed++};
             Voice body{Wave::Triangle, 190, 150, 0, 0.04, 0.002, 0.06, 0.0, 0.04, 0.35 * g, 0, 0, 0, 1};
-            AddVoice(mix, n, at, true);
-            AddVoice(mix, body, at, true);
+            score->Add(n, at);
+            score->Add(body, at);
         });
         hits("hat", [&](int64_t at) {
             Voice h{Wave::Noise, 1, 1, 0, 0.015, 0.001, 0.03, 0.0, 0.025, 0.22 * g, 0, 0, 7000, seed++};
-            AddVoice(mix, h, at, true);
+            score->Add(h, at);
         });
     }
-    return Finish(mix, peakDb);
+    return score;
 }
+
+size_t SampleCount(const MusicScore& score) { return score.samples; }
+
+std::vector<int16_t> RenderScore(const MusicScore& score) {
+    std::vector<double> mix(score.samples, 0.0);
+    for (const MusicScore::Placed& p : score.voices) AddVoice(mix, p.voice, p.start, true);
+    return Finish(mix, score.peakDb);
+}
+
+std::vector<int16_t> RenderMusic(const json& d) { return RenderScore(*ParseMusic(d)); }
 
 }  // namespace engine::synth

@@ -17,7 +17,9 @@
 //   instrument = { "wave", "gain", "attack", "decay", "sustain", "release", "lowpass", "detune" (cents) }
 // Notes that ring past the end of the loop wrap to its start, so the loop joins without a seam.
 // Every mix is scaled so that its peak sits at peakDb (default -6 dBFS).
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,5 +30,14 @@ namespace engine::synth {
 // (unknown key or wave, a value out of range, a sound longer than 10 s or a loop longer than 60 s).
 std::vector<int16_t> RenderSound(const nlohmann::json& description);
 std::vector<int16_t> RenderMusic(const nlohmann::json& description);
+
+// A music track read and checked (it throws as RenderMusic does) but not yet mixed: reading is quick,
+// mixing a loop takes a tenth of a second or more, so the two can happen at different times and on
+// different threads. RenderMusic(d) is RenderScore(*ParseMusic(d)). A score is never changed after
+// it is made, so any thread may render it.
+struct MusicScore;
+std::shared_ptr<const MusicScore> ParseMusic(const nlohmann::json& description);
+size_t SampleCount(const MusicScore& score);  // the length of the loop in samples
+std::vector<int16_t> RenderScore(const MusicScore& score);
 
 }  // namespace engine::synth

@@ -52,6 +52,7 @@ AudioSystem::AudioSystem(AudioSettings settings) {
 }
 
 AudioSystem::~AudioSystem() {
+    for (std::thread& t : synthesis_) t.join();
     for (AudioSource* s : sources_) {
         s->system_ = nullptr;
         s->slot_ = -1;
@@ -144,6 +145,10 @@ double AudioSystem::Now() const { return World::Exists() ? World::Current().cloc
 
 unsigned AudioSystem::BufferFor(const AudioClip& clip) {
     if (clip.buffer_ != 0 && clip.bufferDevice_ == deviceId_) return clip.buffer_;
+    if (!clip.ready()) {
+        RequestSynthesis(clip);
+        return 0;
+    }
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, clip.samples_.data(), static_cast<ALsizei>(clip.samples_.size() * 2),
@@ -156,6 +161,11 @@ unsigned AudioSystem::BufferFor(const AudioClip& clip) {
     clip.buffer_ = buffer;
     clip.bufferDevice_ = deviceId_;
     return buffer;
+}
+
+void AudioSystem::RequestSynthesis(const AudioClip& clip) {
+    std::thread worker = clip.SynthesizeInBackground();
+    if (worker.joinable()) synthesis_.push_back(std::move(worker));
 }
 
 void AudioSystem::ReleaseClipBuffer(const AudioClip& clip) {
@@ -220,6 +230,7 @@ void AudioSystem::StartVoice(const AudioClip& clip, float gain, float pitch, con
     if (!Bind() || !v.source) return;
     const ALuint buffer = BufferFor(clip);
     if (!buffer) {
+        // Refused by OpenAL, or a deferred clip still being made: a one-shot does not wait for it.
         v.busy = false;
         return;
     }
@@ -377,8 +388,15 @@ void AudioSystem::PlaySource(AudioSource& s) {
         }
         s.alDevice_ = deviceId_;
     }
-    const ALuint buffer = BufferFor(*s.clip);
     alSourceStop(s.alSource_);
+    const ALuint buffer = BufferFor(*s.clip);
+    // A deferred clip still being made starts at the end of the frame it is ready (SyncSource).
+    s.waiting_ = buffer == 0 && !s.clip->ready();
+    if (s.waiting_) return;
+    StartSource(s, buffer);
+}
+
+void AudioSystem::StartSource(AudioSource& s, unsigned buffer) {
     alSourcei(s.alSource_, AL_BUFFER, static_cast<ALint>(buffer));
     ApplySourceSettings(s);
     alSourcePlay(s.alSource_);
@@ -386,6 +404,7 @@ void AudioSystem::PlaySource(AudioSource& s) {
 
 void AudioSystem::StopSource(AudioSource& s) {
     s.playing_ = false;
+    s.waiting_ = false;
     if (!s.alSource_ || s.alDevice_ != deviceId_ || !Bind()) return;
     alSourceStop(s.alSource_);
     alSourcei(s.alSource_, AL_BUFFER, 0);  // a stopped source holds no clip, so clips can always be freed
@@ -393,6 +412,7 @@ void AudioSystem::StopSource(AudioSource& s) {
 
 bool AudioSystem::SourcePlaying(const AudioSource& s) const {
     if (!s.playing_) return false;
+    if (s.waiting_) return true;
     if (s.alSource_ && s.alDevice_ == deviceId_ && Bind()) {
         ALint state = AL_STOPPED;
         alGetSourcei(s.alSource_, AL_SOURCE_STATE, &state);
@@ -405,6 +425,13 @@ void AudioSystem::SyncSource(AudioSource& s) {
     if (!s.playing_) return;
     if (!s.alSource_ || s.alDevice_ != deviceId_ || !context_) {
         if (Now() >= s.silentEnd_) s.playing_ = false;
+        return;
+    }
+    if (s.waiting_) {
+        if (!s.clip || !s.clip->ready()) return;
+        s.waiting_ = false;
+        if (const unsigned buffer = BufferFor(*s.clip)) StartSource(s, buffer);
+        else StopSource(s);
         return;
     }
     ALint state = AL_STOPPED;
@@ -439,6 +466,7 @@ void AudioSystem::DeleteSource(AudioSource& s) {
     s.alSource_ = 0;
     s.alDevice_ = 0;
     s.playing_ = false;
+    s.waiting_ = false;
 }
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 //
 // Without a device (no sound card, SDL_AUDIODRIVER=dummy, ALSOFT_DRIVERS=null, or OpenAL failing to open)
 // the module logs one warning and runs silent: clips still load, plays are still recorded and voices and
-// sources still end after their clip's length, so game logic and its tests behave the same either way.
+// sources still end after their clip's length, so game logic and its tests behave the same either way;
+// deferred clips (music) are never synthesized then. With a device, a source playing a deferred clip
+// counts as playing at once and is heard from the frame its synthesis (on a worker thread) is done.
 // Tests can ask for OpenAL Soft's loopback device instead and render the mix to check what is heard.
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <AL/alc.h>
@@ -106,7 +109,9 @@ private:
     bool OpenDevice(AudioBackend backend);
     void CloseDevice();
     bool Bind() const;  // makes this system's context current; false when silent
+    // The clip's buffer on this device; 0 while a deferred clip is still being synthesized (asked for here).
     unsigned BufferFor(const AudioClip& clip);
+    void RequestSynthesis(const AudioClip& clip);
     Voice& AcquireVoice(const AudioClip& clip);
     void StartVoice(const AudioClip& clip, float gain, float pitch, const Vec3* position);
     void Record(const AudioClip& clip, float gain, float pitch, PlayKind kind);
@@ -117,6 +122,7 @@ private:
     void Register(AudioSource* s);
     void Unregister(AudioSource* s);
     void PlaySource(AudioSource& s);
+    void StartSource(AudioSource& s, unsigned buffer);
     void StopSource(AudioSource& s);
     bool SourcePlaying(const AudioSource& s) const;
     void SyncSource(AudioSource& s);
@@ -139,6 +145,8 @@ private:
     size_t logCount_ = 0;
     uint64_t playCount_ = 0;
     bool warnedSourceLimit_ = false;
+    // Workers synthesizing deferred clips this system is waiting to play; joined when it goes.
+    std::vector<std::thread> synthesis_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.hpp"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,22 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/sprite_runs.hpp"
+#include "engine/render/window_renderer_choice.hpp"
 
 namespace engine {
 namespace {
 
 // The newest render system; there is one per World and tests make them one after another.
+
+// GL_RENDERER of the OpenGL context SDL's renderer has just made current; empty when the renderer is
+// not OpenGL-based (it then has no current context).
+std::string CurrentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
 
 uint8_t ToByte(float v) { return uint8_t(mathf::Clamp01(v) * 255.f + 0.5f); }
 
@@ -67,14 +79,32 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateWindowed(const std::string& ti
         return nullptr;
     }
     rs->renderer_ = SDL_CreateRenderer(rs->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    WindowRendererChoice choice;
     if (!rs->renderer_) {
-        log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software.");
+        choice = {true, std::string("no accelerated renderer: ") + SDL_GetError()};
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(rs->renderer_, &info);
+        choice = ChooseWindowRenderer(info.name ? info.name : "", CurrentGlRenderer());
+        if (choice.software && !(info.flags & SDL_RENDERER_SOFTWARE)) {
+            SDL_DestroyRenderer(rs->renderer_);
+            rs->renderer_ = nullptr;
+        }
+    }
+    if (!rs->renderer_) {
+        // The window's own pixels are the frame. Unasked, SDL may keep them in an OpenGL texture, which
+        // is the very rasteriser being avoided (an explicit SDL_FRAMEBUFFER_ACCELERATION still wins).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         rs->renderer_ = SDL_CreateRenderer(rs->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!rs->renderer_) {
         log::Error(std::string("No renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
+    rs->softwareWindow_ = choice.software;
+    log::Info(std::string("Renderer: ") +
+              (choice.software ? "the engine's software path, straight into the window's pixels" : "accelerated") +
+              " (" + choice.reason + ").");
     if (!rs->Init()) return nullptr;
     return rs;
 }
@@ -278,7 +308,7 @@ void RenderSystem::DrawFrame() {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.seq < b.seq;
     });
-    SDL_Surface* const direct = (screenScaledCopies && directFrameCopies) ? surface_ : nullptr;
+    SDL_Surface* const direct = (screenScaledCopies && directFrameCopies) ? FramePixels() : nullptr;
     directTarget_ = bloom ? nullptr : direct;
     DrawWorld(1.f, false);
     directTarget_ = nullptr;
@@ -298,6 +328,25 @@ void RenderSystem::DrawFrame() {
     }
     RunHooks(DrawStage::Overlay);
     hookTarget_ = nullptr;
+}
+
+SDL_Surface* RenderSystem::FramePixels() {
+    if (surface_) return surface_;
+    if (!softwareWindow_) return nullptr;
+    // The window's surface is made again after a resize; SDL hands out the current one.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    // The writers work in ARGB words; a 24-bit display's XRGB has the same layout with the top byte unused.
+    const bool argbWords = s && s->pixels && s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00ff0000u &&
+                           s->format->Gmask == 0x0000ff00u && s->format->Bmask == 0x000000ffu;
+    if (!argbWords) {
+        if (!warnedFramePixels_)
+            log::Warning(std::string("The window's pixels are not 32-bit RGB (") +
+                         (s ? SDL_GetPixelFormatName(s->format->format) : SDL_GetError()) +
+                         "); drawing through SDL's software renderer instead.");
+        warnedFramePixels_ = true;
+        return nullptr;
+    }
+    return s;
 }
 
 void RenderSystem::DrawWorld(float scale, bool additiveOnly) {
@@ -362,7 +411,7 @@ void RenderSystem::DrawSprite(const DrawItem& it, float scale, bool forceAdditiv
         }
         SDL_Texture* tex = mirrored ? MirroredSpriteTexture(sp, mat.variant)
                                     : (mat.variant == SpriteVariant::Normal ? sp.texture : SpriteTexture(sp, mat.variant));
-        // Into a headless frame a scale without its copy is drawn straight, mirrored as the mirrored strip is.
+        // Into a software frame a scale without its copy is drawn straight, mirrored as the mirrored strip is.
         SpriteLookPixels look;
         if (directTarget_ && SpriteLookArgb(sp, mat.variant, look)) {
             SDL_RenderFlush(renderer_);

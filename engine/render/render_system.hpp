@@ -31,7 +31,10 @@ enum class DrawStage { World, WorldUI, ScreenUI, Overlay };
 
 class RenderSystem : public EngineModule {
 public:
-    // A resizable window with the title; null (and an error logged) when there is no display.
+    // A resizable window with the title; null (and an error logged) when there is no display. It draws
+    // with SDL's accelerated renderer on a GPU; where OpenGL is rasterised on the CPU it draws through
+    // the engine's software path instead, straight into the window's pixels as a headless frame does
+    // (see window_renderer_choice.hpp). The choice and its reason are logged.
     static std::unique_ptr<RenderSystem> CreateWindowed(const std::string& title, int width, int height);
     // An offscreen target of the given size drawn by the software renderer.
     static std::unique_ptr<RenderSystem> CreateHeadless(int width, int height);
@@ -41,6 +44,8 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     bool headless() const { return surface_ != nullptr; }
+    // A window drawn through the engine's software path (no GPU).
+    bool softwareWindow() const { return softwareWindow_; }
     Vec2 ScreenSize() const;  // pixels
     Camera& camera() { return camera_; }
 
@@ -60,12 +65,13 @@ public:
     // it copies. On by default for the software renderer only; a GPU scales for free. It looks the same
     // as scaling (nearest neighbour); tests compare the two.
     bool screenScaledCopies = false;
-    // With the copies on, a headless frame has them drawn straight into its pixels as runs (opaque runs
-    // copied, translucent ones blended four pixels at a time), which is faster again than the software
-    // renderer's per-pixel blending. Not while the world goes into the bloom target.
+    // With the copies on, a software frame (headless, or a window on the software path) has them drawn
+    // straight into its pixels as runs (opaque runs copied, translucent ones blended four pixels at a
+    // time), which is faster again than the software renderer's per-pixel blending. Not while the world
+    // goes into the bloom target.
     bool directFrameCopies = true;
 
-    // The headless frame's pixels while the UI may draw straight into them (the same conditions as the
+    // The software frame's pixels while the UI may draw straight into them (the same conditions as the
     // sprites' runs, and the frame is the renderer's target); null otherwise. Valid inside draw hooks.
     SDL_Surface* directFrame() const { return hookTarget_; }
 
@@ -103,6 +109,9 @@ private:
     RenderSystem() = default;
     bool Init();
     void DrawFrame();
+    // The frame's pixels for the direct writers: the headless surface, or the window's surface on the
+    // software path when it holds ARGB words; null otherwise.
+    SDL_Surface* FramePixels();
     void DrawWorld(float scale, bool additiveOnly);
     struct DrawItem;
     void DrawSprite(const DrawItem& item, float scale, bool forceAdditive);
@@ -117,6 +126,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    bool softwareWindow_ = false;
+    bool warnedFramePixels_ = false;
     Camera camera_;
     struct Hook { int id; DrawStage stage; DrawHook fn; };
     std::vector<Hook> hooks_;
