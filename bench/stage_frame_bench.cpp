@@ -19,6 +19,7 @@
 #include "engine/render/render_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
+#include "game/enemies/enemy_spawner.hpp"
 #include "game/player/attack/player_ranged_att.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
@@ -62,28 +63,31 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
 
-// The stage in a fight as the game plays it: Kasrin's own automatic attack, quickened to ten volleys a
-// second of three arrows that each pass through three enemies, into about 200 enemies pressing round
-// her (the stage's own waves add to them). Every hit pops a damage number; nobody dies (each enemy's
-// hit points are topped up between frames), so no drop, no level-up and no death animation changes the
-// load from frame to frame. Counters: enemies on the field, enemies hit and arrows loosed a frame, so
-// the fight is shown to be on, and the allocations a frame once it is warm.
+// The stage in a fight as the game plays it late in a run: Kasrin's own automatic attack at its last
+// strengthen level (2.5 volleys a second of five arrows that each pass through three enemies) into
+// about 200 enemies pressing round her, their reactions' blasts included; the waves are stopped, so
+// the field holds. Every hit pops a damage number; nobody dies (hit points are topped up between
+// frames), so no drop, no level-up and no death animation changes the load from frame to frame.
+// Counters: enemies on the field, enemies hit and arrows loosed a frame, so the fight is shown to be
+// on, and the allocations a frame once the fight is warm (20 s in).
 void BM_StageFightFrame(benchmark::State& state) {
     engine::log::Capture quiet;
     bench::BenchFolders folders("aurafall-bench-stage-fight");
     game::PlayerBaseStats::ResetShared();
     game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
-    game::PlayerBaseStats::Shared().maxHealth = 1e9f;  // she stands the whole benchmark
+    // Hit points with as many digits as a late run's, topped up between frames: she stands throughout.
+    constexpr float kHealth = 99999.f;
+    game::PlayerBaseStats::Shared().maxHealth = kHealth;
     {
         engine::World world;
         content::InstallGame(world);
         bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
-        gm.currentHP = 1e9f;
+        gm.currentHP = kHealth;
         gm.SetAutoAttack(true);
         auto* player = gm.playerMovementController.Get();
         auto* bow = player->gameObject()->GetComponentInChildren<game::PlayerRangedAtt>();
-        bow->normalAttackInterval = 0.1f;
+        bow->normalAttackInterval = 0.4f;
         bow->enemyPassLimit = 3;
         bow->extraAttackAmount = static_cast<int>(bow->extraProjectileSpawnPositions.size());
         const engine::Vec2 centre = player->transform().position().xy();
@@ -96,6 +100,8 @@ void BM_StageFightFrame(benchmark::State& state) {
             if (const auto* members = pools->Members(name))
                 for (const auto& m : *members)
                     if (auto* e = m ? m->GetComponent<game::BasicEnemy>() : nullptr) enemies.push_back(e);
+        // The field holds at its size: the waves are stopped (nobody dies, so they would only add).
+        if (auto* waves = world.FindObjectOfType<game::EnemySpawner>()) waves->SetEnabled(false);
         int fielded = 0;
         for (int i = 0; fielded < 200 && i < 800; ++i) {
             float a = i * 2.399963f, r = 2.5f + 0.035f * i;
@@ -105,6 +111,7 @@ void BM_StageFightFrame(benchmark::State& state) {
         // Hit points topped up between frames; the enemies hit since the last top-up are counted.
         long long hit = 0, live = 0;
         auto topUp = [&] {
+            gm.currentHP = kHealth;
             for (game::BasicEnemy* e : enemies) {
                 if (!e->gameObject()->activeInHierarchy()) continue;
                 ++live;
@@ -113,7 +120,7 @@ void BM_StageFightFrame(benchmark::State& state) {
             }
         };
         // Warm: every pool and cache has met the fight.
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             topUp();
             world.Frame(1.f / 60);
             if (quiet.Entries().size() > 1000) quiet.Clear();

@@ -105,7 +105,10 @@ bool Label::DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha) 
     if (texW_ == 0) return false;
     if (!runsReady_) {
         // Made on first use (a label drawn by a GPU never needs them), from the pixels where they lie:
-        // Build takes them and gives them back, so the room of the pixels and the runs is reused.
+        // Build takes them and gives them back, so the room of the pixels and the runs is reused. Room
+        // for the runs goes with the room of the pixels (a glyph's row holds a few runs), so a text that
+        // fits the pixels' room fits the runs' too.
+        if (runs_.runs.capacity() < runs_.pixels.capacity() / 3) runs_.runs.reserve(runs_.pixels.capacity() / 3);
         runs_.Build(texW_, texH_, std::move(runs_.pixels));
         runsReady_ = true;
     }

@@ -19,7 +19,7 @@ namespace {
 
 // A pooled number label reserves room for this many glyphs on its first number, so the longer
 // numbers it shows later fit without growing.
-constexpr size_t kRoomCharacters = 8;
+constexpr size_t kRoomCharacters = 6;
 // The check renders in a colour whose channels all differ, so a composed pixel of the wrong colour shows.
 constexpr uint32_t kCheckColour = 0x3a9fd6;
 // Long numbers in the check, besides every pair: rounding that adds up along a line would show here.
