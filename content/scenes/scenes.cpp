@@ -44,10 +44,12 @@ void PersistentServices(engine::World& w) {
     BuildAudioServices(w);
 }
 
-// The stage's effect pools: damage numbers and reaction labels, a working set made up front.
+// The stage's effect pools: damage numbers and reaction labels, made up front for a late-run crowd (a
+// reaction's blast over 300 enemies shows some 500 numbers and 130 labels at once), so a fight never
+// makes one while it runs.
 void EffectPools(engine::World& w, const GameTemplates& t) {
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
-    pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
+    pools->pools = {{"DamageText", t.damagePopUp, 512}, {"EInteractionText", t.interactionPopUp, 160}};
     AddStageEffectPools(w, *pools);
     AddEnemyArrowPools(w, *pools);
 }

@@ -789,8 +789,13 @@ uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
     if (a->rt_.serial > b->rt_.serial) std::swap(a, b);
     p.a = a;
     p.b = b;
-    a->rt_.pairs.push_back(id);
-    b->rt_.pairs.push_back(id);
+    // A collider's list of pairs grows in steps of room for a crowd, not one pair at a time: a pooled
+    // collider keeps its room from one life to the next, so a steady fight adds pairs without allocating.
+    for (Collider2D* c : {a, b}) {
+        std::vector<uint32_t>& list = c->rt_.pairs;
+        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(kPairRoom, list.capacity() * 2));
+        list.push_back(id);
+    }
     return id;
 }
 

@@ -143,6 +143,7 @@ private:
     bool PairAllowed(const Collider2D* a, const Collider2D* b) const;
     int FindPair(const Collider2D* a, const Collider2D* b) const;
     uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
+    static constexpr size_t kPairRoom = 16;  // pairs a collider makes room for at once
     void RemovePair(uint32_t id);
     void MarkDirty(uint32_t id);
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);

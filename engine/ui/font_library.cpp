@@ -39,6 +39,7 @@ void FontLibrary::CloseAll() {
     for (auto& [size, font] : fonts_)
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     fonts_.clear();
+    ++generation_;
 }
 
 void FontLibrary::OverridePath(std::optional<std::filesystem::path> path) {

@@ -26,6 +26,8 @@ public:
     void OverridePath(std::optional<std::filesystem::path> path);
 
     static constexpr int kMaxPixelSize = 400;
+    // Moves on whenever the open fonts are closed, so what was made from them can be let go.
+    int generation() const { return generation_; }
 
 private:
     FontLibrary() = default;
@@ -34,6 +36,7 @@ private:
 
     bool resolved_ = false;
     bool warned_ = false;
+    int generation_ = 0;
     std::optional<std::filesystem::path> override_;
     std::filesystem::path path_;
     std::map<int, TTF_Font*> fonts_;

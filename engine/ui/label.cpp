@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_ttf.h>
-
 #include "engine/render/sprite_runs.hpp"
 #include "engine/ui/font_library.hpp"
-#include "engine/ui/text_layout.hpp"
+#include "engine/ui/text_cache.hpp"
 
 namespace engine {
 
@@ -18,18 +16,29 @@ Label::~Label() { Release(); }
 void Label::Release() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (faded_) SDL_DestroyTexture(faded_);
-    if (pixels_) SDL_FreeSurface(pixels_);
     faded_ = nullptr;
-    pixels_ = nullptr;
-    static_cast<SpriteRuns&>(runs_) = {};
-    fadedAlpha_ = -1;
     texture_ = nullptr;
     textureOwner_ = nullptr;
+    fadedAlpha_ = -1;
+    static_cast<SpriteRuns&>(runs_) = {};
+    runsReady_ = false;
     texW_ = texH_ = 0;
 }
 
+void Label::DropTextures(SDL_Renderer* renderer) {
+    if (textureOwner_ == renderer) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (faded_) SDL_DestroyTexture(faded_);
+    }
+    texture_ = nullptr;
+    faded_ = nullptr;
+    fadedAlpha_ = -1;
+    fadedFailed_ = false;
+    textureOwner_ = renderer;
+}
+
 void Label::Draw(const UIDrawContext& ctx) {
-    if (text_.empty() || ctx.frame.scale.x == 0.f || ctx.frame.scale.y == 0.f) return;
+    if (text_.empty() || !ctx.renderer || ctx.frame.scale.x == 0.f || ctx.frame.scale.y == 0.f) return;
     Color c = EffectiveColor();
     SDL_Color bytes = ToSdlColor(c);
     if (bytes.a == 0) return;
@@ -43,7 +52,7 @@ void Label::Draw(const UIDrawContext& ctx) {
     if (sx == sy && sx == lastScale_ && sx != textureScale_ &&
         fontSize_ * ctx.mapping.scale * sx <= static_cast<float>(FontLibrary::kMaxPixelSize)) {
         const float ratio = sx / textureScale_;
-        if (!texture_ || std::lround(texW_ * ratio) != texW_ || std::lround(texH_ * ratio) != texH_) textureScale_ = sx;
+        if (texW_ == 0 || std::lround(texW_ * ratio) != texW_ || std::lround(texH_ * ratio) != texH_) textureScale_ = sx;
     }
     lastScale_ = sx == sy ? sx : -1.f;
     CacheKey key;
@@ -56,13 +65,13 @@ void Label::Draw(const UIDrawContext& ctx) {
     key.rgb = (Uint32(bytes.r) << 16) | (Uint32(bytes.g) << 8) | bytes.b;
     key.horizontal = static_cast<int>(alignment) % 3;
     key.rich = richText;
-    if (!texture_ || textureOwner_ != ctx.renderer || !(key_.pixelSize == key.pixelSize && key_.wrapWidth == key.wrapWidth &&
+    if (texW_ == 0 || !(key_.pixelSize == key.pixelSize && key_.wrapWidth == key.wrapWidth &&
                                                         key_.rgb == key.rgb && key_.horizontal == key.horizontal &&
                                                         key_.rich == key.rich && key_.text == text_)) {
         key.text = text_;
         Rebuild(ctx.renderer, key);
     }
-    if (!texture_) return;
+    if (texW_ == 0) return;
 
     // Whole pixels, rounded to the nearest: the renderer would cut every value of a float rect to whole
     // pixels on its own, so a scale a hair under 1 at the end of a tween (0.99997) would draw the text a
@@ -70,10 +79,12 @@ void Label::Draw(const UIDrawContext& ctx) {
     // pixel before the rect.
     const Rect at = Placement(ctx);
     if (ctx.target && DrawStraight(ctx, at, bytes.a)) return;
-    SDL_Texture* shown = texture_;
+    SDL_Texture* base = Texture(ctx.renderer);
+    if (!base) return;
+    SDL_Texture* shown = base;
     if (bytes.a < 255 && ctx.images && at.w == texW_ && at.h == texH_)
         if (SDL_Texture* faded = Faded(ctx.renderer, bytes.a)) shown = faded;
-    SDL_SetTextureAlphaMod(shown, shown == texture_ ? bytes.a : 255);
+    SDL_SetTextureAlphaMod(shown, shown == base ? bytes.a : 255);
     const SDL_Rect dst{at.x, at.y, at.w, at.h};
     SDL_RenderCopy(ctx.renderer, shown, nullptr, &dst);
 }
@@ -91,16 +102,15 @@ Label::Rect Label::Placement(const UIDrawContext& ctx) const {
 }
 
 bool Label::DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha) {
-    if (!pixels_) return false;
-    if (runs_.width != texW_ || runs_.height != texH_) {
-        // Made on first use: a label drawn by a GPU never needs them.
-        const int w = texW_, h = texH_;
-        const SDL_Surface& from = *pixels_.value;
-        std::vector<uint32_t> px(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            std::copy_n(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from.pixels) + size_t(y) * size_t(from.pitch)), w,
-                        px.data() + size_t(y) * size_t(w));
-        runs_.Build(w, h, std::move(px));
+    if (texW_ == 0) return false;
+    if (!runsReady_) {
+        // Made on first use (a label drawn by a GPU never needs them), from the pixels where they lie:
+        // Build takes them and gives them back, so the room of the pixels and the runs is reused. Room
+        // for the runs goes with the room of the pixels (a glyph's row holds a few runs), so a text that
+        // fits the pixels' room fits the runs' too.
+        if (runs_.runs.capacity() < runs_.pixels.capacity() / 3) runs_.runs.reserve(runs_.pixels.capacity() / 3);
+        runs_.Build(texW_, texH_, std::move(runs_.pixels));
+        runsReady_ = true;
     }
     const uint8_t mod[4] = {255, 255, 255, alpha};
     if (at.w == texW_ && at.h == texH_) return DrawRunsStraight(ctx, runs_, at.x, at.y, mod);
@@ -109,13 +119,26 @@ bool Label::DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha) 
                               {float(at.x), float(at.y), float(at.w), float(at.h)}, mod);
 }
 
+SDL_Texture* Label::Texture(SDL_Renderer* renderer) {
+    if (textureOwner_ != renderer) DropTextures(renderer);
+    if (texture_) return texture_;
+    texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texW_, texH_);
+    if (!texture_) return nullptr;
+    if (SDL_UpdateTexture(texture_, nullptr, runs_.pixels.data(), texW_ * 4) != 0) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    return texture_;
+}
+
 SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {
-    if (!pixels_) return nullptr;
+    if (fadedFailed_) return nullptr;
     if (!faded_) {
         faded_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, texW_, texH_);
-        if (!faded_) {  // no second try: alpha modulation it is
-            SDL_FreeSurface(pixels_);
-            pixels_ = nullptr;
+        if (!faded_) {
+            fadedFailed_ = true;
             return nullptr;
         }
         SDL_SetTextureBlendMode(faded_, SDL_BLENDMODE_BLEND);
@@ -127,7 +150,7 @@ SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {
     if (SDL_LockTexture(faded_, nullptr, &out, &pitch) != 0) return nullptr;
     // Each pixel's alpha times the label's, as the renderer's own alpha modulation computes it.
     for (int y = 0; y < texH_; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_.value->pixels) + size_t(y) * size_t(pixels_.value->pitch));
+        const uint32_t* from = runs_.pixels.data() + size_t(y) * size_t(texW_.value);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + size_t(y) * size_t(pitch));
         for (int x = 0; x < texW_; ++x) {
             const Uint32 p = from[x];
@@ -140,69 +163,15 @@ SDL_Texture* Label::Faded(SDL_Renderer* renderer, Uint8 alpha) {
 }
 
 void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
-    // A texture made by another renderer went away with it; only ours is destroyed.
-    if (textureOwner_ == renderer) Release();
-    if (pixels_) SDL_FreeSurface(pixels_);
-    pixels_ = nullptr;
-    static_cast<SpriteRuns&>(runs_) = {};
-    faded_ = nullptr;
-    fadedAlpha_ = -1;
-    texture_ = nullptr;
+    DropTextures(renderer);
+    runsReady_ = false;
     texW_ = texH_ = 0;
     key_ = key;
-    TTF_Font* font = FontLibrary::Get().Font(key.pixelSize);
-    if (!font || !renderer) return;
-
-    std::vector<TextRun> runs = key.rich ? ParseRichText(key.text) : std::vector<TextRun>{{key.text, std::nullopt}};
-    std::string scratch;
-    auto measure = [&](std::string_view s) {
-        scratch.assign(s);
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
-        return float(w);
-    };
-    std::vector<TextLine> lines = BreakLines(runs, float(key.wrapWidth), measure);
-    int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    float widest = 0;
-    for (auto& l : lines) widest = std::max(widest, l.width);
-    int width = static_cast<int>(std::ceil(widest));
-    int height = lineSkip * static_cast<int>(lines.size());
-    if (width <= 0 || height <= 0) return;
-
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!canvas) return;
-    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
-    SDL_Color base{Uint8(key.rgb >> 16), Uint8(key.rgb >> 8), Uint8(key.rgb), 255};
-    for (size_t li = 0; li < lines.size(); ++li) {
-        const TextLine& line = lines[li];
-        float x = (width - line.width) * (key.horizontal * 0.5f);
-        for (const TextPiece& p : line.pieces) {
-            const TextRun& run = runs[p.run];
-            scratch.assign(run.text, p.begin, p.end - p.begin);
-            SDL_Color col = base;
-            if (run.color) col = ToSdlColor(run.color->WithAlpha(1.f));
-            int advance = 0, h = 0;
-            TTF_SizeUTF8(font, scratch.c_str(), &advance, &h);
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch.c_str(), col)) {
-                // Copy, not blend: blending onto the transparent canvas would darken the glyph edges.
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(li) * lineSkip, s->w, s->h};
-                SDL_BlitSurface(s, nullptr, canvas, &at);
-                SDL_FreeSurface(s);
-            }
-            x += float(advance);
-        }
-    }
-    texture_ = SDL_CreateTextureFromSurface(renderer, canvas);
-    if (!texture_) {
-        SDL_FreeSurface(canvas);
-        return;
-    }
-    pixels_ = canvas;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    textureOwner_ = renderer;
-    texW_ = width;
-    texH_ = height;
+    int w = 0, h = 0;
+    const TextRequest request{key.text, key.pixelSize, key.rgb, key.wrapWidth, key.horizontal, key.rich};
+    if (!TextCache::Get().Render(request, runs_.pixels, w, h)) return;
+    texW_ = w;
+    texH_ = h;
     ++renders_;
 }
 

@@ -2,9 +2,11 @@
 // A text label drawn with SDL2_ttf. Font size is in canvas units (it scales with the canvas); the
 // text is laid out inside the rect by the alignment, wrapped at the rect's width when wordWrap is on
 // (CJK text per character), and may carry <color=#RRGGBB> spans (see rich_text.hpp).
-// The rendered texture is kept until text, pixel size, colour (not alpha), wrap width or alignment
-// change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse it. A
-// scale that holds still is rendered at its own size once it has held for one frame.
+// The rendered pixels are kept until text, pixel size, colour (not alpha), wrap width or alignment
+// change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse them. A
+// scale that holds still is rendered at its own size once it has held for one frame. The pixels come
+// from TextCache (numbers composed from glyphs, recent texts kept) into room the label reuses, and a
+// texture is made from them only for a frame the renderer draws itself.
 #include <string>
 
 #include "engine/render/sprite_runs.hpp"
@@ -31,7 +33,7 @@ public:
 
     void Draw(const UIDrawContext& ctx) override;
 
-    // Size of the last rendered texture in pixels (0 x 0 when nothing was drawn), and how many times
+    // Size of the last rendered text in pixels (0 x 0 when nothing was drawn), and how many times
     // the label has rendered its text (for tests of the cache).
     int textureWidth() const { return texW_; }
     int textureHeight() const { return texH_; }
@@ -50,11 +52,16 @@ private:
     struct Rect {
         int x, y, w, h;
     };
-    // Where the text's texture goes on screen, in whole pixels.
+    // Where the text's pixels go on screen, in whole pixels.
     Rect Placement(const UIDrawContext& ctx) const;
     // Into a headless frame the text is drawn straight from its pixels' runs; false when it cannot be.
     bool DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha);
     void Rebuild(SDL_Renderer* r, const CacheKey& key);
+    // The texture of the pixels for this renderer, made on first use: a frame drawn straight into its
+    // pixels never needs one.
+    SDL_Texture* Texture(SDL_Renderer* r);
+    // Textures made by this renderer are destroyed; those of another went away with it.
+    void DropTextures(SDL_Renderer* r);
     void Release();
     // The software renderer blends a texture with an alpha of its own several times slower than a
     // plain one, so a fading label drawn at its own size there copies a faded copy of its pixels,
@@ -64,11 +71,14 @@ private:
     std::string text_;
     float fontSize_ = 32.f;
     RuntimeOnly<CacheKey> key_;
+    // The rendered text: texW_ x texH_ pixels in runs_.pixels, and their runs once drawn straight into a
+    // headless frame. The next text reuses the room of both.
+    RuntimeOnly<SpriteRuns> runs_;
+    RuntimeOnly<bool> runsReady_ = false;
     RuntimeOnly<SDL_Texture*> texture_ = nullptr;
     RuntimeOnly<SDL_Renderer*> textureOwner_ = nullptr;
-    RuntimeOnly<SDL_Surface*> pixels_ = nullptr;  // the rendered text, kept for the faded copy
     RuntimeOnly<SDL_Texture*> faded_ = nullptr;
-    RuntimeOnly<SpriteRuns> runs_;  // the rendered text as runs, for drawing straight into a headless frame
+    RuntimeOnly<bool> fadedFailed_ = false;  // no second try: alpha modulation it is
     RuntimeOnly<int> fadedAlpha_ = -1;
     RuntimeOnly<int> texW_ = 0, texH_ = 0;
     RuntimeOnly<int> renders_ = 0;

@@ -1,6 +1,7 @@
 // The UI drawn headless through the render module's hooks: draw order, fills, clipping, world-space
 // canvases, and text (English, Chinese, rich-text colours, the texture cache, a missing font).
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.hpp"
 #include "engine/render/render_system.hpp"
@@ -8,6 +9,8 @@
 #include "engine/ui/font_library.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/text_cache.hpp"
+#include "harness/allocation_count.hpp"
 #include "ui_test_scene.hpp"
 
 namespace {
@@ -225,6 +228,41 @@ TEST(LabelDrawing, UnchangedLabelsReuseTheirTexture) {
     s.label->SetColor(Color::Hex(0xFFF6DD).WithAlpha(0.3f));
     s.Frame();
     EXPECT_EQ(s.label->renderCount(), 3);
+}
+
+// A pooled damage number is a new text every hit (a new number, an element's colour, a critical's larger
+// size) and a reaction label goes back and forth between a few names: once the label has met some, each
+// new text is drawn into the frame without allocating, and nothing is shaped again.
+TEST(LabelDrawing, NewNumbersAndKnownTextsAllocateNothingOnceWarm) {
+    REQUIRE_FONT();
+    if (!engine::TextCache::Get().Composes(40) || !engine::TextCache::Get().Composes(60))
+        GTEST_SKIP() << "the font does not set its digits one after another";
+    LabelScene s;
+    const uint32_t colours[] = {0xffffff, 0xff6a3d, 0x7fd4ff, 0xffd84a};
+    const char* const names[] = {"Melt", "Vaporize", "Overload"};
+    auto show = [&](int i) {
+        if (i % 5 == 4) {
+            s.label->SetText(names[i % 3]);  // short: the text stays inside the string
+            s.label->SetFontSize(160.f);
+            s.label->SetColor(Color::Hex(colours[i % 3]));
+        } else {
+            char text[16];
+            std::snprintf(text, sizeof text, i % 3 == 0 ? "%d!" : "%d", 7 + (i * 7919) % 99993);
+            s.label->SetText(text);
+            s.label->SetFontSize(i % 3 == 0 ? 240.f : 160.f);
+            s.label->SetColor(Color::Hex(colours[i % 4]));
+        }
+        s.Frame();
+    };
+    for (int i = 0; i < 40; ++i) show(i);
+    const int renders = s.label->renderCount();
+    const long long shaped = engine::TextCache::Get().counts().shaped;
+    const long long before = test::AllocationCount();
+    for (int i = 40; i < 100; ++i) show(i);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(s.label->renderCount(), renders + 60);
+    EXPECT_EQ(engine::TextCache::Get().counts().shaped, shaped);
+    EXPECT_GT(s.LitInLabel(), 50);
 }
 
 // A fading label (the software renderer draws it from a faded copy of its pixels) shows each new

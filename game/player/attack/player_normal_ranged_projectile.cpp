@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/player/attack/player_base_att.hpp"
+#include "game/player/attack/player_ranged_att.hpp"
 #include "game/progress/player_base_stats.hpp"
 
 namespace game {
@@ -20,6 +21,23 @@ void PlayerNormalRangedProjectile::Awake() {
     GeneralAttackProjectileFromPlayer::Awake();
     animator = gameObject()->GetComponent<engine::Animator>();
     col = gameObject()->GetComponent<engine::Collider2D>();
+    sprite_ = gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (engine::SpriteRenderer* sprite = sprite_.Get()) authoredColor_ = sprite->color;
+}
+
+void PlayerNormalRangedProjectile::OnEnable() {
+    // A copy fired again flies as a new one: its last flight stopped it, switched its collider off and
+    // faded its sprite (the animator starts over on its own). The base then applies the element.
+    enemiesHit = 0;
+    stopped_ = false;
+    if (engine::Collider2D* c = col.Get()) c->SetEnabled(true);
+    if (engine::SpriteRenderer* sprite = sprite_.Get()) sprite->color = authoredColor_;
+    GeneralAttackProjectileFromPlayer::OnEnable();
+}
+
+void PlayerNormalRangedProjectile::PooledBy(PlayerRangedAtt* attack, engine::GameObject* prefab) {
+    attack_ = attack;
+    prefab_ = prefab;
 }
 
 void PlayerNormalRangedProjectile::Initialize(engine::Vec2 direction, float speed, float multiplier, float size,
@@ -65,6 +83,10 @@ void PlayerNormalRangedProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
     if (enemiesHit >= enemyPassLimit) StopAndFade(true);
 }
 
-void PlayerNormalRangedProjectile::OnFadeAnimationEnd() { DestroySelf(); }
+void PlayerNormalRangedProjectile::OnFadeAnimationEnd() {
+    PlayerRangedAtt* attack = attack_.Get();
+    if (attack && prefab_) attack->ReturnProjectile(*this);
+    else DestroySelf();
+}
 
 }  // namespace game

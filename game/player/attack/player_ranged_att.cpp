@@ -6,10 +6,72 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/player_normal_ranged_projectile.hpp"
 
 namespace game {
+
+void PlayerRangedAtt::Awake() {
+    PlayerBaseAtt::Awake();
+    for (const auto& prefab : projectilePrefabs) {
+        if (!prefab) continue;
+        ProjectilePool& pool = PoolOf(prefab.Get());
+        if (!pool.idle.empty()) continue;  // the same template twice
+        for (int i = 0; i < projectilePoolSize; ++i)
+            if (engine::GameObject* copy = MakeProjectile(prefab.Get(), prefab->transform().position())) {
+                copy->SetActive(false);
+                pool.idle.emplace_back(copy);
+            }
+    }
+}
+
+PlayerRangedAtt::ProjectilePool& PlayerRangedAtt::PoolOf(engine::GameObject* prefab) {
+    for (ProjectilePool& pool : pools_)
+        if (pool.prefab.Get() == prefab) return pool;
+    ProjectilePool& pool = pools_.emplace_back();
+    pool.prefab = prefab;
+    // Room for every copy there will be, give or take a crowd's worth, so returning never grows it.
+    pool.idle.reserve(size_t(std::max(projectilePoolSize, 0)) * 2 + 16);
+    return pool;
+}
+
+engine::GameObject* PlayerRangedAtt::MakeProjectile(engine::GameObject* prefab, engine::Vec3 at) {
+    engine::GameObject* copy = engine::Instantiate(prefab, at, engine::Rotation{});
+    if (auto* projectile = copy ? copy->GetComponent<PlayerNormalRangedProjectile>() : nullptr) projectile->PooledBy(this, prefab);
+    return copy;
+}
+
+engine::GameObject* PlayerRangedAtt::TakeProjectile(engine::GameObject* prefab, engine::Vec3 at) {
+    ProjectilePool& pool = PoolOf(prefab);
+    // Copies destroyed while idle (a stray Destroy) are skipped.
+    while (!pool.idle.empty()) {
+        engine::GameObject* go = pool.idle.back().Get();
+        pool.idle.pop_back();
+        if (!go) continue;
+        go->transform().SetPosition(at);
+        go->transform().SetRotation(engine::Rotation{});
+        go->transform().SetLocalScale(prefab->transform().localScale());
+        go->SetActive(true);
+        return go;
+    }
+    return MakeProjectile(prefab, at);
+}
+
+void PlayerRangedAtt::ReturnProjectile(PlayerNormalRangedProjectile& projectile) {
+    engine::GameObject* go = projectile.gameObject();
+    if (!go->Alive() || !go->activeSelf()) return;
+    projectile.StopAllRoutines();
+    engine::Tweens::Kill(go, false);
+    go->SetActive(false);
+    PoolOf(projectile.pooledFrom()).idle.emplace_back(go);
+}
+
+size_t PlayerRangedAtt::IdleProjectiles(const engine::GameObject* prefab) const {
+    for (const ProjectilePool& pool : pools_)
+        if (pool.prefab.Get() == prefab) return pool.idle.size();
+    return 0;
+}
 
 void PlayerRangedAtt::ClickToAttack(bool isManual) {
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(attackSound);
@@ -62,7 +124,7 @@ PlayerNormalRangedProjectile* PlayerRangedAtt::FireProjectile(engine::Vec2 spawn
         engine::log::Error("No projectile prefabs assigned!");
         return nullptr;
     }
-    engine::GameObject* copy = engine::Instantiate(prefab, {spawnPosition.x, spawnPosition.y, 0.f}, engine::Rotation{});
+    engine::GameObject* copy = TakeProjectile(prefab, {spawnPosition.x, spawnPosition.y, 0.f});
     auto* projectile = copy ? copy->GetComponent<PlayerNormalRangedProjectile>() : nullptr;
     if (!projectile) {
         engine::log::Error("PlayerNormalRangedProjectile component not found on the instantiated projectile.");

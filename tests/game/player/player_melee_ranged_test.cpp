@@ -2,10 +2,11 @@
 // hitting and pushing what it touches, the special-projectile sequence (side projectiles counted), side
 // projectiles (and more asked than there are spawn points), the launch at full speed before the ramp,
 // pass limits, hits without cooldown or exception for resisted enemies, the lifetime fade, a stop during
-// the speed ramp, and the projectile errors.
+// the speed ramp, the projectiles' pool, and the projectile errors.
 #include "attack_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/player/attack/player_melee_att.hpp"
 #include "game/player/attack/player_normal_ranged_projectile.hpp"
 #include "game/player/attack/player_ranged_att.hpp"
@@ -185,7 +186,42 @@ TEST_F(Ranged, AProjectileThatReachesNobodyFadesAfterItsLifetimeStillHittingAndI
     p->OnTriggerEnter2D(ColliderOf(late));
     EXPECT_EQ(late->hits.size(), 1u);
     h->StepSeconds(0.4f);
-    EXPECT_FALSE(go) << "the fade's last event destroys it";
+    ASSERT_TRUE(go);
+    EXPECT_FALSE(go->activeSelf()) << "the fade's last event puts it away, to be fired again";
+}
+
+// A volley makes no object: every projectile is one of the copies made with the attack, and one whose
+// fade ended is fired again as a new one (collider on, nothing hit yet, its colour back, flying at full
+// speed), hitting as the first flight did. A pool that runs dry makes one more copy.
+TEST_F(Ranged, ProjectilesAreFiredFromCopiesMadeWithTheAttackAndFlyAgainAsNew) {
+    stats().critRate = 0;
+    auto everyCopy = [&] { return h->world().FindObjectsOfType<game::PlayerNormalRangedProjectile>(true).size(); };
+    const size_t made = everyCopy();
+    EXPECT_EQ(made, size_t(2 * ranged().projectilePoolSize)) << "both templates' copies, made up front";
+    ranged().projectilePrefabs.pop_back();  // the normal one only
+    game::PlayerNormalRangedProjectile* first = Fire(1);
+    const engine::Color colour = first->gameObject()->GetComponent<engine::SpriteRenderer>()->color;
+    RecordingEnemy* e = SpawnEnemy(playerPos() + engine::Vec2{50, 0});
+    first->OnTriggerEnter2D(ColliderOf(e));
+    ASSERT_FALSE(first->col->enabled());
+    h->StepSeconds(0.4f);  // the fade runs out
+    ASSERT_FALSE(first->gameObject()->activeSelf());
+    EXPECT_LT(first->gameObject()->GetComponent<engine::SpriteRenderer>()->color.a, 0.1f) << "faded out";
+
+    game::PlayerNormalRangedProjectile* again = Fire(1);
+    ASSERT_EQ(again, first);
+    EXPECT_TRUE(again->col->enabled());
+    EXPECT_EQ(again->enemiesHit, 0);
+    EXPECT_FALSE(again->isStopped());
+    EXPECT_EQ(again->rb->velocity(), (engine::Vec2{5, 0}));
+    EXPECT_EQ(again->gameObject()->GetComponent<engine::SpriteRenderer>()->color, colour);
+    again->OnTriggerEnter2D(ColliderOf(e));
+    EXPECT_EQ(e->hits.size(), 2u);
+    EXPECT_EQ(everyCopy(), made);
+
+    const size_t idle = ranged().IdleProjectiles(ranged().projectilePrefabs[0].Get());
+    for (size_t i = 0; i < idle + 2; ++i) ASSERT_NE(Fire(1), nullptr);
+    EXPECT_EQ(everyCopy(), made + 2);
 }
 
 TEST_F(Ranged, MissingOrTooManyTemplatesAreLoggedAndTheIntervalStillRuns) {
