@@ -167,9 +167,10 @@ TEST(ElementAura, EveryReactionShowsTheMergeDisplayForItsWhole04SecondsTheFreeze
         EXPECT_FALSE(merge1->activeSelf());
         EXPECT_FALSE(merge2->activeSelf());
         EXPECT_EQ(single->activeSelf(), c.iconAfter != E::Null);
-        if (c.iconAfter != E::Null)
+        if (c.iconAfter != E::Null) {
             EXPECT_EQ(single->GetComponent<engine::Image>()->sprite,
                       enemy->elementIcons[static_cast<size_t>(c.iconAfter)]);
+        }
     }
 }
 
