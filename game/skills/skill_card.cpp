@@ -21,14 +21,23 @@ const char* SkillTypeName(SkillType type) {
     return "ATTACK";
 }
 
-// The kind's label in the current language ("SkillType-" + the member name); a table without it
-// shows the member name itself rather than the not-found text.
+// The kind's label in the current language; a table without it shows the member name itself rather
+// than the not-found text.
+const char* SkillTypeKey(SkillType type) {
+    switch (type) {
+        case SkillType::ATTACK: return "SkillType-ATTACK";
+        case SkillType::SUMMON: return "SkillType-SUMMON";
+        case SkillType::DASH: return "SkillType-DASH";
+        case SkillType::AUTOCAST: return "SkillType-AUTOCAST";
+    }
+    return "SkillType-ATTACK";
+}
+
 std::string SkillTypeLabel(SkillType type) {
-    const std::string name = SkillTypeName(type);
     auto* loc = LocalizationManager::Instance.Get();
-    if (!loc) return name;
-    const std::string& text = loc->GetLocalizedValue("SkillType-" + name);
-    return text == LocalizationManager::kNotFound ? name : text;
+    if (!loc) return SkillTypeName(type);
+    const std::string& text = loc->GetLocalizedValue(SkillTypeKey(type));
+    return text == LocalizationManager::kNotFound ? std::string(SkillTypeName(type)) : text;
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
