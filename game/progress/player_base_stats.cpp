@@ -1,6 +1,8 @@
 #include "game/progress/player_base_stats.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -219,6 +221,37 @@ void PlayerBaseStats::AddOrvelAccount(int amount) {
 void PlayerBaseStats::UpdateElementState(ElementType newElement, engine::Color newColor) {
     travellerCurrentElement = newElement;
     travellerCurrentAttElementColor = newColor;
+}
+
+namespace {
+
+// A stat as the stage may use it: NaN takes the first level's value, anything else is held in range.
+float Usable(float value, float least, float most, float firstLevel, const char* key, bool& warned) {
+    const float usable = std::isnan(value) ? firstLevel : std::clamp(value, least, most);
+    if (usable != value && !warned) {
+        warned = true;
+        auto text = [](float v) {
+            char buf[32];
+            return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        };
+        engine::log::Warning("The stat " + std::string(key) + " " + text(value) + " lies outside " + text(least) + " to " +
+                             text(most) + "; the stage uses " + text(usable) + " and the stats keep the value as they are");
+    }
+    return usable;
+}
+
+}  // namespace
+
+float PlayerBaseStats::UsableMagnetAreaRadius() const {
+    static bool warned = false;
+    return Usable(magnetAreaRadius, kLeastMagnetAreaRadius, kMostMagnetAreaRadius, MagnetAreaRadiusAt(1),
+                  "magnetAreaRadius", warned);
+}
+
+float PlayerBaseStats::UsableMoveSpeedMultiplier() const {
+    static bool warned = false;
+    return Usable(baseMoveSpeedMultiplier, 0.f, kMostMoveSpeedMultiplier, MoveSpeedMultiplierAt(1),
+                  "baseMoveSpeedMultiplier", warned);
 }
 
 PlayerStatsData PlayerBaseStats::ToSaveData() const {
