@@ -1,5 +1,6 @@
 // The desktop program: a resizable window titled "Aurafall", the frame loop at the target frame rate,
 // SDL events fed into Input, and a clean exit (code 0) when the window closes or the game asks to quit.
+// Another instance already playing on the same data folder makes it exit at once with code 3.
 //
 //   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
 //     --frames N           quit after N frames
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Fail(std::string("SDL could not start: ") + SDL_GetError());
         return 1;
+    }
+
+    // A second instance on the same data folder would write over this one's progress: it stops here,
+    // before anything is written.
+    if (!engine::platform::HoldDataDir()) {
+        SDL_Quit();
+        return 3;
     }
 
     int code = 0;

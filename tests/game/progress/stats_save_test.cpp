@@ -1,7 +1,10 @@
 // The save file: layout, reading rules, old-save migration, and what happens to damaged or unwritable files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -384,12 +387,21 @@ TEST_F(StatsSave, FailedWriteLeavesTheOldFileAndMemory) {
     stats.savedOrvel = 10;
     ASSERT_TRUE(stats.SaveStats());
     const std::string old = ReadSave();
-    // A folder where the temporary file would go makes the write fail before the old file is touched.
-    fs::create_directories(dir / "PlayerBaseStats.json.tmp");
+    // A limit on the size of written files (which binds root too) makes the temporary file's write fail
+    // before the old file is touched; the limit's signal is ignored so that the write only reports it.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tiny = before;
+    tiny.rlim_cur = 16;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
 
     stats.savedOrvel = 99;
     engine::log::Capture log;
-    EXPECT_FALSE(stats.SaveStats());
+    const bool saved = stats.SaveStats();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_TRUE(log.Has(LogLevel::Error, "Could not write the save file"));
     EXPECT_EQ(ReadSave(), old);
     EXPECT_EQ(stats.savedOrvel, 99);
