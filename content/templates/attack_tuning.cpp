@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/templates/built_in_tables.hpp"
 #include "content/templates/element_names.hpp"
 #include "engine/core/json_file.hpp"
 #include "engine/core/json_reader.hpp"
@@ -13,39 +14,6 @@
 namespace content {
 namespace {
 using Json = nlohmann::json;
-
-NormalAttackTuning Melee(const char* name, game::DamageMultiplierType stat, float multiplier, float interval,
-                         float reach, float span, float width, float push, float pushSeconds, bool knock,
-                         float slash) {
-    NormalAttackTuning t;
-    t.name = name;
-    t.stat = stat;
-    t.damageMultiplier = multiplier;
-    t.interval = interval;
-    t.reach = reach;
-    t.spanDegrees = span;
-    t.width = width;
-    t.knockBackDistance = push;
-    t.knockBackDuration = pushSeconds;
-    t.shouldKnockBack = knock;
-    t.slashSeconds = slash;
-    return t;
-}
-
-NormalAttackTuning Ranged(const char* name, game::ElementType element, float multiplier, float interval, float speed,
-                          float size, int pass, float life) {
-    NormalAttackTuning t;
-    t.name = name;
-    t.ranged = true;
-    t.element = element;
-    t.damageMultiplier = multiplier;
-    t.interval = interval;
-    t.projectileSpeed = speed;
-    t.attackSize = size;
-    t.enemyPassLimit = pass;
-    t.lifeTime = life;
-    return t;
-}
 
 using engine::JsonReader;
 using engine::NumberRange;
@@ -76,9 +44,8 @@ void ReadCharacter(JsonReader& r, NormalAttackTuning& t) {
     r.Int("specialEvery", t.specialEvery, engine::IntRange::Between(1, 1000));
 }
 
-// Every member is optional: what the file leaves out keeps the built-in number.
-AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source) {
-    AttackTuning t = DefaultAttackTuning();
+// Every member is optional: what the file leaves out keeps the number of `base`.
+AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source, AttackTuning t) {
     if (!root) return t;
     JsonReader r(*root, {.source = source,
                          .keeps = "the built-in value stands",
@@ -111,26 +78,31 @@ const NormalAttackTuning& AttackTuning::For(const std::string& name) const {
 }
 
 AttackTuning DefaultAttackTuning() {
-    using game::DamageMultiplierType;
-    AttackTuning t;
-    t.characters = {
-        Melee("Isvel", DamageMultiplierType::Attack, 1.3f, 0.75f, 2.4f, 90, 0, 0.8f, 0.2f, false, 0.22f),
-        Ranged("Kasrin", game::ElementType::Physical, 0.85f, 0.55f, 12, 1.0f, 1, 1.1f),
-        Melee("Dorran", DamageMultiplierType::HP, 1.3f, 1.3f, 2.5f, 80, 0, 1.8f, 0.3f, true, 0.28f),
-        Ranged("Mirel", game::ElementType::Voltic, 1.2f, 0.6f, 7, 1.5f, 5, 1.5f),
-        Melee("Tavia", DamageMultiplierType::Attack, 0.9f, 0.5f, 3.0f, 0, 1.0f, 0.4f, 0.15f, false, 0.18f),
-    };
-    return t;
+    // Which characters swing and which shoot is the code's; every number is the shipped file's.
+    static const AttackTuning built = [] {
+        AttackTuning t;
+        for (auto [name, ranged] : {std::pair{"Isvel", false}, std::pair{"Kasrin", true}, std::pair{"Dorran", false},
+                                    std::pair{"Mirel", true}, std::pair{"Tavia", false}}) {
+            NormalAttackTuning c;
+            c.name = name;
+            c.ranged = ranged;
+            t.characters.push_back(c);
+        }
+        const std::string text(BuiltInAttackTableText());
+        return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
+                                "The built-in attack table", t);
+    }();
+    return built;
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
-    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source);
+    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning());
 }
 
 const AttackTuning& LoadedAttackTuning() {
     static const AttackTuning tuning = [] {
         const auto path = engine::platform::AssetsDir() / "attacks.json";
-        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string());
+        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning());
     }();
     return tuning;
 }

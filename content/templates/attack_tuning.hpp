@@ -1,7 +1,8 @@
 #pragma once
 // The tuned numbers of the characters' normal attacks, the automatic targeting, the contact push and
 // the magnet area, read from assets/attacks.json once per process. A missing or broken file (or a bad
-// value in it) is logged and the built-in numbers stand in, so the game always has a fight.
+// value in it) is logged as an error and the built-in numbers stand in, so the game always has a fight;
+// those are the shipped file's own, built into the program.
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct NormalAttackTuning {
     int enemyPassLimit = 1;
     float lifeTime = 5;
     int specialEvery = 3;
+
+    bool operator==(const NormalAttackTuning&) const = default;
 };
 
 struct AttackTuning {
@@ -41,12 +44,14 @@ struct AttackTuning {
 
     // The record of a character, or the built-in one of its roster slot.
     const NormalAttackTuning& For(const std::string& name) const;
+
+    bool operator==(const AttackTuning&) const = default;
 };
 
 // The longest slash clip allowed: below the shortest interval a melee strengthen level may set.
 constexpr float kLongestSlashSeconds = 0.3f;
 
-// Built-in numbers, the same as the shipped file.
+// Built-in numbers: the shipped file as it was when the program was built.
 AttackTuning DefaultAttackTuning();
 // Parses a file's text over the defaults; each problem is logged with `source` and skipped.
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);

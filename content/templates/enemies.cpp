@@ -9,6 +9,7 @@
 
 #include "content/art/enemy_art.hpp"
 #include "content/art/meadow_art.hpp"
+#include "content/templates/built_in_tables.hpp"
 #include "content/templates/element_effects.hpp"
 #include "content/templates/element_names.hpp"
 #include "engine/anim/animation_clip.hpp"
@@ -49,11 +50,11 @@ constexpr float kDeathFrameSeconds = 0.12f;
 using engine::JsonReader;
 using engine::NumberRange;
 
-// One roster entry. Only the name is required; what an entry leaves out keeps the record's default.
+// One roster entry over `r`, which holds what the entry leaves out (the built-in record of the same name,
+// or the record's defaults for an enemy the built-in roster lacks); a member it cannot use is reported
+// and keeps r's value. The name is read by the caller.
 void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
-    if (entry.String("name", r.name) && r.name.empty()) entry.Report("name", "is empty");
     JsonReader e = entry.Optional();
-    r.look = "Slime";
     e.String("look", r.look);
     const NumberRange positive = NumberRange::Above(0);
     // Sizes of colliders and art: far above the largest enemy, below what would fill the screen many
@@ -75,38 +76,50 @@ void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
     e.Int("arrowPool", r.arrowPool, engine::IntRange::Between(0, 1000));
     e.Int("shootingMode", r.shootingMode, engine::IntRange::Between(0, 2));
     e.Choice("element", r.element, kAuraNames, "an element or Null");
-    std::vector<std::string> immune;
-    if (e.Strings("immune", immune))
+    if (std::vector<std::string> immune; e.Strings("immune", immune)) {
+        r.immune.clear();
         for (const std::string& name : immune) {
             const auto at = std::find(kAuraNames.begin(), kAuraNames.end(), name);
             if (at == kAuraNames.end()) e.Report("immune", "names \"" + name + "\", which is not an element");
             else r.immune.push_back(static_cast<game::ElementType>(at - kAuraNames.begin()));
         }
+    }
     e.Bool("interruptionResisted", r.interruptionResisted);
     e.Bool("immuneToFrozen", r.immuneToFrozen);
     e.Bool("dropsChest", r.dropsChest);
     enum Kind { kMelee, kRanged, kShield, kSlime, kRangedShield };
-    int kind = kMelee;
+    int kind = r.ranged && r.shielded ? kRangedShield : r.ranged ? kRanged : r.shielded ? kShield : r.explodes ? kSlime : kMelee;
     e.Choice("kind", kind, {"melee", "ranged", "shield", "slime", "rangedShield"}, "a kind of enemy");
     r.ranged = kind == kRanged || kind == kRangedShield;
     r.shielded = kind == kShield || kind == kRangedShield;
     r.explodes = kind == kSlime;
-    if (r.shielded && !(r.shieldHP > 0)) e.Report("shieldHP", "must be above 0 for a shielded enemy");
+    if (r.shielded && !(r.shieldHP > 0)) {
+        e.Report("shieldHP", "must be above 0 for a shielded enemy");
+        r.shieldHP = EnemyRecord{}.shieldHP;
+    }
 }
 
-// A spawner list: every name must be one of the roster's.
-void ReadNames(JsonReader& spawner, const char* key, const EnemyRoster& roster, std::vector<std::string>& out) {
-    if (!spawner.Strings(key, out)) return;
-    for (const std::string& name : out) {
-        bool known = false;
-        for (const EnemyRecord& r : roster.roster) known = known || r.name == name;
-        if (!known) spawner.Report(key, "names \"" + name + "\", which is not in the roster");
+// A spawner list: a name the roster lacks is reported and left out. A missing or broken list takes the
+// built-in one, less the names the roster lacks.
+void ReadNames(JsonReader& spawner, const char* key, const EnemyRoster& roster, const std::vector<std::string>& builtIn,
+               std::vector<std::string>& out) {
+    auto known = [&](const std::string& name) {
+        return std::any_of(roster.roster.begin(), roster.roster.end(), [&](const EnemyRecord& r) { return r.name == name; });
+    };
+    std::vector<std::string> names;
+    if (!spawner.Strings(key, names)) {
+        for (const std::string& name : builtIn)
+            if (known(name)) out.push_back(name);
+        return;
+    }
+    for (const std::string& name : names) {
+        if (known(name)) out.push_back(name);
+        else spawner.Report(key, "names \"" + name + "\", which is not in the roster; it is left out");
     }
 }
 
 // The "waves" block: each number checked on its own, so one bad value costs only itself.
-game::WaveTuning ReadWaves(const Json& root, const std::string& file) {
-    game::WaveTuning w;
+game::WaveTuning ReadWaves(const Json& root, const std::string& file, game::WaveTuning w) {
     JsonReader r(root, {.source = "The enemy roster " + file, .keeps = "using {}", .level = engine::LogLevel::Error});
     if (const Json* block = r.Find("waves"); !block || !block->is_object()) {
         engine::log::Error("The enemy roster " + file + " has no \"waves\" block; using the built-in wave numbers");
@@ -222,79 +235,74 @@ void AddEnemyArrowPools(engine::World& w, game::PoolManager& pools) {
     }
 }
 
-EnemyRoster BuiltInEnemyRoster() {
-    using E = game::ElementType;
-    EnemyRoster r;
-    auto add = [&](const char* name, const char* look, float hp, float att, float mult, float mass, E element, float exp,
-                   int orvel, int pool, float radius, float scale) {
-        EnemyRecord e;
-        e.name = name;
-        e.look = look;
-        e.maxHP = hp;
-        e.attack = att;
-        e.moveSpeedMultiplier = mult;
-        e.mass = mass;
-        e.element = element;
-        e.exp = exp;
-        e.orvel = orvel;
-        e.pool = pool;
-        e.radius = radius;
-        e.scale = scale;
-        r.roster.push_back(e);
-    };
-    add("Droplet", "Slime", 120, 5, 0.62f, 1, E::Undril, 1, 1, 45, 0.38f, 1);
-    add("Emberling", "Imp", 100, 6, 0.7f, 1, E::Fyrel, 1, 1, 45, 0.36f, 1);
-    add("Frostbat", "Bat", 80, 5, 0.74f, 0.8f, E::Glacil, 1, 1, 45, 0.34f, 1);
-    add("Thornbeetle", "Beetle", 260, 8, 0.5f, 3, E::Null, 2, 2, 40, 0.45f, 1);
-    add("Sparkwisp", "Wisp", 140, 7, 0.68f, 1, E::Voltic, 2, 1, 45, 0.36f, 1);
-    add("Magmaslime", "MagmaSlime", 320, 9, 0.55f, 2.5f, E::Fyrel, 3, 2, 20, 0.55f, 1.6f);
-    r.roster.back().explodes = true;
-    add("Bramblearcher", "Archer", 90, 6, 0.6f, 1, E::Sylvar, 2, 1, 35, 0.36f, 1);
-    r.roster.back().ranged = true;
-    r.roster.back().stopDistance = 5.5f;
-    r.roster.back().shootingMode = 1;
-    r.roster.back().arrowPool = 100;
-    add("Cragguard", "Brute", 160, 8, 0.52f, 2.5f, E::Terral, 3, 2, 30, 0.42f, 0.8f);
-    r.roster.back().shielded = true;
-    add("Stonebrute", "Brute", 2400, 14, 0.55f, 8, E::Null, 12, 6, 10, 0.8f, 1.5f);
-    r.roster.back().shielded = true;
-    r.roster.back().shieldHP = 1000;
-    add("Gloomogre", "Ogre", 9000, 20, 0.5f, 9, E::Terral, 40, 25, 3, 1.f, 2.f);
-    r.roster.back().immuneToFrozen = true;
-    r.roster.back().ranged = r.roster.back().shielded = r.roster.back().dropsChest = true;
-    r.roster.back().shieldHP = 1500;
-    r.roster.back().stopDistance = 6;
-    r.roster.back().shootingMode = 2;
-    r.roster.back().arrowPool = 30;
-    r.initialNormalEnemies = {"Droplet", "Emberling", "Frostbat"};
-    r.afterNormalEnemies = {"Thornbeetle", "Bramblearcher", "Cragguard", "Magmaslime", "Sparkwisp", "Droplet", "Frostbat"};
-    r.eliteEnemies = {"Stonebrute"};
-    r.smallBossEnemies = {"Gloomogre"};
-    return r;
+namespace {
+
+// The roster of a file's object over `base`: each entry over the base's record of its name, each
+// problem reported (and logged by the reader) and only what it concerns given up: a bad member keeps
+// the base's value, an entry without a usable name is left out, a spawner list keeps its known names.
+// A file without a usable "roster" list takes the base roster whole.
+EnemyRoster ReadEnemyRoster(const Json& root, const std::string& file, const EnemyRoster& base) {
+    const std::string source = "The enemy roster " + file;
+    JsonReader r(root, {.source = source, .keeps = "keeping {}", .level = engine::LogLevel::Error});
+    EnemyRoster roster;
+    const Json* list = r.Find("roster");
+    if (!list || !list->is_array()) {
+        engine::log::Error(source + ": \"roster\" must be a list of enemies; using the built-in roster");
+        return base;
+    }
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& e = (*list)[i];
+        const std::string at = "\"roster\"[" + std::to_string(i) + "]";
+        // The name is the template's and its pool's: an entry without one cannot be kept.
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
+            engine::log::Error(source + ": " + at + " must be an object with a \"name\" that is not empty; it is left out");
+            continue;
+        }
+        const std::string name = e["name"].get<std::string>();
+        if (std::any_of(roster.roster.begin(), roster.roster.end(), [&](const EnemyRecord& x) { return x.name == name; })) {
+            engine::log::Error(source + ": " + at + " names \"" + name + "\" again; it is left out");
+            continue;
+        }
+        auto known = std::find_if(base.roster.begin(), base.roster.end(), [&](const EnemyRecord& x) { return x.name == name; });
+        EnemyRecord record = known != base.roster.end() ? *known : EnemyRecord{};
+        record.name = name;
+        // Each report names the entry by its place and its name.
+        JsonReader entry(e, {.source = source + ", " + at + " (\"" + name + "\")",
+                             .keeps = "keeping {}",
+                             .level = engine::LogLevel::Error,
+                             .missing = JsonReader::Missing::Quiet});
+        ReadEnemy(entry, record);
+        roster.roster.push_back(std::move(record));
+    }
+    if (roster.roster.empty()) {
+        engine::log::Error("The enemy roster " + file + " lists no usable enemy; using the built-in roster");
+        return base;
+    }
+    JsonReader spawner = r.Object("spawner");
+    ReadNames(spawner, "initialNormalEnemies", roster, base.initialNormalEnemies, roster.initialNormalEnemies);
+    ReadNames(spawner, "afterNormalEnemies", roster, base.afterNormalEnemies, roster.afterNormalEnemies);
+    ReadNames(spawner, "eliteEnemies", roster, base.eliteEnemies, roster.eliteEnemies);
+    ReadNames(spawner, "smallBossEnemies", roster, base.smallBossEnemies, roster.smallBossEnemies);
+    roster.waves = ReadWaves(root, file, base.waves);
+    return roster;
 }
 
-// Any problem in the roster or the spawner's lists costs the whole roster: a template or a list that
-// names a missing enemy would leave the stage without it.
+}  // namespace
+
+const EnemyRoster& BuiltInEnemyRoster() {
+    static const EnemyRoster roster = [] {
+        const std::string source = "(built in)";
+        const std::optional<Json> root =
+            engine::LoadJsonObject(BuiltInEnemyRosterText(), source, {"the built-in enemy roster", "no enemies are fielded"});
+        return root ? ReadEnemyRoster(*root, source, EnemyRoster{}) : EnemyRoster{};
+    }();
+    return roster;
+}
+
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
     const std::optional<Json> root = engine::LoadJsonObjectFile(file, {"the enemy roster", "using the built-in roster"});
     if (!root) return BuiltInEnemyRoster();
-    JsonReader r(*root, {.source = "The enemy roster " + file.string(),
-                         .keeps = "using the built-in roster",
-                         .level = engine::LogLevel::Error});
-    EnemyRoster roster;
-    if (!r.Records("roster", roster.roster, ReadEnemy)) return BuiltInEnemyRoster();
-    for (size_t i = 0; i < roster.roster.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (roster.roster[j].name == roster.roster[i].name)
-                r.Report("roster", "names \"" + roster.roster[i].name + "\" twice");
-    JsonReader spawner = r.Object("spawner");
-    ReadNames(spawner, "initialNormalEnemies", roster, roster.initialNormalEnemies);
-    ReadNames(spawner, "afterNormalEnemies", roster, roster.afterNormalEnemies);
-    ReadNames(spawner, "eliteEnemies", roster, roster.eliteEnemies);
-    ReadNames(spawner, "smallBossEnemies", roster, roster.smallBossEnemies);
-    if (r.Problems() > 0) return BuiltInEnemyRoster();
-    roster.waves = ReadWaves(*root, file.string());
-    return roster;
+    return ReadEnemyRoster(*root, file.string(), BuiltInEnemyRoster());
 }
 
 const EnemyRoster& StageEnemyRoster() {

@@ -1,8 +1,9 @@
 #pragma once
 // The stage's enemy roster: the authored records of assets/enemies.json (stats, speed, mass, native
 // element, rewards, pool size, look) and the templates built from them, plus which templates stand in
-// the wave schedule's lists and numbers. A damaged or missing file is logged and the built-in roster is
-// used; a bad number of the "waves" block alone is logged and keeps its built-in value.
+// the wave schedule's lists and numbers. The built-in roster is the shipped file as it was when the
+// program was built: a missing or unreadable file takes it whole, and a damaged one keeps what it can,
+// member by member, each problem logged as an error.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace content {
 
 struct EnemyRecord {
     std::string name;  // the template's name, which is also its pool's key
-    std::string look;  // the art, see EnemyLooks()
+    std::string look = "Slime";  // the art, see EnemyLooks()
     float maxHP = 100, attack = 5, moveSpeed = 2, moveSpeedMultiplier = 0.6f, mass = 1;
     game::ElementType element = game::ElementType::Null;
     float exp = 1;
@@ -45,6 +46,8 @@ struct EnemyRecord {
     // The large fire slime (kind "slime") explodes as it dies: a zone of this damage and radius.
     bool explodes = false;
     float explosionDamage = 12, explosionRadius = 1.8f;
+
+    bool operator==(const EnemyRecord&) const = default;
 };
 
 struct EnemyRoster {
@@ -52,11 +55,16 @@ struct EnemyRoster {
     std::vector<std::string> initialNormalEnemies, afterNormalEnemies, eliteEnemies, smallBossEnemies;
     // The schedule's numbers ("waves"); a missing or bad value is logged and keeps the built-in number.
     game::WaveTuning waves;
+
+    bool operator==(const EnemyRoster&) const = default;
 };
 
-// Reads the roster; logs what is wrong and falls back to the built-in roster as a whole.
+// Reads the roster over the built-in one: a member the file cannot use keeps the built-in record's value
+// (or the record's default for an enemy the built-in roster lacks), an entry without a name is left out,
+// a spawner list keeps the names the roster has; each problem is logged as an error naming its member.
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file);
-EnemyRoster BuiltInEnemyRoster();
+// The shipped roster built into the program.
+const EnemyRoster& BuiltInEnemyRoster();
 // assets/enemies.json, read once per process.
 const EnemyRoster& StageEnemyRoster();
 

@@ -31,6 +31,8 @@ struct WaveTuning {
     float buffEvery = 20.f;
     // The later normal templates join the mix one by one, this far apart.
     float afterNormalEvery = 120.f;
+
+    bool operator==(const WaveTuning&) const = default;
 };
 
 }  // namespace game

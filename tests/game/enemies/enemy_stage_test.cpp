@@ -3,13 +3,17 @@
 // of 1,000 simulated seconds in which every pool keeps all its enemies.
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/scenes/stage_enemies.hpp"
 #include "content/templates/enemies.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/platform/platform.hpp"
 #include "enemy_fixture.hpp"
 #include "game/enemies/on_enemy_die_event.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
@@ -82,7 +86,9 @@ TEST_F(EnemyStage, TheNativeMixStartsWithWaterFireAndIce) {
         EXPECT_NE(std::find(natives.begin(), natives.end(), e), natives.end()) << static_cast<int>(e);
 }
 
-TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
+// A file that cannot be read at all takes the built-in roster whole; a damaged one keeps what it can:
+// here the one enemy it names, with the bad member at its default.
+TEST_F(EnemyStage, ADamagedRosterKeepsWhatItCanWithAnError) {
     const fs::path dir = h->dataDir();
     const struct { const char* name; const char* text; } cases[] = {
         {"not_json.json", "{ roster: "},
@@ -100,7 +106,7 @@ TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
         engine::log::Capture log;
         content::EnemyRoster r = content::LoadEnemyRoster(dir / c.name);
         EXPECT_TRUE(log.Has(LogLevel::Error, "enemy roster")) << c.name;
-        EXPECT_EQ(r.roster.size(), builtIn) << c.name;
+        EXPECT_EQ(r.roster.size(), std::string(c.name) == "not_json.json" ? builtIn : 1u) << c.name;
     }
     engine::log::Capture log;
     EXPECT_EQ(content::LoadEnemyRoster(dir / "missing.json").roster.size(), builtIn);
@@ -112,6 +118,74 @@ TEST_F(EnemyStage, ADamagedRosterFallsBackToTheBuiltInOneWithAnError) {
     EXPECT_FALSE(log.Has(LogLevel::Error));
 }
 
+// The built-in roster is the shipped file itself, read at test time: no second copy of its numbers.
+TEST_F(EnemyStage, TheBuiltInRosterIsTheShippedFile) {
+    engine::log::Capture log;
+    const content::EnemyRoster shipped = content::LoadEnemyRoster(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "enemies.json");
+    EXPECT_FALSE(log.Has(LogLevel::Error));
+    const content::EnemyRoster& builtIn = content::BuiltInEnemyRoster();
+    ASSERT_EQ(builtIn.roster.size(), shipped.roster.size());
+    for (size_t i = 0; i < shipped.roster.size(); ++i) {
+        const content::EnemyRecord &a = builtIn.roster[i], &b = shipped.roster[i];
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.maxHP, b.maxHP);
+        EXPECT_EQ(a.attack, b.attack);
+        EXPECT_EQ(a.moveSpeedMultiplier, b.moveSpeedMultiplier);
+        EXPECT_EQ(a.shieldHP, b.shieldHP);
+        EXPECT_EQ(a.arrowPool, b.arrowPool);
+        EXPECT_TRUE(a == b) << "another member differs";
+    }
+    EXPECT_TRUE(builtIn == shipped) << "the spawner's lists or the wave numbers differ";
+    EXPECT_FALSE(log.Has(LogLevel::Error)) << "the built-in copy reads cleanly";
+}
+
+// One damaged member costs only itself: the rest of its entry and every other entry keep the file's
+// numbers (a tuned file stays tuned), the member takes the shipped value, and each problem is an error
+// naming it. An entry without a name and a list name the roster lacks are left out.
+TEST_F(EnemyStage, ADamagedShippedRosterKeepsEveryOtherEntryAndMember) {
+    auto text = engine::platform::ReadFile(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "enemies.json");
+    ASSERT_TRUE(text);
+    nlohmann::json j = nlohmann::json::parse(*text);
+    auto entry = [&](const std::string& name) -> nlohmann::json& {
+        for (auto& e : j["roster"])
+            if (e["name"] == name) return e;
+        throw std::runtime_error(name);
+    };
+    entry("Droplet")["attack"] = 7;
+    entry("Stonebrute")["maxHP"] = "lots";
+    entry("Stonebrute")["shieldHP"] = 450;
+    entry("Frostbat")["radius"] = 500;
+    entry("Emberling").erase("name");
+    j["spawner"]["initialNormalEnemies"].push_back("Nobody");
+    j["waves"]["normalInterval"] = 0;
+    const fs::path file = h->dataDir() / "enemies.json";
+    std::ofstream(file) << j.dump(2);
+
+    engine::log::Capture log;
+    const content::EnemyRoster r = content::LoadEnemyRoster(file);
+    const content::EnemyRoster& builtIn = content::BuiltInEnemyRoster();
+    auto record = [&](const content::EnemyRoster& roster, const std::string& name) -> const content::EnemyRecord* {
+        for (const auto& e : roster.roster)
+            if (e.name == name) return &e;
+        return nullptr;
+    };
+    ASSERT_EQ(r.roster.size(), builtIn.roster.size() - 1);
+    EXPECT_FALSE(record(r, "Emberling"));
+    ASSERT_TRUE(record(r, "Droplet") && record(r, "Stonebrute") && record(r, "Frostbat"));
+    EXPECT_EQ(record(r, "Droplet")->attack, 7.f);
+    EXPECT_EQ(record(r, "Stonebrute")->maxHP, record(builtIn, "Stonebrute")->maxHP);
+    EXPECT_EQ(record(r, "Stonebrute")->shieldHP, 450.f);
+    EXPECT_EQ(record(r, "Frostbat")->radius, record(builtIn, "Frostbat")->radius);
+    EXPECT_EQ(r.initialNormalEnemies, (std::vector<std::string>{"Droplet", "Frostbat"}));
+    EXPECT_EQ(r.eliteEnemies, builtIn.eliteEnemies);
+    EXPECT_EQ(r.waves.normalInterval, builtIn.waves.normalInterval);
+    for (const char* problem : {"(\"Stonebrute\"): \"maxHP\"", "(\"Frostbat\"): \"radius\"", "\"roster\"[1]", "\"Nobody\"",
+                                "\"Emberling\"", "\"normalInterval\""})
+        EXPECT_TRUE(log.Has(LogLevel::Error, problem)) << problem;
+    EXPECT_FALSE(log.Has(LogLevel::Error, "using the built-in roster"));
+}
+
 TEST_F(EnemyStage, TheWaveNumbersAreReadAndABadOneKeepsItsBuiltInValueWithAnError) {
     // The shipped file sets every wave number: none is reported missing.
     {
@@ -119,7 +193,7 @@ TEST_F(EnemyStage, TheWaveNumbersAreReadAndABadOneKeepsItsBuiltInValueWithAnErro
         content::LoadEnemyRoster(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "enemies.json");
         EXPECT_FALSE(log.Has(LogLevel::Error, "waves"));
     }
-    const game::WaveTuning builtIn;
+    const game::WaveTuning builtIn = content::BuiltInEnemyRoster().waves;
     const fs::path dir = h->dataDir();
     const std::string head = R"({"roster":[{"name":"X"}],"spawner":{"initialNormalEnemies":["X"],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]})";
     const struct {

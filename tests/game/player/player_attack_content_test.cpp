@@ -130,12 +130,15 @@ TEST(AttackTuning, TheShippedFileMatchesTheBuiltInNumbersAndABrokenOneFallsBack)
     for (size_t i = 0; i < builtIn.characters.size(); ++i) {
         EXPECT_FLOAT_EQ(shipped.characters[i].interval, builtIn.characters[i].interval) << builtIn.characters[i].name;
         EXPECT_FLOAT_EQ(shipped.characters[i].damageMultiplier, builtIn.characters[i].damageMultiplier);
+        EXPECT_TRUE(shipped.characters[i] == builtIn.characters[i]) << "another number of " << builtIn.characters[i].name;
     }
+    EXPECT_TRUE(shipped == builtIn) << "the built-in numbers are the shipped file's, read at test time";
 
     log.Clear();
     content::AttackTuning broken = content::ParseAttackTuning("{ not json", "attacks.json");
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "attacks.json"));
     EXPECT_FLOAT_EQ(broken.For("Isvel").interval, builtIn.For("Isvel").interval);
+    EXPECT_TRUE(broken == shipped) << "a broken file plays the shipped numbers";
 
     log.Clear();
     content::AttackTuning bad = content::ParseAttackTuning(

@@ -1,0 +1,12 @@
+#pragma once
+// The shipped enemy roster (assets/enemies.json) and attack table (assets/attacks.json) as they were
+// when the program was built. A table next to the program that is missing or damaged falls back on
+// these, whole or member by member, so the game never plays numbers of its own.
+#include <string_view>
+
+namespace content {
+
+std::string_view BuiltInEnemyRosterText();
+std::string_view BuiltInAttackTableText();
+
+}  // namespace content
