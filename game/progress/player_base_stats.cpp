@@ -18,8 +18,9 @@ namespace {
 
 // The upgrade tables: the value at level L is step * (L - 1) + base, in single precision.
 float LinearStat(float base, float step, int level) { return step * static_cast<float>(level - 1) + base; }
-float MaxHealthAt(int level) { return static_cast<float>(100 + 20 * (level - 1)); }
-float BaseAttackAt(int level) { return static_cast<float>(100 + 10 * (level - 1)); }
+// In whole numbers wide enough for any level a save may hold, so a hand-edited level cannot overflow.
+float MaxHealthAt(int level) { return static_cast<float>(100 + 20 * (static_cast<long long>(level) - 1)); }
+float BaseAttackAt(int level) { return static_cast<float>(100 + 10 * (static_cast<long long>(level) - 1)); }
 float DamageResistanceRateAt(int level) { return LinearStat(0.f, 0.05f, level); }
 float CritRateAt(int level) { return LinearStat(0.05f, 0.1f, level); }
 float CritDamageAt(int level) { return LinearStat(1.5f, 0.2f, level); }

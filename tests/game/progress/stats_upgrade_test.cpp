@@ -73,6 +73,16 @@ TEST_F(StatsUpgrade, CapIsNotCheckedHere) {
     EXPECT_EQ(stats.savedOrvel, 0) << "no currency taken";
 }
 
+// A save may hold any level; the whole-number tables must not wrap into a negative maximum.
+TEST_F(StatsUpgrade, ALevelNearTheTopOfAnIntStillGivesItsTableValue) {
+    PlayerBaseStats s = stats;
+    s.lvMaxHealth = s.lvBaseAttack = 2000000000;
+    s.PowerUpMaxHealth();
+    s.PowerUpBaseAttack();
+    EXPECT_FLOAT_EQ(s.maxHealth, 100.f + 20.f * 2000000000.f);
+    EXPECT_FLOAT_EQ(s.baseAttack, 100.f + 10.f * 2000000000.f);
+}
+
 TEST_F(StatsUpgrade, ValueIsRecomputedFromTheLevelNotIncremented) {
     stats.critRate = 0.9f;  // a hand-edited value is replaced by the table at the next level
     stats.lvCritRate = 2;
