@@ -140,6 +140,9 @@ TEST_F(BadSkillTables, RecordsThatWouldBreakASkillAreRefusedAndReplacedBySafeVal
         {"charged.json", beam, "rechargeAmountPerUnitTime", "-0.1", 0.05f},
         {"charged.json", beam, "damageMultiplier", "true", 1.f},
         {"attack.json", attack, "skillSize", "null", 1.f},
+        // Sizes scale art and colliders: one far past the stage is refused.
+        {"attack.json", attack, "skillSize", "300", 1.f},
+        {"summon.json", summon, "rotationCircleRadius", "1e6", 2.f},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);

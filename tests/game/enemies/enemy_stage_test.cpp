@@ -99,6 +99,7 @@ TEST_F(EnemyStage, ADamagedRosterKeepsWhatItCanWithAnError) {
         {"negative_orvel.json", R"({"roster":[{"name":"X","orvel":-3}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
         {"huge_arrow_pool.json", R"({"roster":[{"name":"X","kind":"ranged","arrowPool":50000000}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
         {"no_spawner.json", R"({"roster":[{"name":"X"}]})"},
+        {"huge_radius.json", R"({"roster":[{"name":"X","radius":1e6,"scale":5000}],"spawner":{"initialNormalEnemies":[],"afterNormalEnemies":[],"eliteEnemies":[],"smallBossEnemies":[]}})"},
     };
     const size_t builtIn = content::BuiltInEnemyRoster().roster.size();
     for (const auto& c : cases) {
@@ -107,6 +108,10 @@ TEST_F(EnemyStage, ADamagedRosterKeepsWhatItCanWithAnError) {
         content::EnemyRoster r = content::LoadEnemyRoster(dir / c.name);
         EXPECT_TRUE(log.Has(LogLevel::Error, "enemy roster")) << c.name;
         EXPECT_EQ(r.roster.size(), std::string(c.name) == "not_json.json" ? builtIn : 1u) << c.name;
+        if (std::string(c.name) == "huge_radius.json") {
+            EXPECT_EQ(r.roster[0].radius, content::EnemyRecord{}.radius);
+            EXPECT_EQ(r.roster[0].scale, content::EnemyRecord{}.scale);
+        }
     }
     engine::log::Capture log;
     EXPECT_EQ(content::LoadEnemyRoster(dir / "missing.json").roster.size(), builtIn);
