@@ -235,8 +235,8 @@ float Usable(float value, float least, float most, float firstLevel, const char*
             char buf[32];
             return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
         };
-        engine::log::Warning("The save's " + std::string(key) + " " + text(value) + " lies outside " + text(least) +
-                             " to " + text(most) + "; the stage uses " + text(usable) + " and the save keeps its value");
+        engine::log::Warning("The stat " + std::string(key) + " " + text(value) + " lies outside " + text(least) + " to " +
+                             text(most) + "; the stage uses " + text(usable) + " and the stats keep the value as they are");
     }
     return usable;
 }
