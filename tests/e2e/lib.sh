@@ -70,7 +70,11 @@ e2e_start() {
   data="$work/$name-data"
   mkdir -p "$data"
   log="$work/$name.log"
-  env -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$data" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${envs[@]}" \
+  # The checks replay one seed (the one they were written against), so a crowd that happens to differ
+  # from launch to launch cannot decide a pixel count; e2e_seed="" lets a check draw its own seed.
+  local seed=()
+  [ -n "${e2e_seed-10548241}" ] && seed=(AURAFALL_SEED="${e2e_seed-10548241}")
+  env -u SDL_VIDEODRIVER AURAFALL_DATA_DIR="$data" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "${seed[@]}" "${envs[@]}" \
     "$program" "${args[@]}" >"$log" 2>&1 &
   app_pid=$!
   local windows

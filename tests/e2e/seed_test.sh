@@ -5,6 +5,8 @@
 #   seed_test.sh PROGRAM WORK_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
+# These launches draw their own seeds, unlike the other checks.
+e2e_seed=""
 
 # The first five enemies fielded on the stage (type and place, without the player's place).
 first_enemies() { grep -F "Enemy fielded:" "$work/$1.log" | head -n 5 | sed 's/.*Enemy fielded: //; s/, player at.*//'; }
