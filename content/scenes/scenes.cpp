@@ -17,6 +17,7 @@
 #include "content/ui/touch_controls.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/follow_camera.hpp"
+#include "engine/tween/tweens.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
@@ -45,11 +46,14 @@ void PersistentServices(engine::World& w) {
 }
 
 // The stage's effect pools: damage numbers and reaction labels, made up front for a late-run crowd (a
-// reaction's blast over 300 enemies shows some 500 numbers and 130 labels at once), so a fight never
-// makes one while it runs.
+// reaction's blast over 200 enemies shows up to some 550 numbers and 130 labels at once), so a fight
+// never makes one while it runs; with room for their tweens (a number pops in a sequence of two and
+// fades, a label rises and fades) besides the run's own.
 void EffectPools(engine::World& w, const GameTemplates& t) {
+    constexpr int kNumbers = 768, kLabels = 192;
+    engine::Tweens::SetCapacity(1000 + 3 * kNumbers + 2 * kLabels, 200 + kNumbers);
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
-    pools->pools = {{"DamageText", t.damagePopUp, 512}, {"EInteractionText", t.interactionPopUp, 160}};
+    pools->pools = {{"DamageText", t.damagePopUp, kNumbers}, {"EInteractionText", t.interactionPopUp, kLabels}};
     AddStageEffectPools(w, *pools);
     AddEnemyArrowPools(w, *pools);
 }

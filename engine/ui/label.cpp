@@ -108,7 +108,9 @@ bool Label::DrawStraight(const UIDrawContext& ctx, const Rect& at, Uint8 alpha) 
         // Build takes them and gives them back, so the room of the pixels and the runs is reused. Room
         // for the runs goes with the room of the pixels (a glyph's row holds a few runs), so a text that
         // fits the pixels' room fits the runs' too.
-        if (runs_.runs.capacity() < runs_.pixels.capacity() / 3) runs_.runs.reserve(runs_.pixels.capacity() / 3);
+        const size_t room = runs_.pixels.capacity();
+        if (runs_.runs.capacity() < room / 3) runs_.runs.reserve(room / 3);
+        if (runs_.rowRuns.capacity() < room / 8 + 1) runs_.rowRuns.reserve(room / 8 + 1);
         runs_.Build(texW_, texH_, std::move(runs_.pixels));
         runsReady_ = true;
     }

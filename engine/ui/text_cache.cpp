@@ -261,6 +261,9 @@ bool TextCache::Render(const TextRequest& request, std::vector<uint32_t>& out, i
             return true;
         }
     if (Kept* k = FindKept(request)) {
+        // A label going back and forth between kept texts (a reaction's names) gets room for twice the
+        // one it shows first, so the longer names fit too.
+        if (out.capacity() < k->pixels.size()) out.reserve(k->pixels.size() * 2);
         out.assign(k->pixels.begin(), k->pixels.end());
         width = k->width;
         height = k->height;
