@@ -1,11 +1,14 @@
 // The desktop program: a resizable window titled "Aurafall", the frame loop at the target frame rate,
 // SDL events fed into Input, and a clean exit (code 0) when the window closes or the game asks to quit.
+// Another instance already playing on the same data folder makes it exit at once with code 3.
 //
 //   aurafall [--frames N] [--screenshot PATH] [--scene INDEX]
-//     --frames N           quit after N frames
+//     --frames N           quit after N frames, logging the frames drawn, their mean and 99th-percentile
+//                          frame time and the process's CPU time
 //     --screenshot PATH    with --frames: save the last frame as a PNG before quitting
-//     --scene INDEX        after the lobby has started, go straight to the scene at INDEX
+//     --scene INDEX        after the lobby has loaded, go straight to the scene at INDEX
 //     --showcase           open the engine's showcase scene instead of the game (no run manager)
+//   AURAFALL_SEED=N        replay the random seed that a launch logged ("Random seed N")
 #include <SDL.h>
 
 #include <chrono>
@@ -16,9 +19,11 @@
 
 #include "content/setup.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/frame_stats.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -74,6 +79,20 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A second instance on the same data folder would write over this one's progress: it stops here,
+    // before anything is written.
+    std::string lockError;
+    const auto dataLock = engine::platform::FolderLock::Acquire(engine::platform::DataDir(), &lockError);
+    if (!dataLock) {
+        Fail("The data folder " + engine::platform::DataDir().string() + " is in use by another Aurafall (" + lockError +
+             "); exiting without touching it");
+        SDL_Quit();
+        return 3;
+    }
+
+    // Once, before anything draws: every launch fields its own enemies, deals its own cards.
+    engine::Random::SeedForLaunch();
+
     int code = 0;
     {
         engine::World world;
@@ -91,9 +110,13 @@ int main(int argc, char** argv) {
             input->SetWindowSize(render->ScreenSize());
             world.SetBuildList(content::BuildList());
             world.LoadScene(opt.showcase ? content::kShowcaseBuildIndex : 0);
+            // The lobby's load makes the run manager; the scene asked for is entered before the lobby
+            // runs a frame, so the lobby's character casts nothing on the way.
+            if (opt.scene > 0) world.LoadScene(opt.scene);
 
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
+            engine::platform::FrameStats stats(opt.frames);
             bool running = true;
             for (long frame = 0; running && (opt.frames < 0 || frame < opt.frames); ++frame) {
                 SDL_Event e;
@@ -108,12 +131,11 @@ int main(int argc, char** argv) {
                 if (!running) break;
 
                 auto now = Clock::now();
+                stats.Add(std::chrono::duration<double>(now - last).count());
                 // A stall (a dragged window, a debugger) must not turn into one giant step.
                 float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
                 last = now;
                 world.Frame(dt);
-                // The lobby must have run (the run manager lives there) before another scene is entered.
-                if (opt.scene > 0 && frame == 1) world.LoadScene(opt.scene);
                 // The game's own Quit button ends the loop as closing the window does.
                 if (engine::platform::QuitRequested()) running = false;
 
@@ -122,6 +144,7 @@ int main(int argc, char** argv) {
                 auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(due);
             }
+            if (opt.frames > 0) engine::log::Info(stats.Summary(engine::platform::FrameStats::ProcessCpuSeconds()));
             if (!opt.screenshot.empty()) {
                 if (render->SavePng(opt.screenshot)) engine::log::Info("Screenshot saved to " + opt.screenshot);
                 else code = 1;

@@ -1,13 +1,16 @@
 // The stage in a fight, headless, drawn by the software renderer at 1280 x 720: Kasrin with automatic
-// attack on (the targeting searches every frame) among about 300 enemies taken from the stage's pools
-// around her, with 20 of her arrows in flight at all times. Also counts the heap allocations of one
-// hitbox hit once its tables are warm.
+// attack on (the targeting searches every frame) among a crowd held at its size (300 enemies, or the
+// second argument) around her, every slain enemy replaced at the spawn ring, with 20 of her arrows in
+// flight at all times. Level-ups pay instead of opening the choice panel, so time never stops. Counters:
+// the live enemies (mean over the timed frames), the share of timed frames with time stopped and the
+// heap allocations per frame. Also counts the heap allocations of one hitbox hit once its tables are warm.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "bench_crowd.hpp"
 #include "bench_stage.hpp"
 #include "counting_new.hpp"
 
@@ -42,8 +46,9 @@ struct Fight {
     std::vector<engine::Ref<engine::GameObject>> arrows;
     game::PlayerRangedAtt* bow = nullptr;
     engine::Vec2 centre;
+    std::unique_ptr<bench::Crowd> crowd;
 
-    Fight() {
+    explicit Fight(int enemies = kEnemies) {
         game::PlayerBaseStats::ResetShared();
         game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
         game::PlayerBaseStats::Shared().maxHealth = 1e9f;  // she stands the whole benchmark
@@ -52,19 +57,13 @@ struct Fight {
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = 1e9f;
         gm.SetAutoAttack(true);
+        // Level-ups pay instead of opening the choice panel, which would stop time.
+        gm.availableSkills.clear();
         auto* player = gm.playerMovementController.Get();
         bow = player->gameObject()->GetComponentInChildren<game::PlayerRangedAtt>();
         centre = player->transform().position().xy();
-        // The crowd: a ring of rings around her, from every pool in turn.
-        auto* pools = game::EnemyPoolManager::instance.Get();
-        std::vector<std::string> names = pools->PoolNames();
-        int fielded = 0;
-        for (int i = 0; fielded < kEnemies && i < kEnemies * 4; ++i) {
-            float a = i * 2.399963f, r = 3.f + 0.04f * i;
-            engine::Vec3 at{centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0};
-            if (pools->GetFromPool(names[i % names.size()], at, {}, 1.f)) ++fielded;
-        }
-        std::printf("enemies fielded: %d\n", fielded);
+        crowd = std::make_unique<bench::Crowd>(world, enemies);
+        crowd->Fill(centre);
     }
     // Keeps kArrows in flight, outward in all directions.
     void TopUpArrows() {
@@ -84,20 +83,42 @@ struct Fight {
 // through the general rotating copy, for comparison on the same machine in the same run.
 void BM_CombatFrame(benchmark::State& state) {
     engine::log::Capture quiet;
-    Fight fight;
+    Fight fight(static_cast<int>(state.range(1)));
     if (auto* rs = engine::RenderSystem::Get()) rs->plainCopies = state.range(0) != 0;
-    for (int i = 0; i < 30; ++i) fight.world.Frame(1.f / 60);
-    for (auto _ : state) {
-        fight.TopUpArrows();
+    for (int i = 0; i < 30; ++i) {
+        fight.crowd->TopUp(fight.centre);
         fight.world.Frame(1.f / 60);
-        if (quiet.Entries().size() > 1000) quiet.Clear();
     }
+    long long frames = 0, live = 0, paused = 0, allocations = 0;
+    for (auto _ : state) {
+        fight.crowd->TopUp(fight.centre);
+        fight.TopUpArrows();
+        const long long before = bench::Allocations();
+        fight.world.Frame(1.f / 60);
+        allocations += bench::Allocations() - before;
+        state.PauseTiming();
+        ++frames;
+        live += fight.crowd->Live();
+        paused += engine::Time::timeScale() == 0.f ? 1 : 0;
+        if (quiet.Entries().size() > 1000) quiet.Clear();
+        state.ResumeTiming();
+    }
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["liveEnemies"] = static_cast<double>(live) / n;
+    state.counters["pausedShare"] = static_cast<double>(paused) / n;
+    state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
     if (auto* rs = engine::RenderSystem::Get()) {
         state.counters["sprites"] = double(rs->spriteCount());
         state.counters["drawn"] = double(rs->spritesDrawn());
     }
 }
-BENCHMARK(BM_CombatFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CombatFrame)
+    ->ArgNames({"plain", "enemies"})
+    ->Args({1, kEnemies})
+    ->Args({0, kEnemies})
+    ->Args({1, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // One hit of a player hitbox on a live enemy, its cooldown table warm: heap allocations per hit.
 void BM_HitAllocations(benchmark::State& state) {

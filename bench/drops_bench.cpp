@@ -74,14 +74,20 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
-// One simulated frame with n drops resting on the ground.
+// One simulated frame with n drops resting on the ground. The run ends at 900 s of game time and the
+// stage then stands empty, so the count of frames is fixed well inside a live run (20,000 frames are
+// 333 s), and a run that ended anyway is an error.
+constexpr int kRestingFrames = 20000;
 void BM_RestingDrops(benchmark::State& state) {
     Stage stage;
     stage.Scatter(static_cast<int>(state.range(0)));
     for (auto _ : state) stage.world.Frame(kFrame);
+    const game::GameManager& gm = *game::GameManager::instance.Get();
     state.counters["drops out"] = static_cast<double>(stage.Out());
+    state.counters["gameSeconds"] = gm.GetPassedTime();
+    if (gm.hasGameEnd || gm.isPlayerDead) state.SkipWithError("the run ended while frames were timed");
 }
-BENCHMARK(BM_RestingDrops)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestingDrops)->Arg(0)->Arg(2000)->Iterations(kRestingFrames)->Unit(benchmark::kMicrosecond);
 
 // A super magnet collected among 2,000 resting drops: the slowest frame from the pull until the last
 // drop has arrived and gone back to its pool (the pull frame itself and the frame they all land in).

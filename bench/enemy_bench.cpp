@@ -1,19 +1,21 @@
 // The enemy peak: the real stage with the field crowded round the player, chasing, 30 kills a second
 // (through the death animation and back into the pool) and newcomers walking in from the spawn ring to
-// keep the field at its size (whatever took the others out: the kills, the character's own attacks and
-// reactions), two hits per crowding enemy per second with their damage numbers, the drops picked up
-// between frames. Archers stand off at their stopping distance, where they shoot: they are fielded there,
-// and the hits land on the crowd that presses the player (a hit pauses an archer and breaks its draw, so
-// hit twice a second it would never loose an arrow); the kills take archers out like everyone else. A
-// template whose enemies are all out passes its turn to the next, so the pools field what is asked.
-// Simulation only (every module but rendering), one frame per iteration at 60 frames a second.
-// Counters: the enemies on the field (alive) and dying, the allocations of a frame (a steady frame
-// should make none), and on average over the timed frames the archers on the field, the arrows in
-// flight (flying or playing their hit) and of those the archers' own (the rest are the small boss's
-// five-arrow fans). The player walks a small circle, so most arrows miss and fly their whole 5 s. The arrows come
-// from the stage's pools, so after the warm-up a volley makes no object. The second argument 1 gives every hit the next
-// element of a rotation through all eight, so auras, merges, reactions, their effect areas and chains
-// run too.
+// keep the field at its size, two hits per crowding enemy per second with their damage numbers, the drops
+// picked up between frames. Every enemy is too tough for anything but the scheduled kills. Archers stand
+// off at their stopping distance, where they shoot: they are fielded there, and the hits land on the
+// crowd that presses the player (a hit pauses an archer and breaks its draw, so hit twice a second it
+// would never loose an arrow); the kills take archers out like everyone else. A template whose enemies
+// are all out passes its turn to the next, so the pools field what is asked. Simulation only (every
+// module but rendering), one frame per iteration at 60 frames a second. Level-ups pay instead of
+// stopping time.
+// Counters: the enemies on the field (alive) and dying at the end, the live ones on average over the
+// timed frames (attackable, switched on: the field the frame carries), the share of timed frames with
+// time stopped, the allocations of a frame (a steady frame should make none), and on average over the
+// timed frames the archers on the field, the arrows in flight (flying or playing their hit) and of those
+// the archers' own (the rest are the small boss's five-arrow fans). The player walks a small circle, so
+// most arrows miss and fly their whole 5 s. The arrows come from the stage's pools, so after the warm-up
+// a volley makes no object. The second argument 1 gives every hit the next element of a rotation through
+// all eight, so auras, merges, reactions, their effect areas and chains run too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -71,9 +74,13 @@ void BM_EnemyPeak(benchmark::State& state) {
         content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kDt);
         world.Find("EnemySpawner")->SetActive(false);
+        // Level-ups pay instead of opening the choice panel: the panel stops time, the deaths in progress
+        // would never end and the field would fill with the dying.
+        game::GameManager::instance->availableSkills.clear();
 
-        // Pools sized for the field plus a reserve for the take-outs, shared over the roster in its
-        // authored proportions.
+        // Pools sized for the field plus a reserve for the enemies still playing their death (they keep
+        // their pool slots until it ends) and the shielded ones between their two kills, shared over the
+        // roster in its authored proportions.
         const content::EnemyRoster& roster = content::StageEnemyRoster();
         const auto& templates = content::EnemyTemplates(world);
         int authored = 0;
@@ -93,7 +100,7 @@ void BM_EnemyPeak(benchmark::State& state) {
             if (archerPercent > 0)
                 share = isArcher ? archerPercent / 100.f
                                  : (1.f - archerPercent / 100.f) * roster.roster[i].pool / (authored - archerPool);
-            const int size = static_cast<int>(std::ceil((field + 60.f) * share));
+            const int size = static_cast<int>(std::ceil((field * 1.5f + 60.f) * share));
             pools->items.push_back({templates[i], size, {}});
             for (int k = 0; k < size; ++k) names.push_back(roster.roster[i].name);
         }
@@ -133,12 +140,11 @@ void BM_EnemyPeak(benchmark::State& state) {
                 at = {centre.x + std::cos(a) * r, centre.y + std::sin(a) * r, 0};
                 go->transform().SetPosition(at);
             }
-            // The reactions' own damage (effect areas, charges) must not thin the field the benchmark
-            // holds: only the scheduled kills take enemies out.
-            if (rotatingElements) {
-                auto* e = go->GetComponent<game::BasicEnemy>();
-                e->maxHP = e->currentHP = 1e5f;
-            }
+            // The character's own attacks (which grow with its levels until a swing fells dozens in a
+            // crowd this dense) and the reactions' damage (effect areas, charges) must not thin the field
+            // the benchmark holds: only the scheduled kills take enemies out.
+            auto* e = go->GetComponent<game::BasicEnemy>();
+            e->maxHP = e->currentHP = 1e5f;
             return go;
         };
         // Everyone fielded (for the kills) and the ones that close in (for the hits).
@@ -149,8 +155,8 @@ void BM_EnemyPeak(benchmark::State& state) {
             live.push_back(e);
             if (standOff(go) == 0.f) crowd.push_back(e);
         };
-        live.reserve(static_cast<size_t>(field) * 2);
-        crowd.reserve(static_cast<size_t>(field) * 2);
+        live.reserve(names.size());  // every pooled enemy
+        crowd.reserve(names.size());
         for (int i = 0; live.size() < static_cast<size_t>(field) && i < field * 4; ++i)
             if (engine::GameObject* go = fieldOne(i, engine::Random::Range(1.5f, 6.f))) track(go);
 
@@ -162,7 +168,7 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto hitElement = [&] {
             return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
         };
-        long long frames = 0, allocations = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0;
+        long long frames = 0, allocations = 0, liveTotal = 0, pausedFrames = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0;
         const std::string archerArrowTag = content::EnemyArrowPoolTag("Bramblearcher");
         // Two hits per crowding enemy per second; every other frame one enemy is killed; newcomers refill.
         auto tick = [&] {
@@ -184,10 +190,10 @@ void BM_EnemyPeak(benchmark::State& state) {
                     break;
                 }
             }
-            // Newcomers walk in from the spawn ring to replace the slain, and the ones the character's own
-            // attacks and reactions take out: the field is topped up to its size, a few a frame.
+            // Newcomers walk in from the spawn ring to replace the slain: the field is topped up to its
+            // size every frame.
             size_t onField = static_cast<size_t>(std::count_if(live.begin(), live.end(), fielded));
-            for (int k = 0; k < 4 && onField < static_cast<size_t>(field); ++k, ++onField)
+            for (; onField < static_cast<size_t>(field); ++onField)
                 if (engine::GameObject* go = fieldOne(static_cast<int>(spawnIndex++), 11.f)) {
                     if (live.size() < live.capacity()) track(go);
                 } else {
@@ -230,6 +236,10 @@ void BM_EnemyPeak(benchmark::State& state) {
             const long long before = bench::Allocations();
             tick();
             allocations += bench::Allocations() - before;
+            state.PauseTiming();
+            for (const game::BasicEnemy* e : live) liveTotal += e->gameObject()->activeSelf() && e->canReceiveAttack ? 1 : 0;
+            pausedFrames += engine::Time::timeScale() == 0.f ? 1 : 0;
+            state.ResumeTiming();
         }
         int active = 0, dying = 0;
         for (game::BasicEnemy* e : live) {
@@ -237,7 +247,13 @@ void BM_EnemyPeak(benchmark::State& state) {
             dying += e->gameObject()->activeSelf() && !e->canReceiveAttack ? 1 : 0;
         }
         state.counters["enemies"] = active;
+        state.counters["liveEnemies"] = frames ? static_cast<double>(liveTotal) / frames : 0;
+        state.counters["pausedShare"] = frames ? static_cast<double>(pausedFrames) / frames : 0;
         state.counters["dying"] = dying;
+        if (const auto* gm = game::GameManager::instance.Get()) {
+            state.counters["gameSeconds"] = gm->GetPassedTime();
+            if (gm->hasGameEnd) state.SkipWithError("the run ended while frames were timed");
+        }
         state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
         auto mean = [&](long long total) { return arrowSamples ? static_cast<double>(total) / arrowSamples : 0; };
         state.counters["arrows"] = mean(arrowTotal);
@@ -247,12 +263,14 @@ void BM_EnemyPeak(benchmark::State& state) {
 }
 BENCHMARK(BM_EnemyPeak)
     ->ArgNames({"enemies", "elements", "archers%"})
+    ->Args({100, 0, 0})
+    ->Args({100, 1, 0})
     ->Args({300, 0, 0})
     ->Args({300, 1, 0})
     ->Args({1000, 0, 0})
     ->Args({1000, 1, 0})
     ->Args({300, 0, 20})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->MinTime(1.0);  // the run ends at 900 s of game time: the smallest field's frames stay well inside it
 
 }  // namespace

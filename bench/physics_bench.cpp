@@ -1,6 +1,12 @@
 // One physics step of a crowded fight: 1,000 dynamic circle bodies and 200 kinematic trigger sensors packed
 // into a 20 x 20 area, stepped through the engine's PhysicsWorld and, for comparison, through a bare Box2D
 // world built the same way (same shapes, same step, a contact listener that only counts sensor touches).
+// The engine's world also carries the stage's triggers that Box2D never sees, so its own passes run as
+// they do in a fight: 2,000 gems and coins resting on the ground (triggers without a body, on a layer that
+// only the character's magnet meets), the magnet itself on the character's body, and 24 effect areas
+// (triggers without a body that the crowd walks through, as the reactions' zones and the shrines are).
+// Those cost the bare world nothing, so the engine's time over the bare one is the whole price of its
+// trigger passes.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -30,9 +36,20 @@ struct Toward {
 };
 Toward Drift(int i) { return {Coord(i, 7) * 0.2f, Coord(i, 11) * 0.2f}; }
 
+constexpr int kPickups = 2000;
+constexpr int kAreas = 24;
+
 void BM_EngineStep(benchmark::State& state) {
     engine::World w;
     auto* physics = w.AddModule(std::make_unique<engine::PhysicsWorld>());
+    // The stage's layers as far as these triggers go: the pickups meet the magnet alone.
+    const int pickupLayer = w.AddLayer("Pickup");
+    const int magnetLayer = w.AddLayer("Magnet");
+    const int areaLayer = w.AddLayer("AttFromPlayer");
+    for (int other = 0; other < engine::PhysicsWorld::kLayerCount; ++other) {
+        physics->SetLayerCollision(pickupLayer, other, other == magnetLayer);
+        physics->SetLayerCollision(magnetLayer, other, other == pickupLayer);
+    }
     struct Counter : engine::ComponentT<Counter> {
         int enters = 0;
         void OnTriggerEnter2D(engine::Collider2D*) override { ++enters; }
@@ -55,6 +72,34 @@ void BM_EngineStep(benchmark::State& state) {
         go->AddComponent<Counter>();
         auto* c = go->AddComponent<engine::CircleCollider2D>();
         c->SetRadius(0.6f);
+        c->SetIsTrigger(true);
+    }
+    for (int i = 0; i < kPickups; ++i) {
+        engine::GameObject* go = w.CreateObject("Gem");
+        go->SetLayer(pickupLayer);
+        go->transform().SetPosition({Coord(i, 5) * 1.5f, Coord(i, 6) * 1.5f, 0});
+        auto* c = go->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(0.2f);
+        c->SetIsTrigger(true);
+    }
+    {
+        // The character in the middle with its magnet, which looks into the pickups' tree every step.
+        engine::GameObject* go = w.CreateObject("Character");
+        go->AddComponent<engine::Rigidbody2D>()->SetFixedRotation(true);
+        go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.4f);
+        engine::GameObject* magnet = w.CreateObject("Magnet", go);
+        magnet->SetLayer(magnetLayer);
+        auto* c = magnet->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(2.f);
+        c->SetIsTrigger(true);
+    }
+    for (int i = 0; i < kAreas; ++i) {
+        engine::GameObject* go = w.CreateObject("EffectArea");
+        go->SetLayer(areaLayer);
+        go->transform().SetPosition({Coord(i, 8), Coord(i, 9), 0});
+        go->AddComponent<Counter>();
+        auto* c = go->AddComponent<engine::CircleCollider2D>();
+        c->SetRadius(1.5f);
         c->SetIsTrigger(true);
     }
     for (int i = 0; i < 10; ++i) {  // settle the initial overlaps

@@ -1,8 +1,9 @@
 // The whole-run simulation: every character of the roster plays the stage for 900 s of game time with
 // each of the two scripted players of scripted_run.hpp (the skilled one that aims, fights, dashes out of
 // a closing crowd and heals at the shrines, and the passive one that walks a circle), seeded. It prints
-// the real-time factor, the enemies fielded and killed, the level reached, the lowest hit points and when
-// the character died, if it did. Each run is played twice with the same seed; both must print the same
+// the real-time factor (by wall clock, and by the process's CPU time with its worst whole minute of game
+// time, which a loaded machine does not inflate), the enemies fielded and killed, the level reached, the
+// lowest hit points and when the character died, if it did. Each run is played twice with the same seed; both must print the same
 // figures, and a table of all runs closes the output. AURAFALL_SIM_SHOP=1 plays with the modest shop
 // upgrades of ShopUpgrades below instead of the base stats. AURAFALL_SIM_SEED=N plays seed N instead of 12.
 //
@@ -63,10 +64,14 @@ Figures Play(int who, Style style) {
     return scripted::PlayRun(who, style, Seed());
 }
 
+double CpuFactor(const Figures& f) { return f.cpuSeconds > 0 ? f.gameSeconds / f.cpuSeconds : 0; }
+
 void Print(const char* label, const Figures& f) {
-    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); enemies fielded %d, killed %d; level %d"
-                " (%d picks, %d skills); lowest hit points %.0f%%; shrine presses %d; %s\n",
-                label, f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds, f.fielded, f.killed, f.level,
+    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time; by CPU time %.2f s, %.1f times, worst minute"
+                " %.1f times); enemies fielded %d, killed %d; level %d (%d picks, %d skills); lowest hit points %.0f%%;"
+                " shrine presses %d; %s\n",
+                label, f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds, f.cpuSeconds, CpuFactor(f),
+                f.worstMinuteFactor, f.fielded, f.killed, f.level,
                 f.picks, f.owned, f.lowestHp * 100.f, f.shrineUses, scripted::Outcome(f).c_str());
 }
 
@@ -74,15 +79,15 @@ Figures table[kStyles][scripted::kRosterSize];
 bool played[kStyles][scripted::kRosterSize] = {};
 
 void PrintTable() {
-    std::printf("\n%-8s %-8s %8s %7s %8s %7s %6s %7s  %s\n", "who", "script", "game s", "x real", "fielded", "killed",
-                "level", "low HP", "outcome");
+    std::printf("\n%-8s %-8s %8s %7s %7s %7s %8s %7s %6s %7s  %s\n", "who", "script", "game s", "x real", "x cpu",
+                "x worst", "fielded", "killed", "level", "low HP", "outcome");
     for (int s = 0; s < kStyles; ++s)
         for (int i = 0; i < scripted::kRosterSize; ++i) {
             if (!played[s][i]) continue;
             const Figures& f = table[s][i];
-            std::printf("%-8s %-8s %8.1f %7.1f %8d %7d %6d %6.0f%%  %s\n", scripted::kRoster[i],
+            std::printf("%-8s %-8s %8.1f %7.1f %7.1f %7.1f %8d %7d %6d %6.0f%%  %s\n", scripted::kRoster[i],
                         scripted::StyleName(static_cast<Style>(s)), f.gameSeconds, f.gameSeconds / f.wallSeconds,
-                        f.fielded, f.killed, f.level, f.lowestHp * 100.f, scripted::Outcome(f).c_str());
+                        CpuFactor(f), f.worstMinuteFactor, f.fielded, f.killed, f.level, f.lowestHp * 100.f, scripted::Outcome(f).c_str());
         }
 }
 
@@ -103,6 +108,8 @@ void BM_WholeRun(benchmark::State& state) {
     played[static_cast<int>(style)][who] = true;
     if (who == scripted::kRosterSize - 1 && style == Style::Passive) PrintTable();
     state.counters["realTimeFactor"] = first.gameSeconds / first.wallSeconds;
+    state.counters["cpuTimeFactor"] = CpuFactor(first);
+    state.counters["worstMinuteCpuFactor"] = first.worstMinuteFactor;
     state.counters["fielded"] = first.fielded;
     state.counters["killed"] = first.killed;
     state.counters["level"] = first.level;

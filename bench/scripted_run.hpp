@@ -49,6 +49,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/frame_stats.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -81,6 +82,10 @@ inline const char* StyleName(Style s) {
 
 struct Figures {
     double wallSeconds = 0;
+    // The process's CPU time over the run, and the least game time per CPU second of any whole minute of
+    // game time: on a loaded machine the wall clock also counts the time others took.
+    double cpuSeconds = 0;
+    double worstMinuteFactor = 0;
     float gameSeconds = 0;
     int fielded = 0, killed = 0, level = 1, picks = 0, owned = 0, shrineUses = 0;
     int levelAt180 = 1;  // the level when the clock reached 3:00 (the last level, in a shorter run)
@@ -480,6 +485,9 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
         engine::log::Capture quiet;
 
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = engine::platform::FrameStats::ProcessCpuSeconds();
+        double minuteCpu = cpuStart;
+        int minute = 0;
         int frame = 0, stillFrames = 0;
         float lastHp = gm.currentHP;
         while (gm.GetPassedTime() < kRunSeconds && !gm.isPlayerDead && !gm.hasGameEnd) {
@@ -514,6 +522,13 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
                             gm.currentHP, who.c_str(), best);
             }
             lastHp = gm.currentHP;
+            if (gm.GetPassedTime() >= 60.f * static_cast<float>(minute + 1)) {
+                const double cpu = engine::platform::FrameStats::ProcessCpuSeconds();
+                const double factor = 60.0 / std::max(cpu - minuteCpu, 1e-9);
+                f.worstMinuteFactor = minute == 0 ? factor : std::min(f.worstMinuteFactor, factor);
+                minuteCpu = cpu;
+                ++minute;
+            }
             if (maxHp > 0) f.lowestHp = std::min(f.lowestHp, std::max(0.f, gm.currentHP) / maxHp);
             // A level-up or a chest holds time at 0 behind its choice panel until a card is confirmed.
             if (engine::Time::timeScale() == 0.f && !gm.isPlayerDead) {
@@ -534,6 +549,7 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
         if (gm.hasGameEnd && !gm.isPlayerDead) gm.SettleCurrentGame();
         f.banked = gm.currentHeldOrvel;
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        f.cpuSeconds = engine::platform::FrameStats::ProcessCpuSeconds() - cpuStart;
         f.gameSeconds = gm.GetPassedTime();
         f.fielded = field.fielded;
         f.killed = field.killed;

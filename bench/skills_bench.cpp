@@ -1,6 +1,8 @@
 // The skills under load.
 //  - BM_SkillFightFrame: one whole stage frame (software renderer, 1280 x 720) as Kasrin in a crowd of
-//    about 300 enemies, with a ring of 7 summons turning around her and her beam firing.
+//    300 enemies held at its size (bench_crowd.hpp), with a ring of 7 summons turning around her and her
+//    beam firing; level-ups pay instead of stopping time. It reports the live enemies (mean over the
+//    timed frames), the share of frames with time stopped and the heap allocations per frame.
 //  - BM_RingEngineStep / BM_RingBareBox2DStep: the physics step of the crowd of physics_bench (1,000
 //    dynamic circles, 200 kinematic sensors) plus a ring of 7 summon sensors turning about the centre,
 //    through the engine (the ring object turns; its children's colliders follow) and through bare Box2D
@@ -51,9 +53,11 @@
 #include "game/skills/skill_card.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "game/skills/summon/general_rotating_summon.hpp"
+#include "counting_new.hpp"
 #include "scripted_run.hpp"
 
 #include "bare_box2d.hpp"
+#include "bench_crowd.hpp"
 #include "bench_stage.hpp"
 
 namespace {
@@ -76,6 +80,8 @@ void BM_SkillFightFrame(benchmark::State& state) {
         gm.currentHP = 1e9f;
         gm.SetAutoAttack(true);
         engine::GameObject* player = gm.playerMovementController->gameObject();
+        // The skill sought below is learned by hand; what the level-ups offer would open a choice panel
+        // that stops time, so they pay instead.
         // The ring: her summon skill learned and raised to the level of 7 summons.
         game::GeneralRotatingSummon* ring = nullptr;
         for (auto* s : player->GetComponentsInChildren<game::GeneralRotatingSummon>(true)) ring = s;
@@ -85,24 +91,37 @@ void BM_SkillFightFrame(benchmark::State& state) {
         // The beam fires for the whole measurement once it has charged.
         auto* beam = player->GetComponentInChildren<game::CorvaneSpecialChargedAttSkill>(true);
         for (auto& r : beam->skillLevels) r.emittingTimeLimit = 1e6f;
-        auto* pools = game::EnemyPoolManager::instance.Get();
+        gm.availableSkills.clear();
         const engine::Vec2 centre = player->transform().position().xy();
-        std::vector<std::string> names = pools->PoolNames();
-        int fielded = 0;
-        for (int i = 0; fielded < 300 && i < 1200; ++i) {
-            float a = i * 2.399963f, r = 3.f + 0.04f * i;
-            if (pools->GetFromPool(names[i % names.size()], {centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0}, {}, 1.f))
-                ++fielded;
+        bench::Crowd crowd(world, static_cast<int>(state.range(0)));
+        crowd.Fill(centre);
+        for (int i = 0; i < 90; ++i) {  // the beam charges and starts firing
+            crowd.TopUp(centre);
+            world.Frame(1.f / 60);
         }
-        for (int i = 0; i < 90; ++i) world.Frame(1.f / 60);  // the beam charges and starts firing
         engine::log::Capture quiet;
-        for (auto _ : state) world.Frame(1.f / 60);
-        state.counters["enemies"] = fielded;
+        long long frames = 0, live = 0, paused = 0, allocations = 0;
+        for (auto _ : state) {
+            crowd.TopUp(centre);
+            const long long before = bench::Allocations();
+            world.Frame(1.f / 60);
+            allocations += bench::Allocations() - before;
+            state.PauseTiming();
+            ++frames;
+            live += crowd.Live();
+            paused += engine::Time::timeScale() == 0.f ? 1 : 0;
+            if (quiet.Entries().size() > 1000) quiet.Clear();
+            state.ResumeTiming();
+        }
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["liveEnemies"] = static_cast<double>(live) / n;
+        state.counters["pausedShare"] = static_cast<double>(paused) / n;
+        state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
         state.counters["summons"] = static_cast<double>(ring->Summons().size());
         state.counters["beamFiring"] = beam->currentState.value == game::CorvaneSpecialChargedAttSkill::SkillState::Emitting;
     }
 }
-BENCHMARK(BM_SkillFightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SkillFightFrame)->ArgName("enemies")->Arg(300)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // ---------------------------------------------------------------------------------------------------
 // The physics step with a turning ring
@@ -250,11 +269,13 @@ void BM_SkillRun(benchmark::State& state) {
     const int character = static_cast<int>(state.range(0));
     scripted::Figures f;
     for (auto _ : state) f = scripted::PlayRun(character, scripted::Style::Skilled, 12);
-    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time); level %d, %d skills owned after %d picks;"
-                " lowest hit points %.0f%%; %s\n",
-                scripted::kRoster[character], f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds, f.level,
+    std::printf("%s: %.0f s of game time in %.2f s (%.1f times real time, %.1f by CPU time); level %d, %d skills"
+                " owned after %d picks; lowest hit points %.0f%%; %s\n",
+                scripted::kRoster[character], f.gameSeconds, f.wallSeconds, f.gameSeconds / f.wallSeconds,
+                f.cpuSeconds > 0 ? f.gameSeconds / f.cpuSeconds : 0.0, f.level,
                 f.owned, f.picks, f.lowestHp * 100.f, scripted::Outcome(f).c_str());
     state.counters["realTimeFactor"] = f.gameSeconds / f.wallSeconds;
+    state.counters["cpuTimeFactor"] = f.cpuSeconds > 0 ? f.gameSeconds / f.cpuSeconds : 0.0;
     state.counters["level"] = f.level;
     state.counters["survived"] = f.diedAt < 0;
 }

@@ -50,22 +50,27 @@ NormalAttackTuning Ranged(const char* name, game::ElementType element, float mul
 using engine::JsonReader;
 using engine::NumberRange;
 
+// Sizes of art and colliders. The slash's art is drawn at 16 pixels a unit, so its pixel count grows
+// with the square of the reach: 300 units would be gigabytes. The bounds sit well above the shipped
+// numbers and below what a frame can draw.
+constexpr double kMostReach = 20, kMostWidth = 10, kMostProjectileSize = 10, kMostRadius = 100;
+
 void ReadCharacter(JsonReader& r, NormalAttackTuning& t) {
     r.Choice("stat", t.stat, {"Attack", "HP", "Resistance"}, "a stat");
     r.Choice("element", t.element, kElementNames, "an element");
     const NumberRange positive = NumberRange::Above(0), orZero = NumberRange::AtLeast(0);
     r.Number("damageMultiplier", t.damageMultiplier, positive);
     r.Number("interval", t.interval, positive);
-    r.Number("reach", t.reach, positive);
-    r.Number("spanDegrees", t.spanDegrees, orZero);
-    r.Number("width", t.width, orZero);
+    r.Number("reach", t.reach, {0, kMostReach, true});
+    r.Number("spanDegrees", t.spanDegrees, NumberRange::Between(0, 180));
+    r.Number("width", t.width, NumberRange::Between(0, kMostWidth));
     r.Number("knockBackDistance", t.knockBackDistance, orZero);
     r.Number("knockBackDuration", t.knockBackDuration, positive);
     r.Bool("shouldKnockBack", t.shouldKnockBack);
     // The slash's art must be gone before the next swing can start.
     r.Number("slashSeconds", t.slashSeconds, NumberRange::Inside(0, kLongestSlashSeconds));
     r.Number("projectileSpeed", t.projectileSpeed, positive);
-    r.Number("attackSize", t.attackSize, positive);
+    r.Number("attackSize", t.attackSize, {0, kMostProjectileSize, true});
     r.Int("enemyPassLimit", t.enemyPassLimit, engine::IntRange::Between(0, 1000));
     r.Number("lifeTime", t.lifeTime, positive);
     r.Int("specialEvery", t.specialEvery, engine::IntRange::Between(1, 1000));
@@ -75,13 +80,17 @@ void ReadCharacter(JsonReader& r, NormalAttackTuning& t) {
 AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source) {
     AttackTuning t = DefaultAttackTuning();
     if (!root) return t;
-    JsonReader r(*root, {.source = source, .keeps = "the built-in value stands", .missing = JsonReader::Missing::Quiet});
-    r.Object("targeting").Number("searchRadius", t.searchRadius, NumberRange::Above(0));
+    JsonReader r(*root, {.source = source,
+                         .keeps = "the built-in value stands",
+                         .level = engine::LogLevel::Error,
+                         .missing = JsonReader::Missing::Quiet});
+    const NumberRange radius{0, kMostRadius, true};
+    r.Object("targeting").Number("searchRadius", t.searchRadius, radius);
     JsonReader contact = r.Object("contact");
-    contact.Number("knockbackRadius", t.knockbackRadius, NumberRange::Above(0));
+    contact.Number("knockbackRadius", t.knockbackRadius, radius);
     contact.Number("knockbackDistance", t.knockbackDistance, NumberRange::AtLeast(0));
     contact.Number("knockbackDuration", t.knockbackDuration, NumberRange::Above(0));
-    r.Number("magnetRadius", t.magnetRadius, NumberRange::Above(0));
+    r.Number("magnetRadius", t.magnetRadius, radius);
     JsonReader characters = r.Object("characters");
     for (NormalAttackTuning& c : t.characters) {
         JsonReader entry = characters.Object(c.name);

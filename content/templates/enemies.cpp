@@ -56,13 +56,16 @@ void ReadEnemy(JsonReader& entry, EnemyRecord& r) {
     r.look = "Slime";
     e.String("look", r.look);
     const NumberRange positive = NumberRange::Above(0);
+    // Sizes of colliders and art: far above the largest enemy, below what would fill the screen many
+    // times over (a scale makes the renderer keep a copy of the art at that size).
+    const NumberRange radius{0, 5, true}, scale{0, 10, true}, blast = NumberRange::Between(0, 20);
     for (auto [key, value, range] :
          {std::tuple{"maxHP", &r.maxHP, positive}, std::tuple{"attack", &r.attack, NumberRange{}},
           std::tuple{"moveSpeed", &r.moveSpeed, NumberRange{}}, std::tuple{"moveSpeedMultiplier", &r.moveSpeedMultiplier, NumberRange{}},
-          std::tuple{"mass", &r.mass, positive}, std::tuple{"exp", &r.exp, NumberRange{}}, std::tuple{"radius", &r.radius, positive},
-          std::tuple{"scale", &r.scale, positive}, std::tuple{"sMagnetDropProbability", &r.sMagnetDropProbability, NumberRange{}},
+          std::tuple{"mass", &r.mass, positive}, std::tuple{"exp", &r.exp, NumberRange{}}, std::tuple{"radius", &r.radius, radius},
+          std::tuple{"scale", &r.scale, scale}, std::tuple{"sMagnetDropProbability", &r.sMagnetDropProbability, NumberRange{}},
           std::tuple{"explosionDamage", &r.explosionDamage, NumberRange{}},
-          std::tuple{"explosionRadius", &r.explosionRadius, NumberRange{}}, std::tuple{"shieldHP", &r.shieldHP, NumberRange{}},
+          std::tuple{"explosionRadius", &r.explosionRadius, blast}, std::tuple{"shieldHP", &r.shieldHP, NumberRange{}},
           std::tuple{"stopDistance", &r.stopDistance, NumberRange{}}, std::tuple{"shootingCooldown", &r.shootingCooldown, NumberRange{}},
           std::tuple{"arrowSpeed", &r.arrowSpeed, NumberRange{}}})
         e.Number(key, *value, range);

@@ -42,9 +42,9 @@ PickupNumbers ReadNumbers() {
         if (colours.Numbers(key, v)) *colour = {v[0], v[1], v[2], v[3]};
     }
     engine::JsonReader radius = r.Object("colliderRadius");
-    radius.Number("ExpGem", n.gemRadius, engine::NumberRange::AtLeast(0.01f));
-    radius.Number("OrvelCollectable", n.orvelRadius, engine::NumberRange::AtLeast(0.01f));
-    radius.Number("SMagnetCollectable", n.magnetRadius, engine::NumberRange::AtLeast(0.01f));
+    radius.Number("ExpGem", n.gemRadius, engine::NumberRange::Between(0.01f, 5));
+    radius.Number("OrvelCollectable", n.orvelRadius, engine::NumberRange::Between(0.01f, 5));
+    radius.Number("SMagnetCollectable", n.magnetRadius, engine::NumberRange::Between(0.01f, 5));
     engine::JsonReader pools = r.Object("initialSize");
     // A few digits too many would have the stage make millions of copies before it opens.
     const engine::IntRange poolSize = engine::IntRange::Between(0, 1000);

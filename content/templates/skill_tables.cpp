@@ -24,11 +24,20 @@ struct Field {
     int Record::*count;
     double fallback;
     bool positive;
+    bool sizing = false;  // scales art and colliders
 };
+
+// A size or a circle's radius: the art and colliders grow with it, so a few digits too many would
+// cover the stage many times over.
+constexpr double kMostSkillSize = 20;
 
 template <class Record>
 Field<Record> F(const char* name, float Record::*m, double fallback, bool positive = false) {
     return {name, m, nullptr, fallback, positive};
+}
+template <class Record>
+Field<Record> S(const char* name, float Record::*m, double fallback) {
+    return {name, m, nullptr, fallback, true, true};
 }
 template <class Record>
 Field<Record> I(const char* name, int Record::*m, double fallback) {
@@ -50,7 +59,11 @@ template <class Record>
 Record ReadRecord(engine::JsonReader level, const std::vector<Field<Record>>& fields) {
     Record r = FallbackRecord(fields);
     for (const Field<Record>& f : fields) {
-        if (f.number) level.Number(f.name, r.*f.number, f.positive ? engine::NumberRange::Above(0) : engine::NumberRange{});
+        if (f.number)
+            level.Number(f.name, r.*f.number,
+                         f.sizing     ? engine::NumberRange{0, kMostSkillSize, true}
+                         : f.positive ? engine::NumberRange::Above(0)
+                                      : engine::NumberRange{});
         // Counts are summons, targets and attacks: a few digits too many would have a skill build
         // millions of objects in one frame.
         else level.Int(f.name, r.*f.count, engine::IntRange::Between(0, 1000));
@@ -103,22 +116,22 @@ void ReadFamily(const std::optional<json>& file, const std::string& fileName, co
 const std::vector<Field<game::AttackAttachmentLevelData>>& AttackFields() {
     using R = game::AttackAttachmentLevelData;
     static const std::vector<Field<R>> f{
-        F("skillSize", &R::skillSize, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        S("skillSize", &R::skillSize, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
         I("requiredCountForActivation", &R::requiredCountForActivation, 3), F("projectileSpeed", &R::projectileSpeed, 8.0)};
     return f;
 }
 const std::vector<Field<game::SkillLevelData>>& SummonFields() {
     using R = game::SkillLevelData;
     static const std::vector<Field<R>> f{
-        F("rotationSpeed", &R::rotationSpeed, 5.0, true), F("rotationCircleRadius", &R::rotationCircleRadius, 2.0),
-        I("summonAmount", &R::summonAmount, 1), F("summonSize", &R::summonSize, 1.0),
+        F("rotationSpeed", &R::rotationSpeed, 5.0, true), S("rotationCircleRadius", &R::rotationCircleRadius, 2.0),
+        I("summonAmount", &R::summonAmount, 1), S("summonSize", &R::summonSize, 1.0),
         F("damageMultiplier", &R::damageMultiplier, 0.6)};
     return f;
 }
 const std::vector<Field<game::CorvChargedAttLevelData>>& ChargedFields() {
     using R = game::CorvChargedAttLevelData;
     static const std::vector<Field<R>> f{
-        F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        S("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
         F("rechargeAmountPerUnitTime", &R::rechargeAmountPerUnitTime, 0.05, true),
         F("emittingTimeLimit", &R::emittingTimeLimit, 2.0, true)};
     return f;
@@ -127,21 +140,21 @@ const std::vector<Field<game::CorvChargedAttLevelData>>& ChargedFields() {
 const std::vector<Field<game::AutoCastLevelData>>& AutoCastFields() {
     using R = game::AutoCastLevelData;
     static const std::vector<Field<R>> f{
-        F("cooldown", &R::cooldown, 5.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
+        F("cooldown", &R::cooldown, 5.0, true), S("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
         F("healAmount", &R::healAmount, 0.0)};
     return f;
 }
 const std::vector<Field<game::BramblejackLevelData>>& DecoyFields() {
     using R = game::BramblejackLevelData;
     static const std::vector<Field<R>> f{
-        F("cooldown", &R::cooldown, 8.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
+        F("cooldown", &R::cooldown, 8.0, true), S("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 1.0),
         F("maxHealth", &R::maxHealth, 50.0), F("lifeTime", &R::lifeTime, 5.0)};
     return f;
 }
 const std::vector<Field<game::ThornsparkLevelData>>& FieldFields() {
     using R = game::ThornsparkLevelData;
     static const std::vector<Field<R>> f{
-        F("cooldown", &R::cooldown, 6.0, true), F("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
+        F("cooldown", &R::cooldown, 6.0, true), S("size", &R::size, 1.0), F("damageMultiplier", &R::damageMultiplier, 0.5),
         I("targetLimit", &R::targetLimit, 3), F("lifeTime", &R::lifeTime, 4.0)};
     return f;
 }

@@ -1,12 +1,16 @@
 #include "engine/platform/platform.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -157,10 +161,20 @@ bool WriteFileAtomic(const fs::path& path, const std::string& contents, std::str
     };
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
+    // The temporary name is this writer's own (process and write), so two writers of one file never
+    // write into each other's temporary copy; the file itself is created anew, never reused.
+    static unsigned long writes = 0;
     fs::path tmp = path;
-    tmp += ".tmp";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return fail("cannot open " + tmp.string() + " for writing");
+    tmp += "." + std::to_string(getpid()) + "-" + std::to_string(++writes) + ".tmp";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) {
+            close(fd);
+            fs::remove(tmp, ec);
+        }
+        return fail("cannot open " + tmp.string() + " for writing");
+    }
     size_t written = std::fwrite(contents.data(), 1, contents.size(), f);
     // Flushed to the disk before the rename, so a crash never leaves a renamed but empty file.
     bool ok = written == contents.size() && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
@@ -175,6 +189,30 @@ bool WriteFileAtomic(const fs::path& path, const std::string& contents, std::str
         return fail("cannot replace " + path.string() + ": " + ec.message());
     }
     return true;
+}
+
+std::unique_ptr<FolderLock> FolderLock::Acquire(const fs::path& dir, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path file = dir / kFileName;
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("cannot open the lock file " + file.string() + ": " + std::strerror(errno));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        close(fd);
+        if (why == EWOULDBLOCK) return fail("another process holds " + file.string());
+        return fail("cannot lock " + file.string() + ": " + std::strerror(why));
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+    // Closing the file releases the lock; the file stays, so a later holder locks the same one.
+    close(fd_);
 }
 
 }  // namespace engine::platform

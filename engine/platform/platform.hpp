@@ -3,6 +3,7 @@
 // opening links, the window's size and mode, and quitting.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -73,5 +74,23 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 // Writes through a temporary file in the same folder, flushed and then renamed over the target, so a
 // failure leaves the old file whole. Returns false (with the reason in error) on failure.
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& contents, std::string* error = nullptr);
+
+// An exclusive hold on a folder (flock on a lock file in it) for as long as the object lives, or the
+// process: the program holds its data folder so that a second instance on the same folder cannot write
+// over the first one's progress.
+class FolderLock {
+public:
+    static constexpr const char* kFileName = "Aurafall.lock";
+    // The hold, or null with the reason in error when another process (or another hold in this one)
+    // has the folder, or the lock file cannot be made.
+    static std::unique_ptr<FolderLock> Acquire(const std::filesystem::path& dir, std::string* error = nullptr);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    int fd_;
+};
 
 }  // namespace engine::platform

@@ -34,11 +34,16 @@ void EnemyPoolManager::InitializePool() {
     poolDictionary_.clear();
     for (const EnemyPoolItem& item : items) {
         engine::GameObject* prefab = item.prefab.Get();
-        if (!prefab && item.preInstantiatedObjects.empty()) {
-            engine::log::Error("An enemy pool record has no template; it is skipped");
+        // Without a template the key comes from a pre-placed enemy; one destroyed before the pool woke
+        // (or a record listing none) leaves nothing to name the pool by.
+        engine::GameObject* firstPlaced = nullptr;
+        for (const auto& placed : item.preInstantiatedObjects)
+            if ((firstPlaced = placed.Get())) break;
+        if (!prefab && !firstPlaced) {
+            engine::log::Warning("An enemy pool record has no template and no pre-placed enemy; it is skipped");
             continue;
         }
-        const std::string key = prefab ? prefab->name() : BasicEnemy::PoolKeyOf(item.preInstantiatedObjects[0]->name());
+        const std::string key = prefab ? prefab->name() : BasicEnemy::PoolKeyOf(firstPlaced->name());
         if (poolDictionary_.contains(key)) {
             engine::log::Error("Duplicate enemy pool \"" + key + "\"; the later record is skipped");
             continue;

@@ -1,6 +1,7 @@
 #include "game/interactables/craft_bench.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -47,6 +48,14 @@ void CraftBench::OnInteract() {
 
 void CraftBench::Interact() {
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(openPanelSound);
+    // Without a shop to show, stopping time would freeze the lobby with nothing on screen to close.
+    if (!powerUpPanel) {
+        if (!warnedNoPanel_) {
+            warnedNoPanel_ = true;
+            engine::log::Warning("The upgrade bench " + gameObject()->name() + " has no shop panel to open; time goes on");
+        }
+        return;
+    }
     engine::Time::SetTimeScale(0);
     SetShown(powerUpPanel, true);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
@@ -38,6 +39,7 @@ public:
 
 private:
     engine::Subscription<> interactF_;
+    engine::RuntimeOnly<bool> warnedNoPanel_ = false;
 };
 
 }  // namespace game

@@ -25,9 +25,9 @@ void LocalizedDropdown::UpdateDropdownOptions() {
     for (const std::string& key : localizationKeys)
         texts_.push_back(m ? m->GetLocalizedValue(key) : LocalizationManager::kNotFound);
     d->AddOptions(texts_);
-    // Clearing put the index at 0, so selecting the kept index again reports a change to the dropdown's
-    // listeners: they must be content to hear their own value again.
-    d->SetValue(selected < static_cast<int>(texts_.size()) ? selected : 0);
+    // New labels are not a choice: the kept index goes back without telling the dropdown's listeners,
+    // which would otherwise apply and save their option again (a display mode, a language).
+    d->SetValueWithoutNotify(selected < static_cast<int>(texts_.size()) ? selected : 0);
     d->RefreshShownValue();
 }
 

@@ -6,6 +6,7 @@
 #include "game/audio/sfx_player.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/menus/character_card.hpp"
+#include "game/progress/currency.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -148,7 +149,7 @@ void CharacterSelectionManager::ConfirmSelection() {
     PlayerBaseStats& stats = Stats();
     if (state.accessible && !state.owned && stats.savedOrvel >= card->orvelCost) {
         // Buying does not choose: the next confirm does.
-        stats.savedOrvel -= card->orvelCost;
+        stats.savedOrvel = AddCurrency(stats.savedOrvel, -static_cast<long long>(card->orvelCost));
         SetCharacterState(name, {true, true});
         UpdateSelectedCharacter(name, card->orvelCost);
     } else if (state.owned) {

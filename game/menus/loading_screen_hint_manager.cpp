@@ -16,7 +16,13 @@ void LoadingScreenHintManager::DeclareOperations(engine::Operations<LoadingScree
 std::string LoadingScreenHintManager::TitleKey(int n) { return "hint_" + std::to_string(n) + "_title"; }
 std::string LoadingScreenHintManager::ContentKey(int n) { return "hint_" + std::to_string(n) + "_content"; }
 
-void LoadingScreenHintManager::Start() { UpdateHintText(); }
+void LoadingScreenHintManager::Start() {
+    UpdateHintText();
+    // The loading screen outlives scene loads: its hint follows a language switch made meanwhile (or
+    // while it shows), rather than staying in the language it was first read in.
+    if (LocalizationManager* loc = LocalizationManager::Instance.Get())
+        languageChanged_ = {loc->OnLanguageChanged, [this] { UpdateHintText(); }};
+}
 
 void LoadingScreenHintManager::UpdateHintText() {
     LocalizationManager* loc = LocalizationManager::Instance.Get();

@@ -1,11 +1,12 @@
 #pragma once
 // Shows one numbered hint on the loading screen, a title and a text from the localization table
 // ("hint_{n}_title", "hint_{n}_content"); a click on the screen shows the next one, round to the first.
-// The hint is read on the first frame and on clicks only, so a later loading screen shows the hint
-// that was shown last.
+// The hint is read on the first frame, on clicks and on every language change, so a later loading
+// screen shows the hint that was shown last, in the current language.
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/label.hpp"
 
@@ -30,6 +31,9 @@ public:
 
     static std::string TitleKey(int hintNumber);
     static std::string ContentKey(int hintNumber);
+
+private:
+    engine::Subscription<> languageChanged_;
 };
 
 }  // namespace game

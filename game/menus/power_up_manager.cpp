@@ -9,6 +9,7 @@
 #include "game/audio/sfx_player.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
+#include "game/progress/currency.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -216,7 +217,7 @@ void PowerUpManager::PowerUpSelectedStat() {
     PlayerBaseStats& stats = Stats();
     int price = GetUpgradeCost(selectedStat);
     if (!InRange(selectedStat) || stats.savedOrvel < price || IsMaxLevel(selectedStat)) return;
-    stats.savedOrvel -= price;
+    stats.savedOrvel = AddCurrency(stats.savedOrvel, -static_cast<long long>(price));
     (stats.*SlotOf(stats, selectedStat).powerUp)();
     UpdateLevelTexts();
     UpdateStatShowcase();

@@ -32,62 +32,6 @@ std::optional<platform::Resolution> ScreenSizeManager::ResolutionFor(int mode, i
     }
 }
 
-void ScreenSizeManager::Start() {
-    PlayerBaseStats& s = Stats();
-    // The reload below would drop whatever has not been written yet (a volume just moved): write first.
-    s.SaveStats();
-    s.LoadStats();
-    if (s.displayModeIndex == -1) {
-        s.displayModeIndex = kFirstStartMode;
-        OnDisplayModeChanged(kFirstStartMode);
-        s.SaveStats();
-    } else {
-        OnDisplayModeChanged(s.displayModeIndex);
-    }
-    // Listening only now keeps the initial selection from counting as a choice.
-    if (engine::Dropdown* d = displayModeDropdown.Get())
-        modeChanged_ = {d->onValueChanged, [this](int index) { OnDisplayModeChanged(index); }};
-    // The option labels are rebuilt in the new language; a mode without an option keeps its own caption.
-    if (LocalizationManager* loc = LocalizationManager::Instance.Get())
-        languageChanged_ = {loc->OnLanguageChanged, [this] { ShowMode(Stats().displayModeIndex); }};
-}
-
-void ScreenSizeManager::OnDisplayModeChanged(int mode) {
-    PlayerBaseStats& s = Stats();
-    s.displayModeIndex = mode;
-    s.SaveStats();
-    ShowMode(mode);
-    Apply(mode);
-}
-
-void ScreenSizeManager::ShowMode(int mode) {
-    engine::Dropdown* d = displayModeDropdown.Get();
-    if (!d) return;
-    if (mode >= 0 && mode < kModeCount) {
-        d->SetValueWithoutNotify(mode);
-        d->RefreshShownValue();
-        return;
-    }
-    // The dropdown would clamp the index and show a mode that is not in effect.
-    engine::Label* caption = d->captionText.Get();
-    LocalizationManager* loc = LocalizationManager::Instance.Get();
-    if (caption) caption->SetText(loc ? loc->GetLocalizedValue(unknownModeKey) : std::string("-"));
-}
-
-void ScreenSizeManager::Apply(int mode) {
-    switch (mode) {
-        case 0: SetFullScreenMode(); break;
-        case 1: SetMaximizedWindowedMode(false); break;
-        case 2: SetMaximizedWindowedMode(true); break;
-        case 3: Set1920WindowedMode(); break;
-        case 4: Set1600WindowedMode(); break;
-        case 5: Set1440WindowedMode(); break;
-        case 6: Set1280WindowedMode(); break;
-        case 7: Set1024WindowedMode(); break;
-        default: engine::log::Warning("Display mode " + std::to_string(mode) + " is not one of 0 to 7; nothing applied.");
-    }
-}
-
 namespace {
 void ApplyRow(int mode) {
     int width = 0;
@@ -103,6 +47,87 @@ void ApplyRow(int mode) {
     if (r) platform::SetResolution(r->width, r->height, r->mode);
 }
 }  // namespace
+
+void ScreenSizeManager::ApplyMode(int mode) {
+    if (mode >= 0 && mode < kModeCount) ApplyRow(mode);
+    else engine::log::Warning("Display mode " + std::to_string(mode) + " is not one of 0 to 7; nothing applied.");
+}
+
+void ScreenSizeManager::ApplySavedMode(PlayerBaseStats& stats) {
+    // Only a desktop window has a display mode (phones hide the settings' block).
+    if (platform::Kind() != platform::PlatformKind::Desktop) return;
+    if (stats.displayModeIndex == -1) {
+        stats.displayModeIndex = kFirstStartMode;
+        stats.SaveStats();
+    }
+    ApplyMode(stats.displayModeIndex);
+}
+
+void ScreenSizeManager::OnEnable() {
+    // A page kept between showings (the pause panel's) shows the mode stored now, which the other page
+    // may have changed meanwhile; the first showing is left to Start.
+    if (modeChanged_.Active()) ShowMode(Stats().displayModeIndex);
+}
+
+void ScreenSizeManager::Start() {
+    PlayerBaseStats& s = Stats();
+    // The reload below would drop whatever has not been written yet (a volume just moved): write first.
+    s.SaveStats();
+    s.LoadStats();
+    if (s.displayModeIndex == -1) {
+        s.displayModeIndex = kFirstStartMode;
+        OnDisplayModeChanged(kFirstStartMode);
+        s.SaveStats();
+    } else {
+        OnDisplayModeChanged(s.displayModeIndex);
+    }
+    // Listening only now keeps the initial selection from counting as a choice.
+    if (engine::Dropdown* d = displayModeDropdown.Get())
+        modeChanged_ = {d->onValueChanged, [this](int index) { OnDisplayModeChanged(index); }};
+    // The option labels are rebuilt in the new language (without a choice being reported); the caption
+    // is then set again, as it may name the window's size rather than an option.
+    if (LocalizationManager* loc = LocalizationManager::Instance.Get())
+        languageChanged_ = {loc->OnLanguageChanged, [this] { ShowMode(Stats().displayModeIndex); }};
+}
+
+void ScreenSizeManager::OnDisplayModeChanged(int mode) {
+    PlayerBaseStats& s = Stats();
+    s.displayModeIndex = mode;
+    s.SaveStats();
+    ApplyMode(mode);
+    ShowMode(mode);  // after applying: the caption names what the window became
+}
+
+bool ScreenSizeManager::InEffect(int mode) {
+    std::optional<platform::PixelSize> desk = platform::DesktopSize();
+    if (mode <= 2 && !desk) return false;  // a screen-sized mode cannot have been applied
+    std::optional<platform::Resolution> wanted = ResolutionFor(mode, desk ? desk->width : 0);
+    return wanted && *wanted == platform::CurrentResolution();
+}
+
+void ScreenSizeManager::ShowMode(int mode) {
+    engine::Dropdown* d = displayModeDropdown.Get();
+    if (!d) return;
+    engine::Label* caption = d->captionText.Get();
+    LocalizationManager* loc = LocalizationManager::Instance.Get();
+    if (mode >= 0 && mode < kModeCount) {
+        d->SetValueWithoutNotify(mode);
+        d->RefreshShownValue();
+        if (!caption || InEffect(mode)) return;
+        // The window is not what the option says (it was shrunk to fit a smaller display, or the display's
+        // size is unknown): the caption names the window as it is. The choice stays selected in the list.
+        platform::Resolution now = platform::CurrentResolution();
+        if (now.mode == WindowMode::FullScreenWindow && !d->options().empty()) {
+            caption->SetText(d->options().front());
+        } else {
+            caption->SetText(std::to_string(now.width) + " × " + std::to_string(now.height) + " " +
+                             (loc ? loc->GetLocalizedValue(windowSizeKey) : std::string("window")));
+        }
+        return;
+    }
+    // The dropdown would clamp the index and show a mode that is not in effect.
+    if (caption) caption->SetText(loc ? loc->GetLocalizedValue(unknownModeKey) : std::string("-"));
+}
 
 void ScreenSizeManager::SetFullScreenMode() { ApplyRow(0); }
 void ScreenSizeManager::SetMaximizedWindowedMode(bool withBorder) { ApplyRow(withBorder ? 2 : 1); }

@@ -3,7 +3,10 @@
 //   0 full-screen window, 1 maximized window, 2 bordered window (all three at the screen's size),
 //   3 1920 x 1080, 4 1600 x 900, 5 1440 x 810, 6 1280 x 720, 7 1024 x 576 (ordinary windows).
 // A screen-sized mode is the display's width by 9/16 of it, capped at 2560 x 1440. Any other index is
-// stored and saved but changes nothing. The mode stored in the save is applied on the first frame.
+// stored and saved but changes nothing. The program applies the saved mode at launch (ApplySavedMode,
+// before the first frame) and each block again on its first frame; after that only a player's pick in
+// the dropdown applies and saves a mode. The caption always names the window as it is: a mode that
+// did not fit the display shows the size the window was given.
 #include <optional>
 
 #include "engine/core/component.hpp"
@@ -27,8 +30,17 @@ public:
     PlayerBaseStats* PBS = nullptr;            // PlayerBaseStats::Shared() when left unset
     // What the dropdown's caption reads while the stored index names no mode (an edited save).
     std::string unknownModeKey = "Settings-DisplayMode-Other";
+    // The word after "width × height" when the caption names a size that no option stands for.
+    std::string windowSizeKey = "Settings-DisplayMode-Window";
 
+    void OnEnable() override;
     void Start() override;
+
+    // At launch, before the first frame: applies the stored mode (a save that never chose one gets
+    // kFirstStartMode, saved). Desktop only.
+    static void ApplySavedMode(PlayerBaseStats& stats);
+    // Applies one row of the table; an index outside 0 to 7 only logs a warning.
+    static void ApplyMode(int mode);
 
     // Stores and saves the mode, shows it in the dropdown and applies it.
     void OnDisplayModeChanged(int mode);
@@ -49,8 +61,9 @@ public:
 
 private:
     PlayerBaseStats& Stats() const;
-    void Apply(int mode);
     void ShowMode(int mode);
+    // Whether the window is in the mode's size and window mode now.
+    static bool InEffect(int mode);
     engine::Subscription<int> modeChanged_;
     engine::Subscription<> languageChanged_;
 };

@@ -72,8 +72,23 @@ void DropPoolManager::ReturnToPool(std::string_view type, engine::GameObject* ob
         return;
     }
     if (!obj || !obj->Alive()) return;
+    const bool wasActive = obj->activeSelf();
     // Switching off ends the pickup's own tweens (see CollectablePickup::OnDisable).
     obj->SetActive(false);
+    // A second return of an idle drop would queue it twice and hand it out to two enemies at once. Only
+    // a switched-off drop can be idle, so the queue is searched only for such returns.
+    if (!wasActive) {
+        const engine::ObjectId id = obj->Id();
+        for (const auto& idle : it->second)
+            if (idle.Id() == id) {
+                if (!warnedDoubleReturn_) {
+                    warnedDoubleReturn_ = true;
+                    engine::log::Warning("The drop " + obj->name() + " was returned to its pool while already idle; "
+                                         "ignored (said once)");
+                }
+                return;
+            }
+    }
     it->second.emplace_back(obj);
     if (auto a = activeItemsDictionary.find(type); a != activeItemsDictionary.end()) {
         auto& list = a->second;

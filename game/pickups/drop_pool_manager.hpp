@@ -61,6 +61,7 @@ private:
     // Copies that are out, in hand-out order. Pickups come back mostly in the order they went out, so
     // the first-occurrence search from the front is short and a deque erases there cheaply.
     engine::RuntimeOnly<KeyMap<std::deque<engine::Ref<engine::GameObject>>>> activeItemsDictionary;
+    engine::RuntimeOnly<bool> warnedDoubleReturn_ = false;
 };
 
 }  // namespace game

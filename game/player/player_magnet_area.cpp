@@ -29,7 +29,7 @@ void PlayerMagnetArea::UpdateMagnetArea() {
     if (!EnsureCollider()) return;
     const GameManager* gm = GameManager::instance.Get();
     const float bonus = gm ? gm->extraMagnetAreaRadiusMultiplier : 0.f;
-    circleCollider->SetRadius(authoredRadius_.value * PBS->magnetAreaRadius * (1.f + bonus));
+    circleCollider->SetRadius(authoredRadius_.value * PBS->UsableMagnetAreaRadius() * (1.f + bonus));
 }
 
 }  // namespace game

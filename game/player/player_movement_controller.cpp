@@ -42,7 +42,7 @@ PlayerBaseStats& PlayerMovementController::Stats() const { return PBS ? *PBS : P
 
 float PlayerMovementController::SpeedMultiplier() const {
     const GameManager* gm = GameManager::instance.Get();
-    return Stats().baseMoveSpeedMultiplier + (gm ? gm->extraMovementSpeedMultiplier : 0.f);
+    return Stats().UsableMoveSpeedMultiplier() + (gm ? gm->extraMovementSpeedMultiplier : 0.f);
 }
 
 bool PlayerMovementController::PlayerDead() const {

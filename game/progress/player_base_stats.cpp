@@ -1,6 +1,8 @@
 #include "game/progress/player_base_stats.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/progress/currency.hpp"
 
 namespace game {
 namespace {
@@ -44,6 +47,18 @@ int SaneDashCount(int count, const std::string& where) {
                              std::to_string(PlayerBaseStats::kLeastDashCount) + " to " +
                              std::to_string(PlayerBaseStats::kMostDashCount) + "; using " + std::to_string(sane));
     return sane;
+}
+
+// A save holds one roster entry and one legacy flag per character. A hand edit may list thousands,
+// which the pretty-printed rewrite would grow past the size the reader accepts, and the next start would
+// set the whole save aside as damaged; so a list is kept to the roster's size.
+template <class T>
+std::vector<T> BoundedToRoster(const std::vector<T>& list, size_t roster, const char* key) {
+    if (list.size() <= roster) return list;
+    engine::log::Warning("The save file " + PlayerStatsData::SavePath().string() + ": \"" + key + "\" lists " +
+                         std::to_string(list.size()) + " entries for a roster of " + std::to_string(roster) +
+                         "; keeping the first " + std::to_string(roster));
+    return std::vector<T>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(roster));
 }
 
 // Migration reads a legacy flag that may lie beyond the end of an old array.
@@ -199,13 +214,44 @@ void PlayerBaseStats::PowerUpMaxDashCount() {
 }
 
 void PlayerBaseStats::AddOrvelAccount(int amount) {
-    savedOrvel += amount;
+    savedOrvel = AddCurrency(savedOrvel, amount);
     SaveStats();
 }
 
 void PlayerBaseStats::UpdateElementState(ElementType newElement, engine::Color newColor) {
     travellerCurrentElement = newElement;
     travellerCurrentAttElementColor = newColor;
+}
+
+namespace {
+
+// A stat as the stage may use it: NaN takes the first level's value, anything else is held in range.
+float Usable(float value, float least, float most, float firstLevel, const char* key, bool& warned) {
+    const float usable = std::isnan(value) ? firstLevel : std::clamp(value, least, most);
+    if (usable != value && !warned) {
+        warned = true;
+        auto text = [](float v) {
+            char buf[32];
+            return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        };
+        engine::log::Warning("The save's " + std::string(key) + " " + text(value) + " lies outside " + text(least) +
+                             " to " + text(most) + "; the stage uses " + text(usable) + " and the save keeps its value");
+    }
+    return usable;
+}
+
+}  // namespace
+
+float PlayerBaseStats::UsableMagnetAreaRadius() const {
+    static bool warned = false;
+    return Usable(magnetAreaRadius, kLeastMagnetAreaRadius, kMostMagnetAreaRadius, MagnetAreaRadiusAt(1),
+                  "magnetAreaRadius", warned);
+}
+
+float PlayerBaseStats::UsableMoveSpeedMultiplier() const {
+    static bool warned = false;
+    return Usable(baseMoveSpeedMultiplier, 0.f, kMostMoveSpeedMultiplier, MoveSpeedMultiplierAt(1),
+                  "baseMoveSpeedMultiplier", warned);
 }
 
 PlayerStatsData PlayerBaseStats::ToSaveData() const {
@@ -281,11 +327,13 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
     displayModeIndex = d.displayModeIndex;
     selectedCharacterIndex = d.selectedCharacterIndex;
 
-    PadLegacy(isCharacterAccessible, d.isCharacterAccessible);
-    PadLegacy(isCharacterOwned, d.isCharacterOwned);
+    const size_t roster = std::max({built_ ? built_->characterUnlockList.size() : DefaultRoster().size(),
+                                    isCharacterAccessible.size(), isCharacterOwned.size()});
+    PadLegacy(isCharacterAccessible, BoundedToRoster(d.isCharacterAccessible, roster, "isCharacterAccessible"));
+    PadLegacy(isCharacterOwned, BoundedToRoster(d.isCharacterOwned, roster, "isCharacterOwned"));
 
     if (!d.characterUnlockList.empty()) {
-        characterUnlockList = d.characterUnlockList;
+        characterUnlockList = BoundedToRoster(d.characterUnlockList, roster, "characterUnlockList");
         return;
     }
     if (d.isCharacterAccessible.empty() && d.isCharacterOwned.empty()) {
@@ -310,7 +358,15 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
 bool PlayerBaseStats::SaveStats() {
     const auto path = PlayerStatsData::SavePath();
     std::string error;
-    if (!engine::platform::WriteFileAtomic(path, ToSaveData().ToJson(), &error)) {
+    const std::string text = ToSaveData().ToJson();
+    // Whatever is written must read back: a save over the reader's limit would be set aside as damaged.
+    if (text.size() > PlayerStatsData::kMaxSaveBytes) {
+        engine::log::Error("Not writing the save file " + path.string() + ": it would be " + std::to_string(text.size()) +
+                           " bytes, more than a save may hold; the previous save is kept and the game goes on with "
+                           "the values in memory");
+        return false;
+    }
+    if (!engine::platform::WriteFileAtomic(path, text, &error)) {
         engine::log::Error("Could not write the save file " + path.string() + ": " + error +
                            "; the previous save is kept and the game goes on with the values in memory");
         return false;

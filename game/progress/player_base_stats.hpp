@@ -125,6 +125,16 @@ public:
     // Returns whether a file was loaded; a damaged file is moved aside and changes nothing.
     bool LoadStats();
 
+    // The values the stage uses of the two stats that size a collider and a speed. The save's values
+    // are kept as they are (a rewrite loses nothing), but a hand edit may hold 1e19 or NaN: what the
+    // stage uses is finite and bounded, with one warning per process.
+    float UsableMagnetAreaRadius() const;
+    float UsableMoveSpeedMultiplier() const;
+    // The magnet factor stays far above the shop's top level; the speed factor keeps the dash (three
+    // times the walk of 5) slow enough for the physics to stop it at the thinnest obstacle.
+    static constexpr float kLeastMagnetAreaRadius = 0.1f, kMostMagnetAreaRadius = 10.f;
+    static constexpr float kMostMoveSpeedMultiplier = 1.8f;
+
     PlayerStatsData ToSaveData() const;
     // Applies a loaded record: fields 1 to 31 as read, legacy arrays padded, roster taken or migrated.
     // A record with neither a roster nor legacy flags has nothing to migrate and takes the built roster.

@@ -13,7 +13,9 @@
 #include "game/popups/heal_pop_up.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/number_text.hpp"
+#include "game/menus/screen_size_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/progress/currency.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
@@ -61,7 +63,10 @@ void GameManager::Awake() {
         engine::world().Destroy(gameObject());
     }
     // A duplicate made by a later lobby load reloads the save too, before that scene's handling.
+    const bool launching = instance.Get() == this;
     Stats().LoadStats();
+    // The window opens in the saved display mode, before the first frame is drawn.
+    if (launching) ScreenSizeManager::ApplySavedMode(Stats());
 }
 
 void GameManager::Start() {
@@ -80,7 +85,9 @@ void GameManager::Start() {
     UpdateExpUI();
     UpdateOrvelUI();
     if (!isStartScene) {
-        InitializeSkills();
+        // Entered before this first frame, the stage's reset has already activated the starting skills;
+        // a second activation would start their timers again.
+        if (!skillsInitializedByReset_.value) InitializeSkills();
         InitializeAutoTargetingSystem();
     }
 }
@@ -151,6 +158,7 @@ void GameManager::ResetGameState() {
     UpdateExpUI();
     UpdateOrvelUI();
     pendingSkillSelections = 0;
+    pendingChestSelections = 0;
     if (auto* p = chestExquisiteSelectionPanel.Get()) p->gameObject()->SetActive(false);
     if (auto* p = skillSelectionPanel.Get()) p->gameObject()->SetActive(false);
     PlayerBaseStats& stats = Stats();
@@ -161,6 +169,7 @@ void GameManager::ResetGameState() {
     stats.SaveStats();
     stats.LoadStats();
     InitializeSkills();
+    skillsInitializedByReset_ = true;
 }
 
 int GameManager::SelectedCharacterSlot() const {
@@ -246,7 +255,7 @@ void GameManager::SettleCurrentGame() {
     // The held currency is banked once a run, however often the entrance is entered.
     if (!settledThisRun_) {
         settledThisRun_ = true;
-        stats.savedOrvel += currentHeldOrvel;
+        stats.savedOrvel = AddCurrency(stats.savedOrvel, currentHeldOrvel);
         stats.SaveStats();
     }
     if (auto* t = settlementTimeCountText.Get()) t->SetText(timeText ? timeText->text() : std::string("00:00"));
@@ -439,7 +448,7 @@ void GameManager::UpdateExpUI() {
 }
 
 void GameManager::AddOrvel(int amount) {
-    currentHeldOrvel += amount;
+    currentHeldOrvel = AddCurrency(currentHeldOrvel, amount);
     UpdateOrvelUI();
 }
 
@@ -482,13 +491,17 @@ void GameManager::LevelUp() {
 void GameManager::HandleLevelUpEvent() {
     std::erase_if(availableSkills, [](const engine::Ref<ISkill>& s) { return !s; });
     if (availableSkills.empty()) {
-        // Nothing left to learn: every pending choice pays instead.
-        currentHeldOrvel += pendingSkillSelections * 250;
+        // Nothing left to learn: every pending choice pays instead, a chest's hidden one too.
+        currentHeldOrvel = AddCurrency(currentHeldOrvel, 250LL * (pendingSkillSelections + pendingChestSelections.value));
         UpdateOrvelUI();
         PlaySound(coinPickUpSound);
         pendingSkillSelections = 0;
+        pendingChestSelections = 0;
     } else if (pendingSkillSelections > 0) {
         ShowSkillSelectionPanel(skillSelectionPanel.Get());
+    } else if (pendingChestSelections.value > 0 && !isPlayerDead) {
+        pendingChestSelections = pendingChestSelections.value - 1;
+        ShowSkillSelectionPanel(chestExquisiteSelectionPanel.Get());
     }
 }
 
@@ -505,8 +518,11 @@ void GameManager::ShowSkillSelectionPanel(SkillSelectionPanel* panel) {
     if (auto* ptd = playerTakeDamage.Get()) ptd->TriggerPlayerInvincibleProtect();
     SkillSelectionPanel* levelUp = skillSelectionPanel.Get();
     SkillSelectionPanel* chest = chestExquisiteSelectionPanel.Get();
-    if (panel == levelUp && chest && chest->gameObject()->activeSelf()) chest->gameObject()->SetActive(false);
-    else if (panel == chest && levelUp && levelUp->gameObject()->activeSelf()) levelUp->gameObject()->SetActive(false);
+    if (panel == levelUp && chest && chest->gameObject()->activeSelf()) {
+        // The chest's choice is not lost: it comes back after the level-up's pick.
+        chest->gameObject()->SetActive(false);
+        pendingChestSelections = pendingChestSelections.value + 1;
+    } else if (panel == chest && levelUp && levelUp->gameObject()->activeSelf()) levelUp->gameObject()->SetActive(false);
     panel->gameObject()->SetActive(true);
     panel->ShowRandomSkills();
 }
@@ -516,7 +532,7 @@ void GameManager::HandleExquisiteChestOpenEvent() {
     if (!availableSkills.empty()) {
         ShowSkillSelectionPanel(chestExquisiteSelectionPanel.Get());
     } else {
-        currentHeldOrvel += 250;
+        currentHeldOrvel = AddCurrency(currentHeldOrvel, 250);
         UpdateOrvelUI();
         PlaySound(coinPickUpSound);
     }
@@ -555,10 +571,10 @@ void GameManager::OnSkillSelected(ISkill* skill, SkillSelectionPanel* fromPanel)
         isPaused = false;
     }
     if (auto* ptd = playerTakeDamage.Get()) ptd->TriggerPlayerInvincibleProtect();
-    if (pendingSkillSelections > 0) {
+    if (pendingSkillSelections > 0 || pendingChestSelections.value > 0) {
         Invoke("HandleLevelUpEvent", 0.1f);
         const bool levelUpPick = !fromPanel || fromPanel == skillSelectionPanel.Get();
-        if (levelUpPick) --pendingSkillSelections;
+        if (levelUpPick && pendingSkillSelections > 0) --pendingSkillSelections;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
@@ -78,6 +79,8 @@ public:
     engine::Ref<SkillSelectionPanel> skillSelectionPanel;
     int pendingSkillSelections = 0;
     engine::Ref<SkillSelectionPanel> chestExquisiteSelectionPanel;
+    // Chest choices a level-up panel hid: each comes back once the level-up choices are served.
+    engine::RuntimeOnly<int> pendingChestSelections;
 
     engine::Ref<engine::GameObject> pausePanel;
     bool canDoPause = false;
@@ -171,6 +174,9 @@ private:
     engine::Subscription<engine::Scene&, engine::LoadSceneMode> sceneLoadedHook_;
     engine::RoutineHandle loadingRoutine_;
     bool settledThisRun_ = false;
+    // A scene-loaded reset has built the skill lists, so the first frame must not activate the
+    // starting skills a second time.
+    engine::RuntimeOnly<bool> skillsInitializedByReset_;
 };
 
 }  // namespace game

@@ -21,6 +21,16 @@ const char* SkillTypeName(SkillType type) {
     return "ATTACK";
 }
 
+// The kind's label in the current language ("SkillType-" + the member name); a table without it
+// shows the member name itself rather than the not-found text.
+std::string SkillTypeLabel(SkillType type) {
+    const std::string name = SkillTypeName(type);
+    auto* loc = LocalizationManager::Instance.Get();
+    if (!loc) return name;
+    const std::string& text = loc->GetLocalizedValue("SkillType-" + name);
+    return text == LocalizationManager::kNotFound ? name : text;
+}
+
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (auto* g = go.Get()) g->SetActive(shown);
 }
@@ -48,7 +58,7 @@ void SkillCard::SetSkillInfo(ISkill* s) {
         i->sprite = s->SkillIcon();
         i->SetAlpha(i->sprite ? 1.f : 0.f);  // no icon: no blank square
     }
-    if (auto* t = skillTypeText.Get()) t->SetText(SkillTypeName(s->SkillType()));
+    if (auto* t = skillTypeText.Get()) t->SetText(SkillTypeLabel(s->SkillType()));
     if (auto* bg = background.Get())
         if (engine::SpriteRef sprite = BackgroundFor(elementalBackgrounds, s->ElementType())) bg->sprite = sprite;
     UpdateNextLevelText();

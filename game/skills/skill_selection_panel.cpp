@@ -7,6 +7,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/progress/currency.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_card.hpp"
@@ -114,7 +115,7 @@ void SkillSelectionPanel::RefreshSkillSelection() {
     const int paid = isRefreshFree ? 0 : currentRefreshCost;
     if (!isRefreshFree) {
         gm->AddOrvel(-currentRefreshCost);
-        currentRefreshCost *= 2;
+        currentRefreshCost = AddCurrency(currentRefreshCost, currentRefreshCost);
     }
     if (LogLevelUp())
         engine::log::Info("Re-roll paid " + std::to_string(paid) + ", held " + std::to_string(gm->currentHeldOrvel) +

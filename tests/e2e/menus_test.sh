@@ -2,10 +2,10 @@
 # End-to-end: the game's menus in the real window, driven by real X input only. The title shows over the
 # lobby in the desktop's language; hovering a title button grows and brackets it; the settings panel's
 # main volume slider is saved when the panel closes and stands where it was after a restart; the display
-# modes resize the window and are saved; the language dropdown switches the texts to Chinese and back;
-# Quit exits with code 0 and leaves the save as it was. On the stage, Escape opens the pause panel whose
-# tabs switch pages, and clicks on the loading screen cycle its hints. Screenshots of every screen are
-# kept in both languages.
+# modes resize the window and are saved, and a restart opens in the saved one; the language dropdown
+# switches the texts to Chinese and back; Quit exits with code 0 and leaves the save as it was. On the
+# stage, Escape opens the pause panel whose tabs switch pages, and clicks on the loading screen cycle its
+# hints. Screenshots of every screen are kept in both languages.
 #   menus_test.sh PROGRAM WORK_DIR
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
@@ -91,10 +91,10 @@ e2e_wait_exit "the click on Quit"
 e2e_logged "Quit requested" || fail "the log does not show the quit"
 [ "$(md5sum <"$save")" = "$before" ] || fail "Quit changed the save"
 
-# ---- Restart: the settings bring back the saved window size and the slider stands at a quarter.
+# ---- Restart: the window opens in the saved size before any click; the slider stands at a quarter.
 e2e_start menus LANG=en_US.UTF-8 LC_ALL= LC_MESSAGES=
 sleep 2
-e2e_geometry
+expect_size 1024 576
 tap $settings_x $row_y 1.0
 expect_size 1024 576
 e2e_shot settings_restarted.png

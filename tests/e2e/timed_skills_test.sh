@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the timed skills in the real window, each a starting skill (a save chooses the character).
 #  - Tavia on the stage: decoys are set down at the cooldown's spacing, each explodes exactly once with
-#    its sound, and a screenshot shows enemies gathered on a decoy.
+#    its sound, the first one only once the stage is entered, and a screenshot shows enemies gathered
+#    on a decoy.
 #  - Mirel on the stage: the lightning-flower field strikes enemies; screenshots taken during a strike
 #    show a chain, and the effect pools' idle counts are back at the next field.
 #  - Dorran on the stage: his spring heals him (the hit points rise after enemies hurt him) and hurts
@@ -11,7 +12,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_init "$1" "$2"
 
-# The log from the stage's load on (a starting skill also casts in the lobby, whose objects the load removes).
+# The log from the stage's load on.
 stage_log() { sed -n '/Scene "Stage01" loaded/,$p' "$log"; }
 stage_count() { stage_log | grep -c -F "$1" || true; }
 stage_logged() { [ "$(stage_count "$1")" -ge "$2" ]; }  # stage_logged TEXT COUNT
@@ -36,6 +37,9 @@ stage_log | grep -E 'Bramblejack (casts|explodes)'
 stage_log | grep -F 'skill_Bramblejack casts at' | sed -E 's/.* at ([0-9.]+) s.*/\1/' | awk '
   NR > 1 { d = $1 - prev; if (d < 8.9 || d > 9.2) { print "spacing " d; bad = 1 } } { prev = $1 } END { exit bad }' ||
   fail "decoys were not set down 9 s apart"
+# Started straight on the stage, the starting skill casts once at the start: never in the lobby on the way.
+[ "$(e2e_count 'skill_Bramblejack casts')" -eq "$(stage_count 'skill_Bramblejack casts')" ] ||
+  fail "the starting skill also cast before the stage was entered"
 e2e_close
 
 # --- Mirel's field (level 1: one every 7 s, striking every 0.8 s for 4 s)

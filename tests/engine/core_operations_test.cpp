@@ -1,6 +1,8 @@
 // Named operations, delayed calls, events, the log capture and the random source.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "harness/harness.hpp"
+#include "harness/scoped_env.hpp"
 
 namespace {
 using engine::ComponentT;
@@ -155,6 +158,59 @@ TEST(Random, SeededSequencesRepeatAndStayInRange) {
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(engine::Random::Range(5, 5), 5) << "an empty range gives its minimum";
     EXPECT_EQ(engine::Random::Range(5, 2), 5);
+}
+
+std::vector<uint64_t> Draws() {
+    std::vector<uint64_t> out;
+    for (int i = 0; i < 8; ++i) out.push_back(engine::Random::Generator()());
+    return out;
+}
+
+TEST(Random, EachLaunchDrawsItsOwnSequenceAndALoggedSeedReplaysOne) {
+    test::ScopedEnv unset("AURAFALL_SEED", nullptr);
+    engine::log::Capture logs;
+    const uint64_t a = engine::Random::SeedForLaunch();
+    const std::vector<uint64_t> first = Draws();
+    const uint64_t b = engine::Random::SeedForLaunch();
+    EXPECT_NE(a, b);
+    EXPECT_NE(Draws(), first) << "two launches drew the same sequence";
+    EXPECT_TRUE(logs.Has(engine::LogLevel::Info, "Random seed " + std::to_string(a)));
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
+
+    const std::string logged = std::to_string(a);
+    test::ScopedEnv replay("AURAFALL_SEED", logged.c_str());
+    for (int launch = 0; launch < 2; ++launch) {
+        EXPECT_EQ(engine::Random::SeedForLaunch(), a);
+        EXPECT_EQ(Draws(), first) << "replaying the logged seed, launch " << launch;
+    }
+}
+
+TEST(Random, OnlyAWholeNumberReplaysASeed) {
+    struct Case {
+        const char* text;
+        std::optional<uint64_t> seed;
+    };
+    for (const Case& c : {Case{"12", 12u}, Case{"0", 0u}, Case{"18446744073709551615", UINT64_MAX},
+                          Case{"007", 7u}, Case{"", std::nullopt}, Case{"abc", std::nullopt},
+                          Case{"12x", std::nullopt}, Case{" 12", std::nullopt}, Case{"-1", std::nullopt},
+                          Case{"+5", std::nullopt}, Case{"1.5", std::nullopt},
+                          Case{"18446744073709551616", std::nullopt}}) {
+        SCOPED_TRACE(std::string("AURAFALL_SEED=\"") + c.text + "\"");
+        EXPECT_EQ(engine::Random::ParseSeed(c.text), c.seed);
+        test::ScopedEnv env("AURAFALL_SEED", c.text);
+        engine::log::Capture logs;
+        const uint64_t first = engine::Random::SeedForLaunch();
+        const uint64_t second = engine::Random::SeedForLaunch();
+        if (c.seed) {
+            EXPECT_EQ(first, *c.seed);
+            EXPECT_EQ(second, *c.seed);
+            EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
+        } else {
+            EXPECT_NE(first, second) << "a bad value plays a random seed";
+            EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 2);
+            EXPECT_TRUE(logs.Has(engine::LogLevel::Warning, "AURAFALL_SEED"));
+        }
+    }
 }
 
 }  // namespace

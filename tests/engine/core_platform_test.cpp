@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,34 @@ TEST(Platform, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
 
     EXPECT_EQ(platform::ReadFile(h.dataDir() / "missing.json"), std::nullopt);
     EXPECT_EQ(h.ReadDataFile("missing.json"), std::nullopt);
+}
+
+// Two writers of one file (two instances of the game) once shared one fixed temporary name, so one could
+// rename the other's half-written copy over the file. Each write has its own temporary file: another
+// writer's copy in flight is left alone, and nothing of this write's is left behind.
+TEST(Platform, AtomicWriteLeavesAnotherWritersTemporaryFileAlone) {
+    test::Harness h;
+    const fs::path file = h.dataDir() / "save.json";
+    for (const char* theirs : {"save.json.tmp", "save.json.99999-1.tmp"}) {
+        std::ofstream(h.dataDir() / theirs) << "half of another write";
+        ASSERT_TRUE(platform::WriteFileAtomic(file, "mine"));
+        EXPECT_EQ(h.ReadDataFile(theirs), "half of another write") << theirs;
+        EXPECT_EQ(h.ReadDataFile("save.json"), "mine");
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(h.dataDir())) ++files;
+    EXPECT_EQ(files, 3u) << "the file and the two copies of the other writer";
+}
+
+TEST(Platform, AFolderIsHeldByOneLockAtATime) {
+    test::Harness h;
+    std::string error;
+    auto first = platform::FolderLock::Acquire(h.dataDir(), &error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(platform::FolderLock::Acquire(h.dataDir(), &error)) << "a second hold on the same folder";
+    EXPECT_NE(error.find(h.dataDir().string()), std::string::npos) << error;
+    first.reset();
+    EXPECT_TRUE(platform::FolderLock::Acquire(h.dataDir(), &error)) << "released with its holder: " << error;
 }
 
 }  // namespace

@@ -92,6 +92,23 @@ TEST_F(EnemyPools, AReturnUnderAnUnknownNameIsLoggedAndLeavesTheObjectActive) {
     EXPECT_EQ(pm->IdleCount("Droplet"), 1u);
 }
 
+// A record without a template names its pool after its first pre-placed enemy; when that enemy is
+// gone before the pool wakes (or none is listed), the record is skipped with a warning and the other
+// records still get their pools.
+TEST_F(EnemyPools, ARecordWithNeitherTemplateNorALivePrePlacedEnemyIsSkippedWithAWarning) {
+    GameObject* gone = world.CreateObject("Frostbat");
+    std::vector<engine::Ref<GameObject>> placed{gone, world.CreateObject("Frostbat")};
+    world.Destroy(gone);
+    GameObject* lost = world.CreateObject("Emberling");
+    std::vector<engine::Ref<GameObject>> allGone{lost};
+    world.Destroy(lost);
+    engine::log::Capture log;
+    EnemyPoolManager* pm = Create({{nullptr, 2, allGone}, {nullptr, 1, placed}, {Template("Droplet"), 1, {}}});
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no template"), 1);
+    EXPECT_EQ(pm->IdleCount("Frostbat"), 1u) << "named after the first live pre-placed enemy";
+    EXPECT_EQ(pm->IdleCount("Droplet"), 1u);
+}
+
 TEST_F(EnemyPools, TheCoefficientFollowsTheNewestTakeOutWithoutCompounding) {
     GameObject* t = Template("Thornbeetle");
     auto* authored = t->AddComponent<game::BasicEnemy>();

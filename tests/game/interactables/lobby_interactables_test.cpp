@@ -87,6 +87,20 @@ TEST_F(Interactables, TheOnScreenFButtonOpensTheShopNearTheBench) {
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
 }
 
+// A bench without its shop stopped time with nothing on screen to close, and the lobby froze.
+TEST_F(Interactables, ABenchWithoutItsShopLeavesTimeRunningAndWarnsOnce) {
+    bench().powerUpPanel = nullptr;
+    PlacePlayer(AtBench());
+    engine::log::Capture log;
+    for (int i = 0; i < 3; ++i) {
+        h->TapKey(engine::Key::F);
+        h->Step(10);
+        PressF();
+        EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no shop panel"), 1);
+}
+
 TEST_F(Interactables, AnAttackOpensTheGateAfterAFlashAndThePlayerAloneDoesNot) {
     PlacePlayer(AtGate());
     EXPECT_FALSE(gate().isGateOpen);

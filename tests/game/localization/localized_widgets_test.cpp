@@ -169,7 +169,7 @@ TEST_F(LocalizedWidgets, ADropdownRebuildKeepsAnIndexThatStillFitsElseSelectsThe
     reported = 0;
     m->SetLanguage("简体中文", false);
     EXPECT_EQ(two->value(), 1);
-    EXPECT_EQ(reported, 1) << "clearing reset the index, selecting it again is a change";
+    EXPECT_EQ(reported, 0) << "new labels are not a choice: the kept index goes back without a report";
 }
 
 TEST_F(LocalizedWidgets, TheTitleShowsTheEnglishPictureForAnyOtherLanguage) {

@@ -176,4 +176,19 @@ TEST_F(LoadingHints, ALaterShowingKeepsTheLastHint) {
     EXPECT_EQ(ShownHint(*hints), 3);
 }
 
+TEST_F(LoadingHints, TheHintFollowsALanguageChange) {
+    LoadingScreenHintManager* hints = MakeScreen(4);
+    hints->OnMouseClick();
+    const std::string english = hints->hintTextTitle->text();
+    hints->DeactivateLoadingScreen();
+    loc->SetLanguage(game::LocalizationManager::kSimplifiedChinese, false);  // switched between two loads
+    hints->gameObject()->SetActive(true);
+    h.Step();
+    EXPECT_EQ(ShownHint(*hints), 2);
+    EXPECT_NE(hints->hintTextTitle->text(), english);
+    loc->SetLanguage(game::LocalizationManager::kEnglish, false);  // switched while it shows
+    EXPECT_EQ(ShownHint(*hints), 2);
+    EXPECT_EQ(hints->hintTextTitle->text(), english);
+}
+
 }  // namespace

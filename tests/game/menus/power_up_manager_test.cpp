@@ -1,5 +1,7 @@
 // The upgrade shop on the lobby's panel: prices, colours and caps with what a purchase does, the save
 // and the time scale after a purchase, and the first opening that must not drop unsaved settings.
+#include <climits>
+
 #include "../interactables/lobby_fixture.hpp"
 #include "game/interactables/craft_bench.hpp"
 #include "game/menus/power_up_manager.hpp"
@@ -40,6 +42,8 @@ TEST_F(Shop, PriceColourCapAndPurchaseFollowTheLevelTheTableAndTheBank) {
         {"at the cap", 6, 6, table, 5000, "--", false, false, 6, 5000},
         {"past the table is free", 6, 8, table, 0, "0", false, true, 7, 0},
         {"level 0 is outside the table", 0, 6, {200}, 0, "0", false, true, 1, 0},
+        // A hand-edited bank at the top with a negative price: the bank stops at the largest amount.
+        {"a refund on a full bank", 1, 6, {-10}, INT_MAX, "-10", false, true, 2, INT_MAX},
     };
     Open();
     game::PowerUpManager& shop = OpenShop();

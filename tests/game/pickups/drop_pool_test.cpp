@@ -60,6 +60,20 @@ TEST_F(DropPool, RequestsBeyondTheIdleCopiesMakeNewOnesThatJoinThePoolWhenGivenB
     EXPECT_EQ(m->GetFromPoolOrCreate("OrvelCollectable", {}), coin);
 }
 
+// A drop given back twice would sit in the queue twice and be handed out to two enemies at once.
+TEST_F(DropPool, ASecondGiveBackOfAnIdleDropIsIgnoredWithOneWarning) {
+    DropPoolManager* m = Create({{Template("ExpGem"), 1}});
+    engine::GameObject* a = m->GetFromPoolOrCreate("ExpGem", {});
+    engine::log::Capture log;
+    for (int i = 0; i < 3; ++i) m->ReturnToPool("ExpGem", a);
+    EXPECT_EQ(m->IdleCount("ExpGem"), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "already idle"), 1);
+    engine::GameObject* first = m->GetFromPoolOrCreate("ExpGem", {});
+    engine::GameObject* second = m->GetFromPoolOrCreate("ExpGem", {});
+    EXPECT_EQ(first, a);
+    EXPECT_NE(second, a) << "the same drop handed out twice";
+}
+
 TEST_F(DropPool, GivenBackCopiesComeOutAfterEveryCopyQueuedBeforeThem) {
     DropPoolManager* m = Create({{Template("ExpGem"), 2}});
     engine::GameObject* first = m->GetFromPoolOrCreate("ExpGem", {});

@@ -149,7 +149,41 @@ TEST(AttackTuning, TheShippedFileMatchesTheBuiltInNumbersAndABrokenOneFallsBack)
     EXPECT_FLOAT_EQ(bad.For("Tavia").interval, 0.4f);
     EXPECT_EQ(bad.For("Tavia").stat, DamageMultiplierType::Attack);
     EXPECT_FLOAT_EQ(bad.magnetRadius, builtIn.magnetRadius);
-    EXPECT_GE(log.Count(engine::LogLevel::Warning), 5);
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 5);
+}
+
+// Numbers that size the slash art, a projectile or a circle query: the art grows with the square of the
+// reach, so an unbounded one ends the program before the lobby opens. Each keeps the built-in value with
+// one error naming the file and the member.
+TEST(AttackTuning, ASizeFarBeyondTheStageKeepsTheBuiltInValueWithOneError) {
+    const content::AttackTuning builtIn = content::DefaultAttackTuning();
+    const struct {
+        const char* text;
+        const char* member;
+        float content::AttackTuning::*shared;
+        float content::NormalAttackTuning::*own;
+        const char* character;
+    } cases[] = {
+        {R"({"characters": {"Isvel": {"reach": 100000}}})", "\"Isvel\".\"reach\"", nullptr,
+         &content::NormalAttackTuning::reach, "Isvel"},
+        {R"({"characters": {"Tavia": {"width": 1e6}}})", "\"Tavia\".\"width\"", nullptr,
+         &content::NormalAttackTuning::width, "Tavia"},
+        {R"({"characters": {"Mirel": {"attackSize": 5000}}})", "\"Mirel\".\"attackSize\"", nullptr,
+         &content::NormalAttackTuning::attackSize, "Mirel"},
+        {R"({"magnetRadius": 1e19})", "\"magnetRadius\"", &content::AttackTuning::magnetRadius, nullptr, nullptr},
+        {R"({"targeting": {"searchRadius": 1e12}})", "\"searchRadius\"", &content::AttackTuning::searchRadius, nullptr,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::log::Capture log;
+        const content::AttackTuning t = content::ParseAttackTuning(c.text, "attacks.json");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, "attacks.json"));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.member));
+        if (c.shared) EXPECT_FLOAT_EQ(t.*c.shared, builtIn.*c.shared);
+        else EXPECT_FLOAT_EQ(t.For(c.character).*c.own, builtIn.For(c.character).*c.own);
+    }
 }
 
 }  // namespace

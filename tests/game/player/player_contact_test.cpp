@@ -3,6 +3,9 @@
 // without an enemy too (they hurt nobody); nothing lands during a dash; the invincibility ends 0.6 s
 // after the latest request; the last hit point lays the character down and settles the run; the magnet's
 // radius follows the stat and the run bonus, also when asked before its first frame.
+#include <cmath>
+#include <limits>
+
 #include "attack_fixture.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
@@ -147,6 +150,40 @@ TEST_F(Contact, TheMagnetRadiusFollowsTheStatAndBonusAlsoBeforeItsFirstFrame) {
     h->Step();
     bare->GetComponent<game::PlayerMagnetArea>()->UpdateMagnetArea();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "CircleCollider2D or PlayerBaseStats is missing!"), 1);
+}
+
+// A hand-edited save with a magnet factor of 1e19 made the circle infinite (an empty stage and errors
+// every step) and a speed factor as large sent the character through walls. The stage uses bounded
+// values; the save keeps what it held, so a rewrite loses nothing.
+TEST_F(Contact, HugeValuesFromTheSaveGiveABoundedMagnetAndSpeedAndTheSaveKeepsThem) {
+    auto& magnet = *player().gameObject()->GetComponentInChildren<game::PlayerMagnetArea>();
+    const float base = magnet.authoredRadius();
+    gm().extraMagnetAreaRadiusMultiplier = 0;
+    const struct {
+        float stat;
+        float factor, speed;
+    } cases[] = {
+        {1e19f, game::PlayerBaseStats::kMostMagnetAreaRadius, game::PlayerBaseStats::kMostMoveSpeedMultiplier},
+        {std::numeric_limits<float>::infinity(), game::PlayerBaseStats::kMostMagnetAreaRadius,
+         game::PlayerBaseStats::kMostMoveSpeedMultiplier},
+        {std::numeric_limits<float>::quiet_NaN(), 1.f, 1.f},
+        {-3.f, game::PlayerBaseStats::kLeastMagnetAreaRadius, 0.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stat);
+        stats().magnetAreaRadius = stats().baseMoveSpeedMultiplier = c.stat;
+        magnet.UpdateMagnetArea();
+        EXPECT_FLOAT_EQ(magnet.circleCollider->radius(), base * c.factor);
+        player().UpdateMoveSpeedMultiplier(1);
+        EXPECT_FLOAT_EQ(player().currentMoveSpeedMultiplier, c.speed);
+        EXPECT_TRUE(std::isfinite(player().currentMoveSpeed));
+    }
+
+    stats().magnetAreaRadius = stats().baseMoveSpeedMultiplier = 1e19f;
+    ASSERT_TRUE(stats().SaveStats());
+    ASSERT_TRUE(stats().LoadStats());
+    EXPECT_EQ(stats().magnetAreaRadius, 1e19f) << "the save keeps the value as it held it";
+    EXPECT_EQ(stats().baseMoveSpeedMultiplier, 1e19f);
 }
 
 TEST_F(Contact, ATouchKeepsTheEnemysAttackFromItsStartAndATaggedObjectWithoutAnEnemyIsOnlyPushed) {

@@ -1,7 +1,10 @@
 // The save file: layout, reading rules, old-save migration, and what happens to damaged or unwritable files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <bit>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,41 @@ protected:
     PlayerBaseStats stats;
     int statChanged = 0;
 };
+
+// What the game writes, it reads back: a save listing far more characters than the roster has (here
+// 150,000 flags, 750 KB as written by hand) is not rewritten past the reader's limit and set aside as
+// damaged at the next start; its lists are kept to the roster's size.
+TEST_F(StatsSave, ASaveWithHugeListsIsRewrittenSoThatItReadsBack) {
+    const std::string flags = [] {
+        std::string out = "[true";
+        for (int i = 1; i < 150000; ++i) out += ",true";
+        return out + "]";
+    }();
+    auto j = nlohmann::ordered_json::parse(stats.ToSaveData().ToJson());
+    j["savedOrvel"] = 4321;
+    std::string text = j.dump();
+    const std::string key = "\"isCharacterAccessible\":";
+    const size_t at = text.find(key) + key.size();
+    text.replace(at, text.find(']', at) + 1 - at, flags);
+    const std::string rosterKey = "\"characterUnlockList\":[";
+    std::string entries;
+    for (int i = 0; i < 2000; ++i) entries += R"({"characterName":"Isvel","characterState":{"accessible":true,"owned":true}},)";
+    text.insert(text.find(rosterKey) + rosterKey.size(), entries);
+    ASSERT_LT(text.size(), PlayerStatsData::kMaxSaveBytes);
+    WriteSave(text);
+
+    ASSERT_TRUE(stats.LoadStats());
+    ASSERT_TRUE(stats.SaveStats());
+    EXPECT_LT(ReadSave().size(), PlayerStatsData::kMaxSaveBytes);
+    PlayerBaseStats again = PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
+    engine::log::Capture log;
+    ASSERT_TRUE(again.LoadStats()) << "the rewritten save was refused";
+    EXPECT_FALSE(log.Has(LogLevel::Error));
+    EXPECT_FALSE(fs::exists(dir / "PlayerBaseStats.json.damaged"));
+    EXPECT_EQ(again.savedOrvel, 4321);
+    EXPECT_EQ(again.characterUnlockList.size(), PlayerBaseStats::DefaultRoster().size());
+    EXPECT_EQ(again.isCharacterAccessible.size(), PlayerBaseStats::DefaultRoster().size());
+}
 
 TEST_F(StatsSave, NoFileLeavesEverythingAndTheFirstSaveWritesAllMembersInOrder) {
     const PlayerStatsData before = stats.ToSaveData();
@@ -241,10 +279,11 @@ TEST_F(StatsSave, OldSaveWithoutRosterIsMigratedFromItsOwnLegacyArrays) {
 }
 
 TEST_F(StatsSave, LongerLegacyArrayReplacesMemoryWholeAndAStoredRosterIsNotMigrated) {
-    WriteSave(SaveWith({{"isCharacterAccessible", {false, false, false, false, false, true}}}));
+    // Longer than memory's four, within the roster's five (a list past the roster is cut to it).
+    WriteSave(SaveWith({{"isCharacterAccessible", {false, false, false, false, true}}}));
     engine::log::Capture log;
     ASSERT_TRUE(stats.LoadStats());
-    EXPECT_EQ(stats.isCharacterAccessible, std::vector<bool>({false, false, false, false, false, true}));
+    EXPECT_EQ(stats.isCharacterAccessible, std::vector<bool>({false, false, false, false, true}));
     EXPECT_FALSE(log.Has(LogLevel::Info, "检测到旧存档格式"));
     EXPECT_EQ(stats.characterUnlockList, PlayerBaseStats::DefaultRoster());
 }
@@ -348,12 +387,21 @@ TEST_F(StatsSave, FailedWriteLeavesTheOldFileAndMemory) {
     stats.savedOrvel = 10;
     ASSERT_TRUE(stats.SaveStats());
     const std::string old = ReadSave();
-    // A folder where the temporary file would go makes the write fail before the old file is touched.
-    fs::create_directories(dir / "PlayerBaseStats.json.tmp");
+    // A limit on the size of written files (which binds root too) makes the temporary file's write fail
+    // before the old file is touched; the limit's signal is ignored so that the write only reports it.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tiny = before;
+    tiny.rlim_cur = 16;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
 
     stats.savedOrvel = 99;
     engine::log::Capture log;
-    EXPECT_FALSE(stats.SaveStats());
+    const bool saved = stats.SaveStats();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
     EXPECT_TRUE(log.Has(LogLevel::Error, "Could not write the save file"));
     EXPECT_EQ(ReadSave(), old);
     EXPECT_EQ(stats.savedOrvel, 99);

@@ -2,11 +2,14 @@
 // pause, the lobby spawn, the reset, the loading screen, and the vitals and progression.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "content/setup.hpp"
+#include "content/templates/game_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -411,6 +414,31 @@ TEST_F(RunManager, NegativeCurrencyIsSubtractedWithoutALowerBound) {
     EXPECT_EQ(gm().orvelCount->text(), "-30");
 }
 
+// Sums near the top of an int stop there instead of wrapping into a debt: the held currency, the
+// pay-outs for choices when nothing is left to learn, and the banking of a run.
+TEST_F(RunManager, CurrencyStopsAtTheLargestAmountInsteadOfWrapping) {
+    EnterStage();
+    gm().AddOrvel(INT_MAX - 10);
+    gm().AddOrvel(37);
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MAX);
+    gm().pendingSkillSelections = 9000000;
+    gm().availableSkills.clear();
+    gm().HandleLevelUpEvent();
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MAX);
+    gm().AddOrvel(INT_MIN);
+    gm().AddOrvel(INT_MIN);
+    EXPECT_EQ(gm().currentHeldOrvel, INT_MIN);
+
+    gm().ResetGameState();
+    stats().savedOrvel = 2147483640;
+    gm().AddOrvel(37);
+    gm().SettleCurrentGame();
+    EXPECT_EQ(stats().savedOrvel, INT_MAX);
+    EXPECT_EQ(SaveFile()["savedOrvel"], INT_MAX);
+    stats().AddOrvelAccount(5);
+    EXPECT_EQ(stats().savedOrvel, INT_MAX);
+}
+
 TEST_F(RunManager, ResetLetsTheNextRunBankItsCurrencyAgain) {
     EnterStage();
     int banked = stats().savedOrvel;
@@ -455,6 +483,24 @@ public:
     std::string GetDescriptionForLevel(int) const override { return {}; }
     std::string GetSkillEquippedDescriptionForLevel(int) const override { return {}; }
 };
+
+TEST_F(RunManager, AStageEnteredBeforeTheManagersFirstFrameActivatesTheStartingSkillsOnce) {
+    // A direct start: the stage is loaded before the lobby has run a frame, so the manager's first
+    // frame comes after the stage's reset.
+    engine::GameObject* character = content::Templates(h->world()).characters.at(0).Get();
+    engine::GameObject* skills = character->FindChild("Skills");
+    ASSERT_NE(skills, nullptr);
+    h->world().CreateObject("CountedSkill", skills)->AddComponent<TestSkill>();
+    h->LoadScene(0);
+    h->LoadScene(1);
+    h->Step(3);
+    auto* counted = gm().playerMovementController->gameObject()->GetComponentInChildren<TestSkill>();
+    ASSERT_NE(counted, nullptr);
+    EXPECT_EQ(counted->activations, 1);
+    EXPECT_EQ(std::count_if(gm().playerSkills.begin(), gm().playerSkills.end(),
+                            [&](const auto& s) { return s.Get() == counted; }),
+              1);
+}
 
 class RunManagerSkills : public RunManager {
 protected:

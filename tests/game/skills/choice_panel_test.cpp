@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/time.hpp"
+#include "game/localization/localization_manager.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/skills/skill_card.hpp"
@@ -167,6 +168,34 @@ TEST_F(ChoicePanel, ACardShowsTheLevelThePickWouldGive) {
     EXPECT_EQ(card->skillTypeText->text(), "SUMMON");
 }
 
+TEST_F(ChoicePanel, ACardNamesTheSkillsKindInTheGamesLanguage) {
+    struct Case {
+        game::SkillType type;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {{game::SkillType::ATTACK, "ATTACK", "攻击"},
+                          {game::SkillType::SUMMON, "SUMMON", "召唤"},
+                          {game::SkillType::DASH, "DASH", "冲刺"},
+                          {game::SkillType::AUTOCAST, "AUTOCAST", "自动施放"}};
+    test::FixtureSkill* probe = AddSkill("Probe");
+    Reset();
+    h->Step(2);
+    LevelUp();
+    SkillCard* card = levelUp().DealtCards().at(0);
+    auto* loc = game::LocalizationManager::Instance.Get();
+    ASSERT_NE(loc, nullptr);
+    for (const char* language : {"简体中文", "English"}) {
+        loc->SetLanguage(language, false);
+        for (const Case& c : cases) {
+            probe->type = c.type;
+            card->SetSkillInfo(probe);
+            EXPECT_EQ(card->skillTypeText->text(), std::string(language) == "English" ? c.english : c.chinese)
+                << language << " " << c.english;
+        }
+    }
+}
+
 TEST_F(ChoicePanel, ElementBackgroundsFollowTheElementAndNullKeepsTheDefault) {
     test::FixtureSkill* probe = AddSkill("Probe");
     Reset();
@@ -234,6 +263,52 @@ TEST_F(ChoicePanel, AChestPickLeavesAHiddenLevelUpOwed) {
     EXPECT_EQ(gm().pendingSkillSelections, 1);
     h->StepSeconds(0.15f, 0.02f);
     EXPECT_TRUE(levelUp().gameObject()->activeSelf()) << "the level-up choice comes back";
+}
+
+TEST_F(ChoicePanel, AChestChoiceHiddenByALevelUpComesBackAfterTheLevelUpsPick) {
+    for (int i = 0; i < 4; ++i) AddSkill("Skill" + std::to_string(i));
+    Reset();
+    h->Step(2);
+    gm().HandleExquisiteChestOpenEvent();
+    ASSERT_TRUE(chest().gameObject()->activeSelf());
+    LevelUp();  // hides the chest panel
+    ASSERT_FALSE(chest().gameObject()->activeSelf());
+    const size_t owned = gm().playerSkills.size();
+    levelUp().DealtCards().at(0)->OnCardClicked();
+    levelUp().ConfirmSkillSelection();
+    h->StepSeconds(0.15f, 0.02f);
+    ASSERT_TRUE(chest().gameObject()->activeSelf()) << "the chest's choice comes back";
+    EXPECT_FALSE(levelUp().gameObject()->activeSelf());
+    EXPECT_FALSE(chest().DealtCards().empty());
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+
+    SkillCard* card = chest().DealtCards().at(0);
+    const bool learns = std::none_of(gm().playerSkills.begin(), gm().playerSkills.end(),
+                                     [&](const auto& s) { return s.Get() == card->skill.Get(); });
+    card->OnCardClicked();
+    chest().ConfirmSkillSelection();
+    EXPECT_EQ(gm().playerSkills.size(), owned + 1 + (learns ? 1 : 0));
+    h->StepSeconds(0.3f, 0.02f);
+    EXPECT_FALSE(chest().gameObject()->activeSelf()) << "served once";
+    EXPECT_FALSE(levelUp().gameObject()->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+TEST_F(ChoicePanel, AHiddenChestChoicePaysLikeTheChestWhenNothingIsLeftToOffer) {
+    for (int i = 0; i < 3; ++i) AddSkill("Skill" + std::to_string(i));
+    Reset();
+    h->Step(2);
+    gm().HandleExquisiteChestOpenEvent();
+    LevelUp();
+    levelUp().DealtCards().at(0)->OnCardClicked();
+    levelUp().ConfirmSkillSelection();
+    gm().availableSkills.clear();
+    const int held = gm().currentHeldOrvel;
+    h->StepSeconds(0.15f, 0.02f);
+    EXPECT_EQ(gm().currentHeldOrvel, held + 250);
+    EXPECT_FALSE(chest().gameObject()->activeSelf());
+    h->StepSeconds(0.3f, 0.02f);
+    EXPECT_EQ(gm().currentHeldOrvel, held + 250) << "paid once";
 }
 
 TEST_F(ChoicePanel, APickInTheFrameOfDeathLeavesTheClockStopped) {

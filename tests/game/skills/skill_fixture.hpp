@@ -16,6 +16,7 @@ class FixtureSkill : public engine::ComponentT<FixtureSkill>, public game::ISkil
 public:
     std::string nameKey = "TestSkill";
     game::ElementType element = game::ElementType::Physical;
+    game::SkillType type = game::SkillType::SUMMON;
     int records = 10;
     int level = 0;
     int activations = 0;
@@ -25,7 +26,7 @@ public:
     std::string SkillNameKey() const override { return nameKey; }
     std::string SkillDescriptionKey() const override { return game::CurrentDescriptionKey(nameKey, level); }
     engine::SpriteRef SkillIcon() const override { return {}; }
-    game::SkillType SkillType() const override { return game::SkillType::SUMMON; }
+    game::SkillType SkillType() const override { return type; }
     game::ElementType ElementType() const override { return element; }
     void ActivateSkill() override {
         SetSkillLevel(1);
