@@ -453,7 +453,7 @@ private:
 
 // The melee characters and the reach of their normal attacks (assets/attacks.json).
 inline bool IsMelee(int character) { return character == 0 || character == 2 || character == 4; }
-inline float Reach(int character) { return character == 2 ? 2.5f : character == 4 ? 3.0f : 2.4f; }
+inline float Reach(int character) { return character == 2 ? 2.5f : character == 4 ? 3.0f : 2.7f; }
 
 // A folder per process, so runs played side by side keep their saves apart.
 // AURAFALL_SIM_ASSETS names another assets folder, to play the same scripts over other numbers.

@@ -114,11 +114,11 @@ AttackTuning DefaultAttackTuning() {
     using game::DamageMultiplierType;
     AttackTuning t;
     t.characters = {
-        Melee("Isvel", DamageMultiplierType::Attack, 1.3f, 0.75f, 2.4f, 90, 0, 0.8f, 0.2f, false, 0.22f),
-        Ranged("Kasrin", game::ElementType::Physical, 0.85f, 0.55f, 12, 1.0f, 1, 1.1f),
+        Melee("Isvel", DamageMultiplierType::Attack, 1.75f, 0.75f, 2.7f, 90, 0, 0.8f, 0.2f, false, 0.22f),
+        Ranged("Kasrin", game::ElementType::Physical, 0.4f, 0.55f, 12, 1.0f, 1, 1.1f),
         Melee("Dorran", DamageMultiplierType::HP, 1.3f, 1.3f, 2.5f, 80, 0, 1.8f, 0.3f, true, 0.28f),
-        Ranged("Mirel", game::ElementType::Voltic, 1.2f, 0.6f, 7, 1.5f, 5, 1.5f),
-        Melee("Tavia", DamageMultiplierType::Attack, 0.9f, 0.5f, 3.0f, 0, 1.0f, 0.4f, 0.15f, false, 0.18f),
+        Ranged("Mirel", game::ElementType::Voltic, 1.6f, 0.6f, 7, 1.5f, 5, 1.5f),
+        Melee("Tavia", DamageMultiplierType::Attack, 0.6f, 0.5f, 3.0f, 0, 1.0f, 0.4f, 0.15f, false, 0.18f),
     };
     return t;
 }
