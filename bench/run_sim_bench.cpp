@@ -6,6 +6,13 @@
 // lowest hit points and when the character died, if it did. Each run is played twice with the same seed; both must print the same
 // figures, and a table of all runs closes the output. AURAFALL_SIM_SHOP=1 plays with the modest shop
 // upgrades of ShopUpgrades below instead of the base stats. AURAFALL_SIM_SEED=N plays seed N instead of 12.
+//
+// Two more cases play the novice of scripted_run.hpp, the beginner's yardstick of the balance:
+// BM_NoviceRun plays one run from a new save per character and seed; BM_Progression plays run after run
+// from a new save, buying the cheapest upgrade with everything banked between runs, and reports the
+// first run that lived 300 s (runsToUnlock) and the first that lived out the time (runsToClear; 99 when
+// none of its runs did). BM_OpenLoopRun plays the passive circle and the slow square over ten seeds:
+// the play that the real program is given through its touch stick, to see that the simulation agrees.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -115,6 +122,67 @@ void BM_WholeRun(benchmark::State& state) {
 BENCHMARK(BM_WholeRun)
     ->ArgNames({"who", "script"})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// One run from a new save per character and seed, of the novice or of the open-loop play (the passive
+// circle, the slow square) that the real program is played with to hold the simulation against it.
+void OneRun(benchmark::State& state, Style style) {
+    const int who = static_cast<int>(state.range(0));
+    const uint64_t seed = static_cast<uint64_t>(state.range(1));
+    Figures f;
+    for (auto _ : state) f = scripted::PlayRun(who, style, seed);
+    std::printf("%s, %s, seed %llu: level %d at 3:00, banked %d; ", scripted::kRoster[who], scripted::StyleName(style),
+                static_cast<unsigned long long>(seed), f.levelAt180, f.banked);
+    Print("run", f);
+    state.counters["realTimeFactor"] = f.gameSeconds / f.wallSeconds;
+    state.counters["survivedSeconds"] = f.diedAt < 0 ? f.gameSeconds : f.diedAt;
+    state.counters["levelAt180"] = f.levelAt180;
+    state.counters["banked"] = f.banked;
+    state.counters["killed"] = f.killed;
+    if (f.stuck) state.SkipWithError("time stood still with no choice panel to answer");
+}
+void BM_NoviceRun(benchmark::State& state) { OneRun(state, Style::Novice); }
+BENCHMARK(BM_NoviceRun)
+    ->ArgNames({"who", "seed"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void BM_OpenLoopRun(benchmark::State& state) { OneRun(state, static_cast<Style>(state.range(2))); }
+BENCHMARK(BM_OpenLoopRun)
+    ->ArgNames({"who", "seed", "script"})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {static_cast<int>(Style::Passive), static_cast<int>(Style::Square)}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void BM_Progression(benchmark::State& state) {
+    const int who = static_cast<int>(state.range(0));
+    const uint64_t seed = static_cast<uint64_t>(state.range(1));
+    scripted::Progress p;
+    for (auto _ : state) p = scripted::PlayProgression(who, seed);
+    std::printf("%s, novice progression, seed %llu: first 300 s in run %d, first clear in run %d, %d upgrades\n",
+                scripted::kRoster[who], static_cast<unsigned long long>(seed), p.runsToUnlock, p.runsToClear,
+                p.upgrades);
+    double game = 0, wall = 0;
+    for (size_t i = 0; i < p.runs.size(); ++i) {
+        const Figures& f = p.runs[i];
+        std::printf("  run %2zu: %s, level %d at 3:00, banked %d\n", i + 1, scripted::Outcome(f).c_str(), f.levelAt180,
+                    f.banked);
+        game += f.gameSeconds;
+        wall += f.wallSeconds;
+    }
+    state.counters["realTimeFactor"] = wall > 0 ? game / wall : 0;
+    state.counters["runsPlayed"] = static_cast<double>(p.runs.size());
+    state.counters["runsToUnlock"] = p.runsToUnlock;
+    state.counters["runsToClear"] = p.runsToClear;
+    state.counters["upgrades"] = p.upgrades;
+    for (const Figures& f : p.runs)
+        if (f.stuck) state.SkipWithError("time stood still with no choice panel to answer");
+}
+BENCHMARK(BM_Progression)
+    ->ArgNames({"who", "seed"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 3, 4, 5}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -3,7 +3,7 @@
 // fixed 0.02 s step (one frame per physics step), seeded, automatic attack on. Shared by the whole-run
 // simulation and the skills' whole run.
 //
-// Two players:
+// The players:
 //  - Skilled: reads the field every other frame. Melee characters time their steps to their swings: in
 //    to just inside the reach as a swing comes round, back out of touch between swings, sidestepping.
 //    Ranged characters keep the nearest enemy five to seven and a half units off, circling it. Both
@@ -12,6 +12,15 @@
 //    their hit points, stop trading blows and run the wide loop round the middle. Cards: a healing
 //    skill first, else a new skill while fewer than three are owned, else an upgrade.
 //  - Passive: walks a circle of about 19 units' radius (one lap in 24 s) and takes the first card.
+//  - Novice: a beginner on the touch stick. Once a second it picks a direction and holds the stick fully
+//    that way: toward the nearest gem or coin within 6 units, else straight away from the nearest enemy
+//    within 3 units, else a quarter turn from its last direction (a slow square). It never dashes, takes
+//    the first card and never uses a shrine.
+//  - Square: the novice's hands without its eyes: a quarter turn every second of game time, the stick
+//    held fully, the first card. With the passive circle it is the open-loop play that the real program
+//    can be given through its touch stick, to hold the simulation against it.
+// A run that lives out the time is settled as walking into the run-end entrance settles it, so what it
+// banks is counted like a death's.
 // Every choice panel (level-up or chest) is answered as a click would: the card's own button, then the
 // panel's confirm button. Nothing in either script draws on chance: one seed, one run.
 #include <algorithm>
@@ -47,6 +56,7 @@
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/interactables/velkstone_behaviour.hpp"
+#include "game/pickups/drop_pool_manager.hpp"
 #include "game/player/attack/player_base_att.hpp"
 #include "game/player/input/mobile_button_manager.hpp"
 #include "game/player/input/virtual_movement_joystick.hpp"
@@ -65,8 +75,10 @@ inline constexpr int kRosterSize = 5;
 inline constexpr float kStep = 0.02f;
 inline constexpr float kRunSeconds = 900.f;
 
-enum class Style { Skilled, Passive };
-inline const char* StyleName(Style s) { return s == Style::Skilled ? "skilled" : "passive"; }
+enum class Style { Skilled, Passive, Novice, Square };
+inline const char* StyleName(Style s) {
+    return s == Style::Skilled ? "skilled" : s == Style::Passive ? "passive" : s == Style::Novice ? "novice" : "square";
+}
 
 struct Figures {
     double wallSeconds = 0;
@@ -76,13 +88,15 @@ struct Figures {
     double worstMinuteFactor = 0;
     float gameSeconds = 0;
     int fielded = 0, killed = 0, level = 1, picks = 0, owned = 0, shrineUses = 0;
+    int levelAt180 = 1;  // the level when the clock reached 3:00 (the last level, in a shorter run)
+    int banked = 0;      // the currency the run's settlement banked
     float diedAt = -1;
     float lowestHp = 1;  // the lowest hit points seen, as a fraction of the maximum
     bool stuck = false;  // time stood still with no panel to answer
     bool operator==(const Figures& o) const {
         return fielded == o.fielded && killed == o.killed && level == o.level && diedAt == o.diedAt &&
                gameSeconds == o.gameSeconds && picks == o.picks && owned == o.owned && lowestHp == o.lowestHp &&
-               shrineUses == o.shrineUses && stuck == o.stuck;
+               shrineUses == o.shrineUses && stuck == o.stuck && levelAt180 == o.levelAt180 && banked == o.banked;
     }
 };
 
@@ -142,7 +156,7 @@ inline bool Owned(const game::GameManager& gm, const game::ISkill* s) {
 // The card the style takes: the passive player the first; the skilled one a healing skill, else a new
 // skill while it owns fewer than three, else an upgrade, else the first.
 inline game::SkillCard* ChooseCard(const game::GameManager& gm, const std::vector<game::SkillCard*>& cards, Style style) {
-    if (style == Style::Passive) return cards.front();
+    if (style != Style::Skilled) return cards.front();
     const int owned = static_cast<int>(gm.playerSkills.size());
     game::SkillCard* best = cards.front();
     int bestScore = -1;
@@ -379,21 +393,79 @@ private:
     std::vector<Near> near_;
 };
 
+// The novice's hands: one look a second, the stick held fully one way until the next.
+class NovicePlayer {
+public:
+    NovicePlayer(game::GameManager& gm, game::VirtualMovementJoystick* stick, EnemyField& field)
+        : gm_(gm), stick_(stick), field_(field) {}
+
+    void Act() {
+        game::PlayerMovementController* body = gm_.playerMovementController.Get();
+        if (!body || !stick_) return;
+        const engine::Vec2 me = body->transform().position().xy();
+        engine::Vec2 dir{};
+        if (NearestDrop(me, dir)) {
+        } else if (NearestEnemy(me, dir)) {
+            dir = dir * -1.f;
+        } else {
+            dir = {-last_.y, last_.x};  // a quarter turn
+        }
+        last_ = dir.Normalized();
+        stick_->inputVector = last_;
+    }
+
+private:
+    static constexpr float kDropSight = 6.f, kEnemySight = 3.f;
+    // The direction to the nearest gem or coin within sight, if there is one.
+    bool NearestDrop(engine::Vec2 me, engine::Vec2& dir) const {
+        auto* drops = game::DropPoolManager::instance.Get();
+        if (!drops) return false;
+        float best = kDropSight;
+        bool found = false;
+        for (const char* type : {"ExpGem", "OrvelCollectable"})
+            for (const auto& r : drops->GetAllActiveItemsOfType(type))
+                if (const engine::GameObject* go = r.Get(); go && go->activeSelf()) {
+                    const engine::Vec2 d = go->transform().position().xy() - me;
+                    const float len = d.Length();
+                    if (len < best && len > 1e-3f) best = len, dir = d, found = true;
+                }
+        return found;
+    }
+    // The direction to the nearest living enemy within sight, if there is one.
+    bool NearestEnemy(engine::Vec2 me, engine::Vec2& dir) {
+        float best = kEnemySight;
+        bool found = false;
+        for (const EnemyField::Member& m : field_.members()) {
+            const engine::GameObject* go = m.object.Get();
+            if (!go || !go->activeSelf() || (m.enemy && m.enemy->IsDead())) continue;
+            const engine::Vec2 d = go->transform().position().xy() - me;
+            const float len = d.Length();
+            if (len < best && len > 1e-3f) best = len, dir = d, found = true;
+        }
+        return found;
+    }
+
+    game::GameManager& gm_;
+    game::VirtualMovementJoystick* stick_;
+    EnemyField& field_;
+    engine::Vec2 last_{1, 0};
+};
+
 // The melee characters and the reach of their normal attacks (assets/attacks.json).
 inline bool IsMelee(int character) { return character == 0 || character == 2 || character == 4; }
-inline float Reach(int character) { return character == 2 ? 2.5f : character == 4 ? 3.0f : 2.4f; }
+inline float Reach(int character) { return character == 2 ? 2.5f : character == 4 ? 3.0f : 2.7f; }
 
-// Plays one run. `setUp` may change the character's stats (shop upgrades) before the stage loads.
-template <class SetUp>
-Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
-    // A folder per process, so runs played side by side keep their saves apart.
-    // AURAFALL_SIM_ASSETS names another assets folder, to play the same scripts over other numbers.
+// A folder per process, so runs played side by side keep their saves apart.
+// AURAFALL_SIM_ASSETS names another assets folder, to play the same scripts over other numbers.
+inline bench::BenchFolders ScratchFolders() {
     const char* assets = std::getenv("AURAFALL_SIM_ASSETS");
-    bench::BenchFolders folders("aurafall-scripted-run-" + std::to_string(::getpid()),
-                                assets && assets[0] ? std::filesystem::path(assets) : std::filesystem::path());
-    game::PlayerBaseStats::ResetShared();
+    return bench::BenchFolders("aurafall-scripted-run-" + std::to_string(::getpid()),
+                               assets && assets[0] ? std::filesystem::path(assets) : std::filesystem::path());
+}
+
+// Plays one run on the save as it stands (the folders and the shared stats set up by the caller).
+inline Figures PlayStage(int character, Style style, uint64_t seed) {
     game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
-    setUp(game::PlayerBaseStats::Shared());
     Figures f;
     {
         engine::World world;
@@ -407,6 +479,8 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
         auto* stick = world.FindObjectOfType<game::VirtualMovementJoystick>();
         EnemyField field;
         SkilledPlayer skilled(gm, stick, field, IsMelee(character), Reach(character));
+        NovicePlayer novice(gm, stick, field);
+        bool at180 = false;
         // The hit feedback finds no screen to shake here and says so on every hit: kept out of the timing.
         engine::log::Capture quiet;
 
@@ -420,9 +494,15 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
             if (style == Style::Passive) {
                 const float a = gm.GetPassedTime() * 2.f * engine::mathf::kPi / 24.f;
                 if (stick) stick->inputVector = {std::cos(a), std::sin(a)};
+            } else if (style == Style::Novice) {
+                if (frame % 50 == 0) novice.Act();
+            } else if (style == Style::Square) {
+                static constexpr engine::Vec2 kSides[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+                if (stick) stick->inputVector = kSides[static_cast<int>(gm.GetPassedTime()) % 4];
             } else if (frame % 2 == 0 && skilled.Act(frame)) {
                 ++f.shrineUses;
             }
+            if (!at180 && gm.GetPassedTime() >= 180.f) at180 = true, f.levelAt180 = gm.currentLevel;
             fakeWall += kStep;
             world.Frame(kStep);
             if (++frame % 5 == 0) field.Look();
@@ -464,6 +544,10 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
             }
         }
         field.Look();
+        if (!at180) f.levelAt180 = gm.currentLevel;
+        // Time up: walking into the run-end entrance settles the run (a death settled it already).
+        if (gm.hasGameEnd && !gm.isPlayerDead) gm.SettleCurrentGame();
+        f.banked = gm.currentHeldOrvel;
         f.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         f.cpuSeconds = engine::platform::FrameStats::ProcessCpuSeconds() - cpuStart;
         f.gameSeconds = gm.GetPassedTime();
@@ -477,8 +561,90 @@ Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
     return f;
 }
 
+// Plays one run from a new save. `setUp` may change the character's stats (shop upgrades) before the
+// stage loads.
+template <class SetUp>
+Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
+    bench::BenchFolders folders = ScratchFolders();
+    game::PlayerBaseStats::ResetShared();
+    setUp(game::PlayerBaseStats::Shared());
+    return PlayStage(character, style, seed);
+}
+
 inline Figures PlayRun(int character, Style style, uint64_t seed) {
     return PlayRun(character, style, seed, [](game::PlayerBaseStats&) {});
+}
+
+// Run after run of the novice from a new save. Between runs everything banked goes on the cheapest
+// upgrade it can buy, again and again while one is affordable. It buys no characters, so it keeps the
+// one it started with (it would switch only to a newly owned one).
+inline constexpr int kProgressionRuns = 15;
+struct Progress {
+    int runsToUnlock = 99;  // the first run that lived 300 s
+    int runsToClear = 99;   // the first run that lived out the time
+    int upgrades = 0;       // levels bought in all
+    std::vector<Figures> runs;
+};
+
+// Buys one level of the cheapest stat below its cap, if the bank holds its price.
+inline bool BuyCheapestUpgrade(game::PlayerBaseStats& s) {
+    using S = game::PlayerBaseStats;
+    struct Stat {
+        int S::*level;
+        int S::*cap;
+        std::vector<int> S::*cost;
+        void (S::*up)();
+    };
+    static constexpr Stat kStats[] = {
+        {&S::lvMaxHealth, &S::maxLvMaxHealth, &S::costMaxHealthLevels, &S::PowerUpMaxHealth},
+        {&S::lvBaseAttack, &S::maxLvBaseAttack, &S::costBaseAttackLevels, &S::PowerUpBaseAttack},
+        {&S::lvDamageResistanceRate, &S::maxLvDamageResistanceRate, &S::costDamageResistanceRateLevels,
+         &S::PowerUpDamageResistanceRate},
+        {&S::lvCritRate, &S::maxLvCritRate, &S::costCritRateLevels, &S::PowerUpCritRate},
+        {&S::lvCritDamage, &S::maxLvCritDamage, &S::costCritDamageLevels, &S::PowerUpCritDamage},
+        {&S::lvMovementSpeed, &S::maxLvMovementSpeed, &S::costMovementSpeedLevels, &S::PowerUpMovementSpeed},
+        {&S::lvMagnetAreaRadius, &S::maxLvMagnetAreaRadius, &S::costMagnetAreaRadiusLevels, &S::PowerUpMagnetAreaRadius},
+        {&S::lvMaxDashCount, &S::maxLvMaxDashCount, &S::costMaxDashCountLevels, &S::PowerUpMaxDashCount},
+    };
+    const Stat* cheapest = nullptr;
+    int price = 0;
+    for (const Stat& st : kStats) {
+        const int level = s.*st.level;
+        const std::vector<int>& cost = s.*st.cost;
+        if (level >= s.*st.cap || level < 1 || level > static_cast<int>(cost.size())) continue;
+        const int p = cost[static_cast<size_t>(level - 1)];
+        if (!cheapest || p < price) cheapest = &st, price = p;
+    }
+    if (!cheapest || s.savedOrvel < price) return false;
+    s.savedOrvel -= price;
+    (s.*cheapest->up)();
+    s.SaveStats();
+    return true;
+}
+
+// The cheapest first upgrade of a new save.
+inline int CheapestFirstUpgrade() {
+    const game::PlayerBaseStats& s = game::PlayerBaseStats::Shared();
+    int price = s.costMaxHealthLevels.empty() ? 0 : s.costMaxHealthLevels[0];
+    for (const std::vector<int>* c : {&s.costBaseAttackLevels, &s.costDamageResistanceRateLevels, &s.costCritRateLevels,
+                                      &s.costCritDamageLevels, &s.costMovementSpeedLevels, &s.costMagnetAreaRadiusLevels,
+                                      &s.costMaxDashCountLevels})
+        if (!c->empty()) price = std::min(price, (*c)[0]);
+    return price;
+}
+
+inline Progress PlayProgression(int character, uint64_t seed) {
+    bench::BenchFolders folders = ScratchFolders();
+    game::PlayerBaseStats::ResetShared();
+    Progress p;
+    for (int run = 1; run <= kProgressionRuns && p.runsToClear == 99; ++run) {
+        const Figures f = PlayStage(character, Style::Novice, seed * 1000 + static_cast<uint64_t>(run));
+        p.runs.push_back(f);
+        if (p.runsToUnlock == 99 && (f.diedAt < 0 || f.diedAt >= 300.f)) p.runsToUnlock = run;
+        if (f.diedAt < 0 && !f.stuck && f.gameSeconds >= kRunSeconds) p.runsToClear = run;
+        while (BuyCheapestUpgrade(game::PlayerBaseStats::Shared())) ++p.upgrades;
+    }
+    return p;
 }
 
 inline std::string Outcome(const Figures& f) {

@@ -39,7 +39,7 @@ struct NormalAttackTuning {
 struct AttackTuning {
     float searchRadius = 10;
     float knockbackRadius = 3, knockbackDistance = 2.5f, knockbackDuration = 0.5f;
-    float magnetRadius = 1.5f;
+    float magnetRadius = 3.5f;
     std::vector<NormalAttackTuning> characters;  // roster order: Isvel, Kasrin, Dorran, Mirel, Tavia
 
     // The record of a character, or the built-in one of its roster slot.

@@ -85,7 +85,7 @@ TEST_F(Shop, FivePurchasesReachTheCapAndTheLabelsShowIt) {
     shop.PowerUpSelectedStat();
     EXPECT_EQ(stats().lvMaxDashCount, 3);
     EXPECT_EQ(shop.lvDashCountText->text(), "Lv. MAX");
-    EXPECT_EQ(stats().savedOrvel, 100000 - (200 + 400 + 700 + 1100 + 1600) - (1500 + 3000));
+    EXPECT_EQ(stats().savedOrvel, 100000 - (200 + 300 + 500 + 800 + 1200) - (1500 + 3000));
 }
 
 TEST_F(Shop, ValuesShowInTheirUnitsAndOutOfRangeStatsAreHarmless) {

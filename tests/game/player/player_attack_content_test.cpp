@@ -16,6 +16,7 @@
 #include "game/player/attack/player_ranged_att.hpp"
 #include "game/player/attack/slash_activation.hpp"
 #include "game/player/player_magnet_area.hpp"
+#include "game/progress/player_base_stats.hpp"
 
 namespace attack_test {
 namespace {
@@ -186,6 +187,26 @@ TEST(AttackTuning, ASizeFarBeyondTheStageKeepsTheBuiltInValueWithOneError) {
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.member));
         if (c.shared) EXPECT_FLOAT_EQ(t.*c.shared, builtIn.*c.shared);
         else EXPECT_FLOAT_EQ(t.For(c.character).*c.own, builtIn.For(c.character).*c.own);
+    }
+}
+
+// A character that stands and fights collects what it kills: the drops fall where the enemies died, at
+// most the slash's reach away, so the base pickup circle (the shipped magnet radius at the starting
+// magnet stat, no upgrade bought) reaches at least as far as the farthest melee attack.
+TEST(AttackTuning, TheBasePickupCircleReachesAsFarAsEveryMeleeAttack) {
+    const auto assets = std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets";
+    const auto text = engine::platform::ReadFile(assets / "attacks.json");
+    ASSERT_TRUE(text.has_value());
+    const game::PlayerBaseStats stats = game::PlayerBaseStats::FromAuthored(assets / "stats.json");
+    for (const content::AttackTuning& t : {content::ParseAttackTuning(*text, "attacks.json"), content::DefaultAttackTuning()}) {
+        const float circle = t.magnetRadius * stats.magnetAreaRadius;
+        int melee = 0;
+        for (const content::NormalAttackTuning& c : t.characters) {
+            if (c.ranged) continue;
+            ++melee;
+            EXPECT_GE(circle, c.reach) << c.name << "'s slash reaches past the pickup circle";
+        }
+        EXPECT_EQ(melee, 3);
     }
 }
 
