@@ -26,7 +26,8 @@ e2e_release
 sleep 0.5
 e2e_shot at_shrine.png
 # The bar under the shrine: the character stops against the shrine, so the bar sits just below the centre.
-shrine_bar() { e2e_mean "$1" 260x50+460+320; }
+# Its fill is counted by the shrine's own colour, so an enemy standing over the box does not count.
+shrine_bar() { e2e_colour_pixels -crop 260x50+460+320 "$1" 4% '#ff6a3d'; }
 bar_before="$(shrine_bar at_shrine.png)"
 
 hurt=""
@@ -43,7 +44,7 @@ sleep 0.6
 e2e_shot healed.png
 awk -v a="$(hp_bar hurt.png)" -v b="$(hp_bar healed.png)" 'BEGIN { exit !(b > a + 0.01) }' \
   || fail "F at the shrine did not raise the hit-point bar"
-awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 0.002) }' \
+awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 20) }' \
   || fail "F at the shrine did not lower the shrine's bar"
 
 # The slashes before and after Q: only after it do they carry the flame colour.
