@@ -106,6 +106,8 @@ PhysicsWorld::PhysicsWorld()
     bodies_.reserve(1024);
     statics_.reserve(512);
     pairs_.reserve(4096);
+    crowd_.reserve(1024);
+    crowdPairs_.reserve(4096);
     dirty_.reserve(1024);
     dispatching_.reserve(1024);
     shapes_.reserve(16);
@@ -989,22 +991,26 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     for (Rigidbody2D* rb : bodies_) {
         if (rb->type_ == RigidbodyType2D::Static || !rb->rt_.body) continue;
         const b2Body* b = rb->rt_.body;
-        bool member = false;
+        bool taken = false;  // the body's crowd circle, when it has several
         for (Collider2D* c : rb->rt_.attached) {
             if (c->rt_.parts.size() != 1 || c->isTrigger()) continue;
             const b2Fixture* f = c->rt_.parts.front().fixture;
             if (f->GetShape()->GetType() != b2Shape::e_circle) continue;
-            // The crowd's members move; the solid circles they collide with (the character, a frozen or
-            // dying enemy) stand in the separation unmoved, so no push drives a member into them.
+            // The solid circles the crowd collides with take part too: a dynamic one (the character) is
+            // shoved by its mass, as a chain of contacts would shove it, and a kinematic one (a frozen
+            // or dying enemy) stands unmoved; so no push drives a member into either. They are parted
+            // among themselves as well, which keeps the character out of frozen and dying enemies: with
+            // the crowd parted this way the whole-run simulation's melee characters last closest to
+            // how they did under Box2D's contacts.
             const bool crowd = IsCrowdFixture(f);
-            if (crowd ? member : !LayersCollide(c->rt_.layer, crowdLayer_)) continue;
+            if (crowd ? taken : !LayersCollide(c->rt_.layer, crowdLayer_)) continue;
             const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
             const b2Vec2 p = b2Mul(b->GetTransform(), circle->m_p) + dt * b->GetLinearVelocity();
             const float mass = b->GetMass();
-            const float inverseMass = crowd && mass > 0.f ? 1.f / mass : 0.f;
-            crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, inverseMass, crowd});
+            const bool moves = b->GetType() == b2_dynamicBody && mass > 0.f;
+            crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, moves ? 1.f / mass : 0.f, moves, crowd});
             widest = std::max(widest, circle->m_radius);
-            member = member || crowd;
+            taken = taken || crowd;
         }
     }
     if (crowd_.size() < 2) return;

@@ -16,9 +16,10 @@
 // instead. That pass keeps one tree per layer and looks only into the trees of layers the mover collides with.
 //
 // A crowd layer (SetCrowdLayer) keeps its solid circles on dynamic bodies apart by the engine's own
-// separation rather than by Box2D contacts between them: before each step their predicted places are
-// pushed apart over a few relaxation passes and the push is added to their velocities for that step
-// alone. Box2D's contact solver costs per contact, and a crowd pressed round one point packs ever
+// separation rather than by Box2D contacts between them: before each step their predicted places (and
+// those of the other solid circles they collide with, the character's shoved by its mass, kinematic
+// ones unmoved) are pushed apart over a few relaxation passes and the push is added to the velocities
+// for that step alone. Box2D's contact solver costs per contact, and a crowd pressed round one point packs ever
 // tighter as it grows, so each body gains contacts; the separation costs per overlapping neighbour and
 // holds the spacing. Everything else such a body meets (the character, walls, kinematic bodies,
 // triggers) is still Box2D's.
@@ -198,7 +199,8 @@ private:
         Vec2 start, at;  // predicted centre before and after the separation
         Vec2 push;       // velocity added for this step
         float radius, inverseMass;
-        bool member;  // false: a solid circle the crowd collides with, which the separation never moves
+        bool member;  // moved by the separation: a dynamic body's circle (a kinematic one stands)
+        bool crowd;   // on the crowd layer; the others are what the crowd collides with
     };
     struct CrowdPair {
         uint32_t a, b;
