@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -280,11 +281,7 @@ void BasicEnemy::ShortKnockbackRoutine() { StartPause(SHORT_KNOCKBACK_DURATION);
 void BasicEnemy::LongKnockbackRoutine() { StartPause(LONG_KNOCKBACK_DURATION); }
 
 bool BasicEnemy::LogEnemies() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_ENEMIES");
-        return flag && std::strcmp(flag, "1") == 0;
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::Enemies);
 }
 
 std::string BasicEnemy::LogName() const {
@@ -323,11 +320,7 @@ constexpr const char* kLabelPool = "EInteractionText";
 
 // AURAFALL_LOG_REACTIONS=1 writes every reaction to the log (the end-to-end check reads it).
 bool LogReactions() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_REACTIONS");
-        return flag && *flag && *flag != '0';
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::Reactions);
 }
 
 std::string PointText(engine::Vec3 p) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
@@ -34,8 +35,7 @@ void PlayerMovementController::DeclareOperations(engine::Operations<PlayerMoveme
 }
 
 void PlayerMovementController::Awake() {
-    const char* flag = std::getenv("AURAFALL_LOG_PLAYER");
-    logPosition_ = flag && std::strcmp(flag, "1") == 0;
+    logPosition_ = engine::log::Enabled(engine::log::Channel::Player);
 }
 
 PlayerBaseStats& PlayerMovementController::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
