@@ -19,6 +19,7 @@
 #include "engine/render/follow_camera.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/camera/transparency_sort_setup.hpp"
@@ -47,7 +48,7 @@ void PersistentServices(engine::World& w) {
 // The stage's effect pools: damage numbers and reaction labels, a working set made up front.
 void EffectPools(engine::World& w, const GameTemplates& t) {
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
-    pools->pools = {{"DamageText", t.damagePopUp, 40}, {"EInteractionText", t.interactionPopUp, 12}};
+    pools->pools = {{game::names::kDamageTextPool, t.damagePopUp, 40}, {game::names::kInteractionTextPool, t.interactionPopUp, 12}};
     AddStageEffectPools(w, *pools);
     AddEnemyArrowPools(w, *pools);
 }

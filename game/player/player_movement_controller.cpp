@@ -13,11 +13,13 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/after_image_pool.hpp"
 #include "game/player/input/virtual_movement_joystick.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
@@ -38,7 +40,7 @@ void PlayerMovementController::Awake() {
     logPosition_ = engine::log::Enabled(engine::log::Channel::Player);
 }
 
-PlayerBaseStats& PlayerMovementController::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& PlayerMovementController::Stats() const { return StatsOr(PBS); }
 
 float PlayerMovementController::SpeedMultiplier() const {
     const GameManager* gm = GameManager::instance.Get();
@@ -53,8 +55,8 @@ bool PlayerMovementController::PlayerDead() const {
 void PlayerMovementController::Start() {
     rb = gameObject()->GetComponent<engine::Rigidbody2D>();
     engine::World& w = engine::world();
-    playerLayer_ = w.NameToLayer("Player");
-    invinciblePlayerLayer_ = w.NameToLayer("InvinciblePlayer");
+    playerLayer_ = w.NameToLayer(names::kPlayerLayer);
+    invinciblePlayerLayer_ = w.NameToLayer(names::kInvinciblePlayerLayer);
     if (engine::Animator* a = anim.Get()) {
         isMovingParam_ = a->ParameterIndex("isMoving");
         speedParam_ = a->ParameterIndex("animMoveSpeedMultiplier");
