@@ -20,6 +20,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/camera/transparency_sort_setup.hpp"
@@ -53,7 +54,8 @@ void EffectPools(engine::World& w, const GameTemplates& t) {
     constexpr int kNumbers = 768, kLabels = 192;
     engine::Tweens::SetCapacity(1000 + 3 * kNumbers + 2 * kLabels, 200 + kNumbers);
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
-    pools->pools = {{"DamageText", t.damagePopUp, kNumbers}, {"EInteractionText", t.interactionPopUp, kLabels}};
+    pools->pools = {{game::names::kDamageTextPool, t.damagePopUp, kNumbers},
+                    {game::names::kInteractionTextPool, t.interactionPopUp, kLabels}};
     AddStageEffectPools(w, *pools);
     AddEnemyArrowPools(w, *pools);
 }

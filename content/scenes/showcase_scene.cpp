@@ -11,6 +11,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_art.hpp"
@@ -404,8 +405,7 @@ void ShowcaseController::DeclareOperations(engine::Operations<ShowcaseController
 }
 
 void ShowcaseController::Awake() {
-    const char* flag = std::getenv("AURAFALL_LOG_UI");
-    log_ = flag && std::strcmp(flag, "1") == 0;
+    log_ = engine::log::Enabled(engine::log::Channel::UI);
     if (engine::GameObject* h = hopper.Get()) groundY_ = h->transform().position().y;
     if (engine::GameObject* s = hopperShadow.Get()) {
         shadowY_ = s->transform().localPosition().y;

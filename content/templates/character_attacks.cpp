@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/names.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 #include "game/player/attack/player_melee_att.hpp"
@@ -56,7 +57,7 @@ AttackLook LookOf(int rosterIndex) {
 engine::GameObject* AttackObject(engine::World& w, const char* name, GameObject* parent) {
     GameObject* go = w.CreateObject(name, parent);
     go->SetTag("AttackFromPlayer");
-    go->SetLayer(w.NameToLayer("AttFromPlayer"));
+    go->SetLayer(w.NameToLayer(game::names::kAttFromPlayerLayer));
     return go;
 }
 
@@ -160,7 +161,7 @@ GameObject* ProjectileTemplate(engine::World& w, const std::string& name, const 
                                float radius, const NormalAttackTuning& t, const AttackLook& look, bool special) {
     GameObject* go = w.CreateTemplate(name);
     go->SetTag("AttackFromPlayer");
-    go->SetLayer(w.NameToLayer("AttFromPlayer"));
+    go->SetLayer(w.NameToLayer(game::names::kAttFromPlayerLayer));
     auto* body = go->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* circle = go->AddComponent<engine::CircleCollider2D>();
@@ -254,7 +255,7 @@ void BuildCharacterCombat(engine::World& w, GameObject* root, int rosterIndex) {
 
     if (engine::Transform* m = root->transform().Find("MagnetArea")) {
         GameObject* magnet = m->gameObject();
-        magnet->SetLayer(w.NameToLayer("Magnet"));
+        magnet->SetLayer(w.NameToLayer(game::names::kMagnetLayer));
         auto* area = magnet->AddComponent<game::PlayerMagnetArea>();
         area->PBS = &game::PlayerBaseStats::Shared();
         if (auto* circle = magnet->GetComponent<engine::CircleCollider2D>()) circle->SetRadius(tuning.magnetRadius);

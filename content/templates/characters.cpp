@@ -19,6 +19,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
@@ -220,11 +221,11 @@ std::shared_ptr<engine::AnimatorController> MakeController(const CharacterLook& 
 }
 
 engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) {
-    const int playerLayer = w.NameToLayer("Player");
+    const int playerLayer = w.NameToLayer(game::names::kPlayerLayer);
     Frames frames = MakeFrames(look);
 
     engine::GameObject* root = w.CreateTemplate(look.name);
-    root->SetTag("Player");
+    root->SetTag(game::names::kPlayerTag);
     root->SetLayer(playerLayer);
     auto* body = root->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Dynamic);
@@ -250,7 +251,7 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) 
     takeDamage->playerObject = root;
 
     engine::GameObject* magnet = w.CreateObject("MagnetArea", root);
-    magnet->SetTag("ExpMagnet");
+    magnet->SetTag(game::names::kExpMagnetTag);
     auto* magnetCircle = magnet->AddComponent<engine::CircleCollider2D>();
     magnetCircle->SetIsTrigger(true);
     magnetCircle->SetRadius(1.5f);

@@ -29,6 +29,7 @@
 #include "game/elements/voltic_charged_chain_vfx.hpp"
 #include "game/elements/voltic_charged_hit_effect.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 
 namespace content {
 namespace {
@@ -97,7 +98,7 @@ void AreaHitbox(engine::GameObject* root, float radius) {
 template <class Attack>
 Attack* AreaEffect(engine::World& w, const char* tag, const std::vector<engine::SpriteRef>& frames,
                    const ElementEffectsTable::Effect& e, const char* resetOperation) {
-    engine::GameObject* root = EffectRoot(w, tag, "AttFromPlayer");
+    engine::GameObject* root = EffectRoot(w, tag, game::names::kAttFromPlayerLayer);
     GlowSprite(root, frames);
     AreaHitbox(root, e.radius);
     auto* att = root->AddComponent<Attack>();
@@ -139,7 +140,7 @@ const ElementEffectsTable& ElementEffectsTable::Shipped() {
 }
 
 engine::GameObject* BuildOverloadTemplate(engine::World& w, const ElementEffectsTable& t) {
-    auto* att = AreaEffect<game::OverloadEffectAttack>(w, "OverloadedEffect", element_art::OverloadFrames(), t.overload,
+    auto* att = AreaEffect<game::OverloadEffectAttack>(w, game::names::kOverloadPool, element_art::OverloadFrames(), t.overload,
                                                         "ResetOverloadEffect");
     att->knockBackDistance = t.overloadKnockBackDistance;
     att->knockBackDuration = t.overloadKnockBackDuration;
@@ -147,7 +148,7 @@ engine::GameObject* BuildOverloadTemplate(engine::World& w, const ElementEffects
 }
 
 engine::GameObject* BuildSuperconductTemplate(engine::World& w, const ElementEffectsTable& t) {
-    auto* att = AreaEffect<game::SuperconductEffectAttack>(w, "SuperconductEffect", element_art::SuperconductFrames(),
+    auto* att = AreaEffect<game::SuperconductEffectAttack>(w, game::names::kSuperconductPool, element_art::SuperconductFrames(),
                                                             t.superconduct, "ResetSuperconductEffect");
     att->physicalResistanceReduction = t.physicalResistanceReduction;
     return att->gameObject();
@@ -155,14 +156,14 @@ engine::GameObject* BuildSuperconductTemplate(engine::World& w, const ElementEff
 
 engine::GameObject* BuildSwirlTemplate(engine::World& w, const ElementEffectsTable& t) {
     // White art: the reaction tints it with the swirled element, which it also sets per spawn.
-    auto* att = AreaEffect<game::SwirlEffectAttack>(w, "SwirlAtt", element_art::SwirlFrames(), t.swirl, "ResetSwirlEffect");
+    auto* att = AreaEffect<game::SwirlEffectAttack>(w, game::names::kSwirlPool, element_art::SwirlFrames(), t.swirl, "ResetSwirlEffect");
     att->attackElement = ElementType::Physical;
     element_art::AuthorElementColors(*att);
     return att->gameObject();
 }
 
 engine::GameObject* BuildChainTemplate(engine::World& w, const ElementEffectsTable& t) {
-    engine::GameObject* root = EffectRoot(w, "VCChainVFX", nullptr);
+    engine::GameObject* root = EffectRoot(w, game::names::kChainVfxPool, nullptr);
     auto* line = root->AddComponent<engine::LineRenderer>();
     line->width = t.chainWidth;
     line->useWorldSpace = true;
@@ -174,7 +175,7 @@ engine::GameObject* BuildChainTemplate(engine::World& w, const ElementEffectsTab
 }
 
 engine::GameObject* BuildHitFlashTemplate(engine::World& w, const ElementEffectsTable& t) {
-    engine::GameObject* root = EffectRoot(w, "VCHitEffect", nullptr);
+    engine::GameObject* root = EffectRoot(w, game::names::kHitFlashPool, nullptr);
     const auto frames = element_art::HitFlashFrames();
     GlowSprite(root, frames)->sortingOrder = 1;  // over the chain it ends
     root->AddComponent<game::VolticChargedHitEffect>();
@@ -184,7 +185,7 @@ engine::GameObject* BuildHitFlashTemplate(engine::World& w, const ElementEffects
 
 void AddAuraIcons(engine::GameObject* enemyRoot, game::BasicEnemy& enemy, float height) {
     engine::World& w = engine::world();
-    const int uiLayer = w.NameToLayer("UI");
+    const int uiLayer = w.NameToLayer(game::names::kUILayer);
     auto onUi = [&](engine::GameObject* go) {
         if (uiLayer >= 0) go->SetLayer(uiLayer);
         return go;

@@ -37,6 +37,7 @@
 #include "game/enemies/ranged_shield_enemy.hpp"
 #include "game/enemies/shield_enemy.hpp"
 #include "game/enemies/shooting_animation_event.hpp"
+#include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
 
 namespace content {
@@ -315,7 +316,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     const EnemyFrames frames = EnemyLookFrames(record.look);
 
     engine::GameObject* root = w.CreateTemplate(record.name);
-    root->SetTag("Enemy");
+    root->SetTag(game::names::kEnemyTag);
     if (enemyLayer >= 0) root->SetLayer(enemyLayer);
     auto* body = root->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Dynamic);

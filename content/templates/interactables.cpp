@@ -17,6 +17,7 @@
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/interactables/chests.hpp"
 #include "game/interactables/craft_bench.hpp"
@@ -107,7 +108,7 @@ engine::SpriteRenderer* Sprite(GameObject* go, const SpriteRef& sprite, const ch
 // The bench's hint: a plate floating above it with the on-screen F mark and what F does here.
 GameObject* BenchHint(engine::World& w, GameObject* bench, game::CraftBench* c) {
     GameObject* root = Child(w, bench, "InteractHint", {0, 2.1f, 0});
-    const int uiLayer = w.NameToLayer("UI");
+    const int uiLayer = w.NameToLayer(game::names::kUILayer);
     if (uiLayer >= 0) root->SetLayer(uiLayer);
     root->AddComponent<engine::RectTransform>()->sizeDelta = {300, 80};
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -225,7 +226,7 @@ constexpr float kShrinePlateHeight = 1.9f;
 GameObject* KeyPlate(engine::World& w, GameObject* parent, const std::string& name, Vec3 at, const char* key,
                      const std::string& textKey, engine::Ref<GameObject>* windowsMark, engine::Ref<GameObject>* mobileMark) {
     GameObject* root = Child(w, parent, name, at);
-    const int uiLayer = w.NameToLayer("UI");
+    const int uiLayer = w.NameToLayer(game::names::kUILayer);
     if (uiLayer >= 0) root->SetLayer(uiLayer);
     root->AddComponent<engine::RectTransform>()->sizeDelta = {300, 76};
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -361,7 +362,7 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
 
     // The pool's bar under the crystal, and the two key plates above it.
     GameObject* barRoot = Child(w, shrine, "EnergyBar", {0, -0.35f, 0});
-    const int uiLayer = w.NameToLayer("UI");
+    const int uiLayer = w.NameToLayer(game::names::kUILayer);
     if (uiLayer >= 0) barRoot->SetLayer(uiLayer);
     barRoot->AddComponent<engine::RectTransform>()->sizeDelta = {160, 22};
     auto* barCanvas = barRoot->AddComponent<engine::Canvas>();
@@ -402,7 +403,7 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
 
 void AddResonateHint(engine::World& w, GameObject* character) {
     GameObject* root = Child(w, character, "ResonateHint", {0, 2.0f, 0});
-    const int uiLayer = w.NameToLayer("UI");
+    const int uiLayer = w.NameToLayer(game::names::kUILayer);
     if (uiLayer >= 0) root->SetLayer(uiLayer);
     root->AddComponent<engine::RectTransform>()->sizeDelta = {64, 64};
     auto* canvas = root->AddComponent<engine::Canvas>();

@@ -1,15 +1,17 @@
 #include "content/templates/physics_layers.hpp"
 
+#include "game/names.hpp"
+
 namespace content {
 
 void AuthorCollisionMatrix(engine::World& world, engine::PhysicsWorld& physics) {
-    const int magnet = world.AddLayer("Magnet");
-    const int pickup = world.AddLayer("Pickup");
-    const int player = world.NameToLayer("Player");
-    const int invincible = world.NameToLayer("InvinciblePlayer");
-    const int enemy = world.NameToLayer("Enemy");
-    const int attack = world.NameToLayer("AttFromPlayer");
-    const int ui = world.NameToLayer("UI");
+    const int magnet = world.AddLayer(game::names::kMagnetLayer);
+    const int pickup = world.AddLayer(game::names::kPickupLayer);
+    const int player = world.NameToLayer(game::names::kPlayerLayer);
+    const int invincible = world.NameToLayer(game::names::kInvinciblePlayerLayer);
+    const int enemy = world.NameToLayer(game::names::kEnemyLayer);
+    const int attack = world.NameToLayer(game::names::kAttFromPlayerLayer);
+    const int ui = world.NameToLayer(game::names::kUILayer);
 
     for (int other = 0; other < engine::PhysicsWorld::kLayerCount; ++other) {
         if (magnet >= 0) physics.SetLayerCollision(magnet, other, other == pickup);

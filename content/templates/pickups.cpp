@@ -14,6 +14,7 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/names.hpp"
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/pickups/s_magnet_collectable.hpp"
@@ -84,7 +85,7 @@ engine::SpriteRef MagnetSprite() {
 
 engine::GameObject* Pickup(engine::World& w, const char* name, const engine::SpriteRef& sprite, float radius) {
     engine::GameObject* root = w.CreateTemplate(name);
-    if (int layer = w.NameToLayer("Pickup"); layer >= 0) root->SetLayer(layer);
+    if (int layer = w.NameToLayer(game::names::kPickupLayer); layer >= 0) root->SetLayer(layer);
     auto* sr = root->AddComponent<engine::SpriteRenderer>();
     sr->sprite = sprite;
     sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
@@ -101,17 +102,17 @@ const PickupTemplates& BuildPickupTemplates(engine::World& w) {
     const PickupNumbers n = ReadNumbers();
     engine::AudioBank& sounds = engine::AudioBank::Default();
 
-    engine::GameObject* gem = Pickup(w, "ExpGem", GemSprite(), n.gemRadius);
+    engine::GameObject* gem = Pickup(w, game::names::kExpGemPool, GemSprite(), n.gemRadius);
     auto* g = gem->AddComponent<game::ExpGem>();
     g->lv1Color = n.lv1;
     g->lv2Color = n.lv2;
     g->lv3Color = n.lv3;
     g->expGainSound = sounds.Get("expGainSound");
 
-    engine::GameObject* coin = Pickup(w, "OrvelCollectable", CoinSprite(), n.orvelRadius);
+    engine::GameObject* coin = Pickup(w, game::names::kOrvelPool, CoinSprite(), n.orvelRadius);
     coin->AddComponent<game::OrvelCollectable>()->orvelGainSound = sounds.Get("orvelGainSound");
 
-    engine::GameObject* magnet = Pickup(w, "SMagnetCollectable", MagnetSprite(), n.magnetRadius);
+    engine::GameObject* magnet = Pickup(w, game::names::kSuperMagnetPool, MagnetSprite(), n.magnetRadius);
     magnet->AddComponent<game::SMagnetCollectable>()->magnetGainSound = sounds.Get("magnetGainSound");
 
     t = {gem, coin, magnet, n.gemPool, n.orvelPool, n.magnetPool};

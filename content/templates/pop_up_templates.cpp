@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/names.hpp"
 #include "game/popups/damage_pop_up.hpp"
 #include "game/popups/element_interaction_pop_up.hpp"
 #include "game/popups/heal_pop_up.hpp"
@@ -25,7 +26,7 @@ engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::
                           float fontSize, Color color) {
     engine::GameObject* root = w.CreateTemplate(name);
     root->SetTag(tag);
-    const int ui = w.NameToLayer("UI");
+    const int ui = w.NameToLayer(game::names::kUILayer);
     if (ui >= 0) root->SetLayer(ui);
     root->AddComponent<engine::RectTransform>()->sizeDelta = size;
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -47,7 +48,7 @@ engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::
 }  // namespace
 
 engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
-    engine::Label* label = TextCanvas(w, "DamageText", "DamageText", {320, 90}, 54, Color::White());
+    engine::Label* label = TextCanvas(w, game::names::kDamageTextPool, game::names::kDamageTextPool, {320, 90}, 54, Color::White());
     engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
     auto* pop = root->AddComponent<game::DamagePopUp>();
     pop->damageText = label;
@@ -57,7 +58,7 @@ engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
 }
 
 engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
-    engine::Label* label = TextCanvas(w, "EInteractionText", "EInteractionText", {420, 90}, 46, Color::White());
+    engine::Label* label = TextCanvas(w, game::names::kInteractionTextPool, game::names::kInteractionTextPool, {420, 90}, 46, Color::White());
     engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
     root->AddComponent<game::ElementInteractionPopUp>()->interactionText = label;
     return root;

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/names.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 #include "game/player/attack/general_attack_projectile_from_player.hpp"
@@ -44,7 +45,7 @@ constexpr float kFadeSeconds = 0.25f;
 template <class Hitbox>
 Hitbox* MakeHitbox(engine::World& w, engine::GameObject* o, ElementType element, bool continuous) {
     o->SetTag("AttackFromPlayer");
-    if (int layer = w.NameToLayer("AttFromPlayer"); layer >= 0) o->SetLayer(layer);
+    if (int layer = w.NameToLayer(game::names::kAttFromPlayerLayer); layer >= 0) o->SetLayer(layer);
     auto* body = o->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* hit = o->AddComponent<Hitbox>();
@@ -190,7 +191,7 @@ engine::GameObject* BuildChargedBeam(engine::World& w, engine::GameObject* skill
     // The charge ring sits around the character and does not turn with the aim.
     engine::GameObject* ring = w.CreateObject(bare + "Ring", skills);
     ring->transform().SetLocalPosition({0, 0.6f, 0});
-    if (int ui = w.NameToLayer("UI"); ui >= 0) ring->SetLayer(ui);
+    if (int ui = w.NameToLayer(game::names::kUILayer); ui >= 0) ring->SetLayer(ui);
     ring->AddComponent<engine::RectTransform>()->sizeDelta = {160, 160};
     auto* canvas = ring->AddComponent<engine::Canvas>();
     canvas->mode = engine::CanvasMode::WorldSpace;

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
@@ -47,7 +48,7 @@ engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills,
     // The area blooms under the character, heals at its peak and is gone when its clip ends.
     engine::GameObject* area = w.CreateTemplate(bare + "Area");
     area->SetTag("AttackFromPlayer");
-    if (int layer = w.NameToLayer("AttFromPlayer"); layer >= 0) area->SetLayer(layer);
+    if (int layer = w.NameToLayer(game::names::kAttFromPlayerLayer); layer >= 0) area->SetLayer(layer);
     area->transform().SetLocalPosition({0, 0.3f, 0});
     engine::GameObject* picture = w.CreateObject("Picture", area);
     AddSkillSprite(picture, AreaSprite(slot.element, heal), "Ground", 20)->material.additive = true;

@@ -15,6 +15,7 @@
 #include "engine/physics/trigger_events.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/menus/ostrel_enter.hpp"
@@ -243,7 +244,7 @@ void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
         .AddBloom(0.7f, 0.f, 0.4f);
     enter->ostrelEntranceFeedback = feedback;
     auto* events = entrance->AddComponent<engine::TriggerEvents>();
-    events->requiredTag = "Player";
+    events->requiredTag = game::names::kPlayerTag;
     events->onEnter.push_back(engine::OperationBinding::Bind(entrance, "PlayOstrelFeedback"));
     entrance->SetActive(false);
     gm.settleT = entrance;

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_bank.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "game/names.hpp"
 #include "game/skills/equipped_skill_card.hpp"
 #include "game/skills/flip_show_behavior.hpp"
 #include "game/skills/skill_card.hpp"
@@ -102,7 +103,7 @@ std::shared_ptr<engine::AnimatorController> FlipController() {
 
 GameObject* BuildCardTemplate(engine::World& w) {
     GameObject* card = w.CreateTemplate("SkillCard");
-    card->SetLayer(w.NameToLayer("UI"));
+    card->SetLayer(w.NameToLayer(game::names::kUILayer));
     card->AddComponent<engine::RectTransform>()->Stretch();
     auto* bg = card->AddComponent<engine::Image>();
     bg->sprite = ElementBackgrounds()[0];
@@ -188,7 +189,7 @@ game::SkillSelectionPanel* BuildChoicePanel(engine::World& w, GameObject* root, 
 // One equipped card: icon on its element's background with the level below.
 GameObject* BuildEquippedCardTemplate(engine::World& w) {
     GameObject* card = w.CreateTemplate("EquippedSkillCard");
-    card->SetLayer(w.NameToLayer("UI"));
+    card->SetLayer(w.NameToLayer(game::names::kUILayer));
     auto* rect = card->AddComponent<engine::RectTransform>();
     rect->Place(ui::kTopLeft, {0, 0}, {104, 144});
     rect->pivot = {0.5f, 0.5f};

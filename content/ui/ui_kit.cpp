@@ -2,13 +2,14 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/sprite_art.hpp"
+#include "game/names.hpp"
 
 namespace content::ui {
 using engine::Vec2;
 
 engine::GameObject* Canvas(engine::World& w, const std::string& name, int sortOrder, engine::GameObject* parent) {
     engine::GameObject* go = w.CreateObject(name, parent);
-    go->SetLayer(w.NameToLayer("UI"));
+    go->SetLayer(w.NameToLayer(game::names::kUILayer));
     go->AddComponent<engine::RectTransform>();
     auto* c = go->AddComponent<engine::Canvas>();
     c->sortOrder = sortOrder;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/world.hpp"
 
 namespace engine {
@@ -45,8 +46,7 @@ const char* PhaseName(PointerPhase p) {
 Input::Input() {
     pendingEvents_.reserve(64);
     frameEvents_.reserve(64);
-    const char* env = std::getenv("AURAFALL_LOG_INPUT");
-    logEvents_ = env && std::string(env) == "1";
+    logEvents_ = engine::log::Enabled(engine::log::Channel::Input);
 }
 
 Input::~Input() = default;

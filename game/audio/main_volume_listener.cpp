@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -21,7 +22,7 @@ void MainVolumeListener::Update() {
             return;
         }
     }
-    const PlayerBaseStats& stats = PBS ? *PBS : PlayerBaseStats::Shared();
+    const PlayerBaseStats& stats = StatsOr(PBS);
     // The stats keep whatever the save held; the listener gets 0..1.
     audio_->SetListenerVolume(engine::AudioSystem::ClampVolume(stats.mainVolume));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -60,6 +61,6 @@ void MusicPlayer::UpdateVolume() {
 
 float MusicPlayer::MusicVolume() const { return engine::AudioSystem::ClampVolume(Stats().musicVolume); }
 
-PlayerBaseStats& MusicPlayer::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& MusicPlayer::Stats() const { return StatsOr(PBS); }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -39,6 +40,6 @@ void SFXPlayer::PlaySound(const SoundClip& clip) {
     source->PlayOneShot(*clip, sfxVolume);
 }
 
-PlayerBaseStats& SFXPlayer::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& SFXPlayer::Stats() const { return StatsOr(PBS); }
 
 }  // namespace game

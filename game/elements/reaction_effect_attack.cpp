@@ -4,6 +4,7 @@
 #include "engine/physics/collider2d.hpp"
 #include "game/elements/element_effect_spawner.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
 
 namespace game {
@@ -15,7 +16,7 @@ void ReactionEffectAttack::OnObjectSpawn() {
 }
 
 BasicEnemy* ReactionEffectAttack::EnteringEnemy(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("Enemy")) return nullptr;
+    if (!other || !other->gameObject()->CompareTag(names::kEnemyTag)) return nullptr;
     return other->gameObject()->GetComponent<BasicEnemy>();
 }
 

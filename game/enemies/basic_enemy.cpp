@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -15,6 +16,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
+#include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
@@ -36,7 +38,7 @@ namespace {
 
 constexpr float kTargetSearchDelay = 0.5f;  // unscaled seconds
 constexpr float kDropJitter = 0.5f;
-constexpr const char* kDamageTextPool = "DamageText";
+constexpr const char* kDamageTextPool = names::kDamageTextPool;
 // Parameter index not looked up yet (-1 means the animator has no such parameter).
 constexpr int kNotLookedUp = -2;
 
@@ -284,11 +286,7 @@ void BasicEnemy::ShortKnockbackRoutine() { StartPause(SHORT_KNOCKBACK_DURATION);
 void BasicEnemy::LongKnockbackRoutine() { StartPause(LONG_KNOCKBACK_DURATION); }
 
 bool BasicEnemy::LogEnemies() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_ENEMIES");
-        return flag && std::strcmp(flag, "1") == 0;
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::Enemies);
 }
 
 std::string BasicEnemy::LogName() const {
@@ -323,15 +321,11 @@ constexpr float kMergeSeconds = 0.4f;
 constexpr float kChargeDelay = 0.04f;
 constexpr float kChargeRest = 0.9f;
 constexpr float kChargeBaseDamage = 15.f;
-constexpr const char* kLabelPool = "EInteractionText";
+constexpr const char* kLabelPool = names::kInteractionTextPool;
 
 // AURAFALL_LOG_REACTIONS=1 writes every reaction to the log (the end-to-end check reads it).
 bool LogReactions() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_REACTIONS");
-        return flag && *flag && *flag != '0';
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::Reactions);
 }
 
 std::string PointText(engine::Vec3 p) {
@@ -475,7 +469,7 @@ void BasicEnemy::DeFrozen() {
 }
 
 void BasicEnemy::TriggerSwirlEffect(ElementType element) {
-    engine::GameObject* go = SpawnElementEffect("SwirlAtt", transform().position());
+    engine::GameObject* go = SpawnElementEffect(names::kSwirlPool, transform().position());
     if (!go) return;
     if (auto* swirl = go->GetComponent<SwirlEffectAttack>()) {
         swirl->attackElement = element;
@@ -483,9 +477,9 @@ void BasicEnemy::TriggerSwirlEffect(ElementType element) {
     }
 }
 
-void BasicEnemy::TriggerOverloadEffect() { SpawnElementEffect("OverloadedEffect", transform().position()); }
+void BasicEnemy::TriggerOverloadEffect() { SpawnElementEffect(names::kOverloadPool, transform().position()); }
 
-void BasicEnemy::TriggerSuperconductEffect() { SpawnElementEffect("SuperconductEffect", transform().position()); }
+void BasicEnemy::TriggerSuperconductEffect() { SpawnElementEffect(names::kSuperconductPool, transform().position()); }
 
 void BasicEnemy::TriggerVolticChargedReaction() {
     if (canReceiveVolticCharge) StartRoutine(VolticChargedRoutine());
@@ -497,7 +491,7 @@ engine::Routine BasicEnemy::VolticChargedRoutine() {
 
     TakeDamage(kChargeBaseDamage + float(CurrentRunLevel() - 1), ElementType::Voltic, false, true);
     const engine::Vec3 here = transform().position();
-    SpawnElementEffect("VCHitEffect", here);
+    SpawnElementEffect(names::kHitFlashPool, here);
 
     // The first enemy in reach with an Undril aura that is not charging takes the next hop.
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
@@ -517,9 +511,9 @@ engine::Routine BasicEnemy::VolticChargedRoutine() {
             if (LogReactions())
                 engine::log::Info("Charge hops from " + gameObject()->name() + " " + PointText(here) + " to " +
                                   link->gameObject()->name() + " " + PointText(there));
-            if (engine::GameObject* line = SpawnElementEffect("VCChainVFX", here))
+            if (engine::GameObject* line = SpawnElementEffect(names::kChainVfxPool, here))
                 if (auto* chain = line->GetComponent<VolticChargedChainVFX>()) chain->Setup(here, there);
-            SpawnElementEffect("VCHitEffect", there);
+            SpawnElementEffect(names::kHitFlashPool, there);
             link->TriggerVolticChargedReaction();
         }
     }
@@ -661,11 +655,11 @@ engine::GameObject* BasicEnemy::TakeDrop(int kind, const char* type) {
 }
 
 void BasicEnemy::DropRewards() {
-    if (engine::GameObject* gem = TakeDrop(0, "ExpGem"))
+    if (engine::GameObject* gem = TakeDrop(0, names::kExpGemPool))
         if (ExpGem* exp = gem->GetComponent<ExpGem>()) exp->SetExpAndColor(CalculateExpDrop());
-    if (engine::GameObject* coin = TakeDrop(1, "OrvelCollectable"))
+    if (engine::GameObject* coin = TakeDrop(1, names::kOrvelPool))
         if (OrvelCollectable* orvel = coin->GetComponent<OrvelCollectable>()) orvel->orvelToAdd = CalculateOrvelDrop();
-    if (engine::Random::Value() < sMagnetDropProbability) TakeDrop(2, "SMagnetCollectable");
+    if (engine::Random::Value() < sMagnetDropProbability) TakeDrop(2, names::kSuperMagnetPool);
 }
 
 void BasicEnemy::OnEnemyDie() {

@@ -26,6 +26,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "game/elements/element_type.hpp"
+#include "game/names.hpp"
 
 namespace game {
 
@@ -80,9 +81,9 @@ public:
     static constexpr float SHORT_KNOCKBACK_DURATION = 0.2f;
     static constexpr float FROZEN_DURATION = 2.f;
     static constexpr float volticChargedSearchRadius = 2.f;
-    static constexpr const char* PLAYER_TAG = "Player";
-    static constexpr const char* ATT_FROM_PLAYER_LAYER = "AttFromPlayer";
-    static constexpr const char* ENEMY_LAYER = "Enemy";
+    static constexpr const char* PLAYER_TAG = names::kPlayerTag;
+    static constexpr const char* ATT_FROM_PLAYER_LAYER = names::kAttFromPlayerLayer;
+    static constexpr const char* ENEMY_LAYER = names::kEnemyLayer;
     // Animator parameter names.
     static constexpr const char* MoveSpeedMultiplierParam = "MoveSpeedMultiplier";
     static constexpr const char* GetHitTrigger = "getHit";

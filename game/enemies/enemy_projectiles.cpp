@@ -9,6 +9,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
@@ -32,7 +33,7 @@ void EnemyProjectiles::Update() {
 void EnemyProjectiles::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other) return;
     engine::GameObject* go = other->gameObject();
-    if (go->CompareTag("Player")) {
+    if (go->CompareTag(names::kPlayerTag)) {
         if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damage);
         TriggerOnHitAnimation();
     } else if (go->CompareTag("AttackFromPlayer")) {

@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "game/names.hpp"
 
 namespace game {
 namespace {
@@ -17,7 +18,7 @@ void EnemySpawnPositionsFollower::Update() {
         const float now = engine::Time::unscaledTime();
         if (now < nextSearch_.value) return;
         nextSearch_ = now + kSearchEvery;
-        player = engine::world().FindWithTag("Player");
+        player = engine::world().FindWithTag(names::kPlayerTag);
         if (!player) return;
         player_ = player;
     }

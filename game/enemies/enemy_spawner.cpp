@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -44,8 +45,7 @@ void EnemySpawner::UseWaves(const WaveTuning& tuning) {
 void EnemySpawner::Start() {
     // With AURAFALL_LOG_ENEMIES=1 every fielded enemy is logged with the player's place (the
     // end-to-end check reads where the waves come from).
-    const char* flag = std::getenv("AURAFALL_LOG_ENEMIES");
-    logFielding_ = flag && std::strcmp(flag, "1") == 0;
+    logFielding_ = engine::log::Enabled(engine::log::Channel::Enemies);
     StartRoutine(FindAndSetSpawnPositions());
 }
 

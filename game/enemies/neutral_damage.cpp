@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
 
@@ -19,9 +20,9 @@ void NeutralDamage::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other) return;
     engine::GameObject* go = other->gameObject();
     // Each test on its own; a target without the component it needs is skipped.
-    if (go->CompareTag("Player"))
+    if (go->CompareTag(names::kPlayerTag))
         if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damageValue);
-    if (go->CompareTag("Enemy"))
+    if (go->CompareTag(names::kEnemyTag))
         if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>())
             enemy->TakeDamage(damageValue * kEnemyFactor, damageElement, false, shouldKnockBack);
     if (go->CompareTag("PlayerSummon"))

@@ -4,10 +4,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "game/names.hpp"
 
 namespace game {
 
-inline bool IsPlayer(engine::Collider2D* other) { return other && other->gameObject()->CompareTag("Player"); }
+inline bool IsPlayer(engine::Collider2D* other) { return other && other->gameObject()->CompareTag(names::kPlayerTag); }
 
 inline void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (auto* g = go.Get()) g->SetActive(shown);

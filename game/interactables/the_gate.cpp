@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/render/render_system.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 
 namespace game {
@@ -28,7 +29,7 @@ void TheGate::OnTriggerEnter2D(engine::Collider2D* other) {
     engine::GameObject* go = other->gameObject();
     if (isGateOpen) {
         // Every entry replays the entrance; the load request guards itself against a second one.
-        if (go->CompareTag("Player")) StartEnterDoorFeedback();
+        if (go->CompareTag(names::kPlayerTag)) StartEnterDoorFeedback();
     } else if (go->CompareTag("AttackFromPlayer")) {
         StartRoutine(DoorGetHitRoutine());
     }

@@ -15,10 +15,11 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
-PlayerBaseStats& VelkstoneBehaviour::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& VelkstoneBehaviour::Stats() const { return StatsOr(PBS); }
 
 // ---------------------------------------------------------------- engine steps
 

@@ -12,12 +12,13 @@
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/progress/player_stats_data.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
 const std::string LocalizationManager::kNotFound = "Localized text not found";
 
-PlayerBaseStats& LocalizationManager::Stats() { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& LocalizationManager::Stats() { return StatsOr(PBS); }
 
 void LocalizationManager::Awake() {
     if (!engine::ClaimKeepFirst(Instance, this, true)) return;

@@ -9,6 +9,7 @@
 #include "game/progress/currency.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
@@ -16,18 +17,13 @@ namespace {
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kRed{1, 0, 0, 1};
 
-std::string Localized(const std::string& key) {
-    LocalizationManager* loc = LocalizationManager::Instance.Get();
-    return loc ? loc->GetLocalizedValue(key) : key;
-}
-
 }  // namespace
 
 void CharacterSelectionManager::DeclareOperations(engine::Operations<CharacterSelectionManager>& ops) {
     ops.Add<&CharacterSelectionManager::ConfirmSelection>("ConfirmSelection");
 }
 
-PlayerBaseStats& CharacterSelectionManager::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& CharacterSelectionManager::Stats() const { return StatsOr(PBS); }
 
 // ---------------------------------------------------------------- engine steps
 

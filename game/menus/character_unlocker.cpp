@@ -3,12 +3,13 @@
 #include "engine/core/log.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
 PlayerBaseStats& RunStats() {
     GameManager* gm = GameManager::instance.Get();
-    return gm && gm->PBS ? *gm->PBS : PlayerBaseStats::Shared();
+    return StatsOr(gm ? gm->PBS : nullptr);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "game/progress/currency.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
@@ -64,11 +65,6 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (auto* l = label.Get()) l->SetText(text);
 }
 
-std::string Localized(const std::string& key) {
-    LocalizationManager* loc = LocalizationManager::Instance.Get();
-    return loc ? loc->GetLocalizedValue(key) : key;
-}
-
 }  // namespace
 
 void PowerUpManager::DeclareOperations(engine::Operations<PowerUpManager>& ops) {
@@ -83,7 +79,7 @@ void PowerUpManager::DeclareOperations(engine::Operations<PowerUpManager>& ops) 
     ops.Add<&PowerUpManager::PowerUpSelectedStat>("PowerUpSelectedStat");
 }
 
-PlayerBaseStats& PowerUpManager::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& PowerUpManager::Stats() const { return StatsOr(PBS); }
 
 void PowerUpManager::PlaySound(const std::shared_ptr<engine::AudioClip>& clip) {
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(clip);

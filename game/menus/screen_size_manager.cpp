@@ -3,12 +3,13 @@
 #include "engine/core/log.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace platform = engine::platform;
 using platform::WindowMode;
 
-PlayerBaseStats& ScreenSizeManager::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& ScreenSizeManager::Stats() const { return StatsOr(PBS); }
 
 platform::PixelSize ScreenSizeManager::ScreenSized(int w) {
     if (w >= MaxWidth) return {MaxWidth, 1440};

@@ -3,10 +3,11 @@
 #include "engine/core/log.hpp"
 #include "game/audio/music_player.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
-PlayerBaseStats& VolumeManager::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& VolumeManager::Stats() const { return StatsOr(PBS); }
 
 void VolumeManager::ShowStoredVolumes() {
     PlayerBaseStats& s = Stats();

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/names.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/skill_selection_panel.hpp"
@@ -58,7 +59,7 @@ bool CollectablePickup::PlayerIsDead() {
 }
 
 void CollectablePickup::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("ExpMagnet")) return;
+    if (!other || !other->gameObject()->CompareTag(names::kExpMagnetTag)) return;
     if (PlayerIsDead()) return;
     TouchedByMagnet(other->gameObject());
     MoveToPlayer();

@@ -1,5 +1,6 @@
 #include "game/pickups/exp_gem.hpp"
 
+#include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -35,7 +36,7 @@ void ExpGem::CollectExpGem() {
     // A dead character gains nothing, but the gem still sounds and goes back.
     if (auto* gm = GameManager::instance.Get()) gm->AddExp(expToAdd);
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(expGainSound);
-    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool("ExpGem", gameObject());
+    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool(names::kExpGemPool, gameObject());
 }
 
 }  // namespace game

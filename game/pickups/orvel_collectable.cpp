@@ -1,5 +1,6 @@
 #include "game/pickups/orvel_collectable.hpp"
 
+#include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/skill_selection_panel.hpp"
@@ -15,7 +16,7 @@ void OrvelCollectable::CollectOrvel() {
     if (auto* gm = GameManager::instance.Get()) gm->AddOrvel(orvelToAdd);
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(orvelGainSound);
     if (auto* panel = SkillSelectionPanel::Instance.Get()) panel->UpdateRefreshUI();
-    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool("OrvelCollectable", gameObject());
+    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool(names::kOrvelPool, gameObject());
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/pickups/s_magnet_collectable.hpp"
 
 #include "engine/tween/tweens.hpp"
+#include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
@@ -47,12 +48,12 @@ void SMagnetCollectable::CollectMagnet() {
     StopBounce();
     AttractAllItems();
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(magnetGainSound);
-    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool("SMagnetCollectable", gameObject());
+    if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool(names::kSuperMagnetPool, gameObject());
 }
 
 void SMagnetCollectable::AttractAllItems() {
-    AttractItemsOfType("ExpGem");
-    AttractItemsOfType("OrvelCollectable");
+    AttractItemsOfType(names::kExpGemPool);
+    AttractItemsOfType(names::kOrvelPool);
 }
 
 void SMagnetCollectable::AttractItemsOfType(std::string_view type) {

@@ -7,16 +7,19 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/after_image_pool.hpp"
 #include "game/player/input/virtual_movement_joystick.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
@@ -34,11 +37,10 @@ void PlayerMovementController::DeclareOperations(engine::Operations<PlayerMoveme
 }
 
 void PlayerMovementController::Awake() {
-    const char* flag = std::getenv("AURAFALL_LOG_PLAYER");
-    logPosition_ = flag && std::strcmp(flag, "1") == 0;
+    logPosition_ = engine::log::Enabled(engine::log::Channel::Player);
 }
 
-PlayerBaseStats& PlayerMovementController::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& PlayerMovementController::Stats() const { return StatsOr(PBS); }
 
 float PlayerMovementController::SpeedMultiplier() const {
     const GameManager* gm = GameManager::instance.Get();
@@ -53,8 +55,8 @@ bool PlayerMovementController::PlayerDead() const {
 void PlayerMovementController::Start() {
     rb = gameObject()->GetComponent<engine::Rigidbody2D>();
     engine::World& w = engine::world();
-    playerLayer_ = w.NameToLayer("Player");
-    invinciblePlayerLayer_ = w.NameToLayer("InvinciblePlayer");
+    playerLayer_ = w.NameToLayer(names::kPlayerLayer);
+    invinciblePlayerLayer_ = w.NameToLayer(names::kInvinciblePlayerLayer);
     if (engine::Animator* a = anim.Get()) {
         isMovingParam_ = a->ParameterIndex("isMoving");
         speedParam_ = a->ParameterIndex("animMoveSpeedMultiplier");

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/elements/element_type.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 
 namespace game {
@@ -24,7 +25,7 @@ PlayerTakeDamage::ContactEntry* PlayerTakeDamage::FindContact(engine::ObjectId c
 }
 
 void PlayerTakeDamage::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     BasicEnemy* enemy = other->gameObject()->GetComponent<BasicEnemy>();
     if (!enemy || FindContact(other->Id())) return;
     // The enemy's attack counts as it is at the touch.
@@ -34,7 +35,7 @@ void PlayerTakeDamage::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void PlayerTakeDamage::OnTriggerExit2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     std::vector<ContactEntry>& list = damageCoroutines;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!(list[i].collider == other->Id())) continue;
@@ -63,7 +64,7 @@ void PlayerTakeDamage::KnockbackEnemies() {
     physics->OverlapCircle(self.xy(), knockbackRadius, hits);
     for (engine::Collider2D* c : hits) {
         engine::GameObject* go = c->gameObject();
-        if (!go || !go->CompareTag("Enemy")) continue;
+        if (!go || !go->CompareTag(names::kEnemyTag)) continue;
         if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) enemy->TakeDamage(0.f, ElementType::Physical, false, true);
         engine::Vec3 p = go->transform().position();
         engine::Vec3 d = p - self;
@@ -93,11 +94,11 @@ void PlayerTakeDamage::ApplyMaterial(const engine::SpriteMaterial& m) {
 engine::Routine PlayerTakeDamage::InvincibleRoutine() {
     if (!playerSprite) playerSprite = gameObject()->GetComponent<engine::SpriteRenderer>();
     if (invincibleSpriteMaterial) ApplyMaterial(*invincibleSpriteMaterial);
-    SetLayer(engine::world().NameToLayer("InvinciblePlayer"));
+    SetLayer(engine::world().NameToLayer(names::kInvinciblePlayerLayer));
     // Scaled time: a choice panel holding time at 0 does not use the protection up.
     co_await engine::WaitSeconds(kInvincibleSeconds);
     if (defaultSpriteMaterial) ApplyMaterial(*defaultSpriteMaterial);
-    SetLayer(engine::world().NameToLayer("Player"));
+    SetLayer(engine::world().NameToLayer(names::kPlayerLayer));
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
+#include "game/services.hpp"
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "game/skills/skills_inventory_manager.hpp"
@@ -48,7 +49,7 @@ void GameManager::DeclareOperations(engine::Operations<GameManager>& ops) {
     ops.Add<&GameManager::HandleLevelUpEvent>("HandleLevelUpEvent");
 }
 
-PlayerBaseStats& GameManager::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& GameManager::Stats() const { return StatsOr(PBS); }
 
 // ---------------------------------------------------------------- engine steps
 

@@ -1,16 +1,12 @@
 #include "game/skills/skill_card.hpp"
 
 #include "game/localization/localization_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 
 namespace game {
 namespace {
-std::string Localized(const std::string& key) {
-    auto* loc = LocalizationManager::Instance.Get();
-    return loc ? loc->GetLocalizedValue(key) : key;
-}
-
 const char* SkillTypeName(SkillType type) {
     switch (type) {
         case SkillType::ATTACK: return "ATTACK";

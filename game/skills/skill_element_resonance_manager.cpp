@@ -2,6 +2,7 @@
 
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/i_skill.hpp"
 
 namespace game {
@@ -23,7 +24,7 @@ void SkillElementResonanceManager::UpdateElementResonances() {
 void SkillElementResonanceManager::ApplyResonanceEffects(const std::array<int, 9>& counts) {
     GameManager* gm = gameManager.Get();
     if (!gm) return;
-    const PlayerBaseStats& stats = gm->PBS ? *gm->PBS : PlayerBaseStats::Shared();
+    const PlayerBaseStats& stats = StatsOr(gm->PBS);
     gm->extraHP = gm->extraAtt = gm->extraResistance = 0;
     if (counts[static_cast<size_t>(ElementType::Fyrel)] >= 2) gm->extraAtt += 0.2f * stats.baseAttack;
     if (counts[static_cast<size_t>(ElementType::Glacil)] >= 2) gm->extraResistance += 0.1f;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "game/localization/localization_manager.hpp"
@@ -24,11 +25,7 @@ void PlayClick(const SoundClip& clip) {
 }  // namespace
 
 bool SkillSelectionPanel::LogLevelUp() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_LEVELUP");
-        return flag && *flag && std::string(flag) != "0";
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::LevelUp);
 }
 
 void SkillSelectionPanel::DeclareOperations(engine::Operations<SkillSelectionPanel>& ops) {

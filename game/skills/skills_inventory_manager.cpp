@@ -8,6 +8,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/equipped_skill_card.hpp"
 #include "game/skills/i_skill.hpp"
 
@@ -15,12 +16,6 @@ namespace game {
 namespace {
 constexpr float kColumnStart = 70, kColumnGap = 115, kRowStart = -80, kRowGap = 160;
 constexpr int kColumns = 3;
-
-std::string Localized(const std::string& key) {
-    auto* loc = LocalizationManager::Instance.Get();
-    return loc ? loc->GetLocalizedValue(key) : key;
-}
-
 
 // "<base><unit> + <color=#FFF6DD><bonus><unit></color>"
 std::string StatText(float base, float bonus, const char* unit) {
@@ -167,7 +162,7 @@ void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engin
 void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) {
     GameManager* gm = GameManager::instance.Get();
     if (!gm) return;
-    const PlayerBaseStats& stats = gm->PBS ? *gm->PBS : PlayerBaseStats::Shared();
+    const PlayerBaseStats& stats = StatsOr(gm->PBS);
     auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
 
     // No element grants movement speed: that bonus keeps its value.

@@ -6,6 +6,7 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "game/names.hpp"
 
 namespace game {
 
@@ -20,7 +21,7 @@ float AutoTargetingSystem::Distance2D(const engine::GameObject& target) const {
 engine::GameObject* AutoTargetingSystem::FindClosestEnemy() {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
     if (!physics) return nullptr;
-    if (enemyLayer_.value == 0) enemyLayer_ = engine::world().NameToLayer("Enemy") + 1;  // 0 = not looked up
+    if (enemyLayer_.value == 0) enemyLayer_ = engine::world().NameToLayer(names::kEnemyLayer) + 1;  // 0 = not looked up
     if (enemyLayer_.value <= 0) return nullptr;
     std::vector<engine::Collider2D*>& hits = hits_;
     physics->OverlapCircle(transform().position().xy(), searchRadius, 1u << (enemyLayer_.value - 1), hits);

@@ -13,9 +13,11 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
 namespace game {
@@ -34,7 +36,7 @@ PlayerMovementController* FindPlayer() {
 }
 }  // namespace
 
-PlayerBaseStats& GeneralAttackFromPlayer::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& GeneralAttackFromPlayer::Stats() const { return StatsOr(PBS); }
 
 void GeneralAttackFromPlayer::Awake() {
     audioPlayer = gameObject()->GetComponent<engine::AudioSource>();
@@ -73,12 +75,12 @@ void GeneralAttackFromPlayer::ApplyTravellerElement() {
 BasicEnemy* GeneralAttackFromPlayer::EnemyOf(engine::Collider2D* other) {
     if (!other) return nullptr;
     engine::GameObject* go = other->gameObject();
-    if (!go || !go->CompareTag("Enemy") || !go->activeInHierarchy()) return nullptr;
+    if (!go || !go->CompareTag(names::kEnemyTag) || !go->activeInHierarchy()) return nullptr;
     return go->GetComponent<BasicEnemy>();
 }
 
 void GeneralAttackFromPlayer::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("Enemy") || !other->gameObject()->activeInHierarchy()) return;
+    if (!other || !other->gameObject()->CompareTag(names::kEnemyTag) || !other->gameObject()->activeInHierarchy()) return;
     engine::GameObject* enemy = other->gameObject();
     if (canDoContinuousDMG && !HasContinuousEntry(enemy)) {
         // The routine's first step hits at once; the call below then falls inside the cooldown.
@@ -91,7 +93,7 @@ void GeneralAttackFromPlayer::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void GeneralAttackFromPlayer::OnTriggerExit2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     RemoveContinuous(other->gameObject()->Id(), true);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/world.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/input/virtual_normal_attack_joystick.hpp"
@@ -65,11 +66,7 @@ void PlayerBaseAtt::TurnTo(engine::Vec2 aim) {
 }
 
 bool PlayerBaseAtt::LogAttacks() {
-    static const bool on = [] {
-        const char* flag = std::getenv("AURAFALL_LOG_ATTACKS");
-        return flag && std::strcmp(flag, "1") == 0;
-    }();
-    return on;
+    return engine::log::Enabled(engine::log::Channel::Attacks);
 }
 
 void PlayerBaseAtt::OnPlayerAttack() {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/player/attack/player_base_att.hpp"
 #include "game/player/attack/player_ranged_att.hpp"
 #include "game/progress/player_base_stats.hpp"
@@ -68,7 +69,7 @@ void PlayerNormalRangedProjectile::StopAndFade(bool colliderOff) {
 }
 
 void PlayerNormalRangedProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     BasicEnemy* enemy = other->gameObject()->GetComponent<BasicEnemy>();
     if (!enemy) return;
     if (enemiesHit >= std::max(enemyPassLimit, 1)) return;  // the rest of this step's touches after the stop

@@ -10,9 +10,11 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/player/attack/player_melee_att.hpp"
 #include "game/player/attack/player_base_att.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -22,7 +24,7 @@ void SlashActivation::DeclareOperations(engine::Operations<SlashActivation>& ops
     ops.Add<&SlashActivation::Inactive>("Inactive");
 }
 
-PlayerBaseStats& SlashActivation::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& SlashActivation::Stats() const { return StatsOr(PBS); }
 
 void SlashActivation::OnEnable() {
     if (!isTravellerAtt) return;
@@ -32,7 +34,7 @@ void SlashActivation::OnEnable() {
 }
 
 void SlashActivation::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject() || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     engine::GameObject* go = other->gameObject();
     BasicEnemy* enemy = go->GetComponent<BasicEnemy>();
     engine::Rigidbody2D* body = other->attachedRigidbody();

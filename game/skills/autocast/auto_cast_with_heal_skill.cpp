@@ -7,8 +7,10 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
 namespace game {
@@ -18,7 +20,7 @@ void AutoCastWithHealSkill::DeclareOperations(engine::Operations<AutoCastWithHea
     ops.Add<&AutoCastWithHealSkill::DestroySelf>("DestroySelf");
 }
 
-PlayerBaseStats& AutoCastWithHealSkill::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& AutoCastWithHealSkill::Stats() const { return StatsOr(PBS); }
 
 void AutoCastWithHealSkill::Awake() { audioPlayer = gameObject()->GetComponent<engine::AudioSource>(); }
 
@@ -35,7 +37,7 @@ float AutoCastWithHealSkill::Damage() const {
 void AutoCastWithHealSkill::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!doDamage || !other) return;
     engine::GameObject* go = other->gameObject();
-    if (!go->CompareTag("Enemy")) return;
+    if (!go->CompareTag(names::kEnemyTag)) return;
     auto* enemy = go->GetComponent<BasicEnemy>();
     if (!enemy) return;
     const float damage = Damage();

@@ -12,8 +12,10 @@
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
 namespace game {
@@ -31,7 +33,7 @@ engine::Vec2 Flat(engine::Vec3 p) { return {p.x, p.y}; }
 
 }  // namespace
 
-PlayerBaseStats& TauntSummon::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& TauntSummon::Stats() const { return StatsOr(PBS); }
 
 float TauntSummon::ExplosionDamage() const {
     const GameManager* gm = GameManager::instance.Get();
@@ -94,7 +96,7 @@ void TauntSummon::TauntEnemies() {
 }
 
 void TauntSummon::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     auto* enemy = other->gameObject()->GetComponent<BasicEnemy>();
     if (!enemy) return;
     const engine::ObjectId id = other->Id();
@@ -108,7 +110,7 @@ void TauntSummon::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void TauntSummon::OnTriggerExit2D(engine::Collider2D* other) {
-    if (!other || !other->gameObject()->CompareTag("Enemy")) return;
+    if (!other || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     const engine::ObjectId id = other->Id();
     auto& list = damageCoroutines;
     for (auto it = list.begin(); it != list.end(); ++it) {

@@ -14,9 +14,11 @@
 #include "game/elements/element_effect_spawner.hpp"
 #include "game/elements/voltic_charged_chain_vfx.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
 namespace game {
@@ -33,7 +35,7 @@ engine::Vec3 PositionOf(const engine::Ref<engine::GameObject>& o, const engine::
 
 }  // namespace
 
-PlayerBaseStats& ThornsparkSkillBehaviour::Stats() const { return PBS ? *PBS : PlayerBaseStats::Shared(); }
+PlayerBaseStats& ThornsparkSkillBehaviour::Stats() const { return StatsOr(PBS); }
 
 float ThornsparkSkillBehaviour::StrikeDamage() const {
     const GameManager* gm = GameManager::instance.Get();
@@ -66,8 +68,8 @@ void ThornsparkSkillBehaviour::Initialize(float size, float multiplier, int targ
     }
     if (SkillLogEnabled()) {
         const PoolManager* pools = PoolManager::Instance.Get();
-        engine::log::Info("Thornspark field planted; idle chains " + std::to_string(pools ? pools->IdleCount("VCChainVFX") : 0) +
-                          ", idle flashes " + std::to_string(pools ? pools->IdleCount("VCHitEffect") : 0));
+        engine::log::Info("Thornspark field planted; idle chains " + std::to_string(pools ? pools->IdleCount(names::kChainVfxPool) : 0) +
+                          ", idle flashes " + std::to_string(pools ? pools->IdleCount(names::kHitFlashPool) : 0));
     }
     StartRoutine(SkillLifeCycle());
 }
@@ -112,9 +114,9 @@ void ThornsparkSkillBehaviour::DetectAndAttackTargets() {
         enemy->TakeDamage(damage, ElementType::Voltic, false, true);
         // Read after the damage: an enemy the strike kills still gets its chain and flash.
         const engine::Vec3 at = enemy->transform().position();
-        if (engine::GameObject* chain = SpawnElementEffect("VCChainVFX", start))
+        if (engine::GameObject* chain = SpawnElementEffect(names::kChainVfxPool, start))
             if (auto* vfx = chain->GetComponent<VolticChargedChainVFX>()) vfx->Setup(start, at);
-        SpawnElementEffect("VCHitEffect", at);
+        SpawnElementEffect(names::kHitFlashPool, at);
         if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(attackSFX);
     }
 }

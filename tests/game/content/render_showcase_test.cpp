@@ -1,8 +1,14 @@
 // The authored showcase scene draws headless into a busy, colourful frame (not a blank or a debug box).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "content/scenes/showcase_scene.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/render_system.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "render_test_scene.hpp"
 
 namespace {
 
