@@ -10,14 +10,18 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/feedback/feedback_player.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/trigger_events.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/menus/ostrel_enter.hpp"
+#include "game/menus/run_end_entrance_placement.hpp"
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 #include "game/menus/button_hover.hpp"
 #include "game/menus/simply_button_click_sound.hpp"
@@ -222,9 +226,11 @@ void BuildLoadingScreen(game::GameManager& gm, GameObject* root) {
     gm.loadingScreen = canvas;
 }
 
-void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
+void BuildRunEndEntrance(game::GameManager& gm, GameObject* root, const RunTuning& tuning) {
     GameObject* entrance = engine::world().CreateObject("RunEndEntrance", root);
     entrance->transform().SetLocalPosition({0, 2.5f, 0});
+    // It shows beside the character, wherever the run has taken it.
+    entrance->AddComponent<game::RunEndEntrancePlacement>()->offsetFromCharacter = tuning.entranceOffsetFromCharacter;
     auto* sr = entrance->AddComponent<engine::SpriteRenderer>();
     sr->sprite = PortalSprite();
     sr->material.additive = true;
@@ -250,9 +256,24 @@ void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
 }
 }  // namespace
 
+RunTuning LoadRunTuning(const std::filesystem::path& path) {
+    constexpr const char* kFallback = "the built-in run length and entrance place are used";
+    RunTuning tuning;
+    const std::optional<nlohmann::json> root = engine::LoadJsonObjectFile(path, {"the run data", kFallback});
+    if (!root) return tuning;
+    engine::JsonReader r(*root, {.source = "Run data " + path.string()});
+    r.Number("gameDuration", tuning.gameDuration, engine::NumberRange::Above(0));
+    float offset[2] = {tuning.entranceOffsetFromCharacter.x, tuning.entranceOffsetFromCharacter.y};
+    if (r.Object("runEndEntrance").Numbers("offsetFromCharacter", offset))
+        tuning.entranceOffsetFromCharacter = {offset[0], offset[1]};
+    return tuning;
+}
+
 GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templates) {
+    const RunTuning tuning = LoadRunTuning(engine::platform::AssetsDir() / "run.json");
     GameObject* root = w.CreateObject("GameManager");
     auto* gm = root->AddComponent<game::GameManager>();
+    gm->gameDuration = tuning.gameDuration;
     gm->PBS = &game::PlayerBaseStats::Shared();
     gm->playerPrefabs = templates.characters;
     gm->healPopUpPrefab = templates.healPopUp;
@@ -265,7 +286,7 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     BuildPausePanel(*gm, root);
     BuildSettlementPanel(*gm, root);
     BuildLoadingScreen(*gm, root);
-    BuildRunEndEntrance(*gm, root);
+    BuildRunEndEntrance(*gm, root, tuning);
     return root;
 }
 
