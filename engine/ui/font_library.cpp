@@ -1,5 +1,6 @@
 #include "engine/ui/font_library.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -39,6 +40,9 @@ void FontLibrary::CloseAll() {
     for (auto& [size, font] : fonts_)
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     fonts_.clear();
+    for (auto& [key, font] : outlined_)
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    outlined_.clear();
 }
 
 void FontLibrary::OverridePath(std::optional<std::filesystem::path> path) {
@@ -98,6 +102,18 @@ TTF_Font* FontLibrary::Font(int pixelSize) {
         warned_ = true;
     }
     fonts_[pixelSize] = font;  // a failed size is remembered too, so it is not retried every frame
+    return font;
+}
+
+TTF_Font* FontLibrary::OutlinedFont(int pixelSize, int outline) {
+    if (!Font(pixelSize)) return nullptr;  // no font at all (warned there)
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    outline = std::clamp(outline, 1, 64);
+    const std::pair<int, int> key{pixelSize, outline};
+    if (auto it = outlined_.find(key); it != outlined_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path_.string().c_str(), pixelSize);
+    if (font) TTF_SetFontOutline(font, outline);
+    outlined_[key] = font;  // a failure is remembered: such text draws without its ring
     return font;
 }
 

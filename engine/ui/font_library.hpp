@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -19,6 +20,9 @@ public:
 
     // Null when no font can be loaded (warned once).
     TTF_Font* Font(int pixelSize);
+    // The same font with an outline of that many pixels (its glyphs are 2 x outline wider and higher),
+    // opened once per size and outline so the plain font's glyph cache is never flushed.
+    TTF_Font* OutlinedFont(int pixelSize, int outline);
     bool Available();
     const std::filesystem::path& path();
 
@@ -37,6 +41,7 @@ private:
     std::optional<std::filesystem::path> override_;
     std::filesystem::path path_;
     std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> outlined_;
 };
 
 }  // namespace engine

@@ -56,9 +56,15 @@ void Label::Draw(const UIDrawContext& ctx) {
     key.rgb = (Uint32(bytes.r) << 16) | (Uint32(bytes.g) << 8) | bytes.b;
     key.horizontal = static_cast<int>(alignment) % 3;
     key.rich = richText;
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        key.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.mapping.scale * textureScale_)));
+        const SDL_Color o = ToSdlColor(outlineColor);
+        key.outlineRgb = (Uint32(o.r) << 16) | (Uint32(o.g) << 8) | o.b;
+    }
     if (!texture_ || textureOwner_ != ctx.renderer || !(key_.pixelSize == key.pixelSize && key_.wrapWidth == key.wrapWidth &&
                                                         key_.rgb == key.rgb && key_.horizontal == key.horizontal &&
-                                                        key_.rich == key.rich && key_.text == text_)) {
+                                                        key_.rich == key.rich && key_.outline == key.outline &&
+                                                        key_.outlineRgb == key.outlineRgb && key_.text == text_)) {
         key.text = text_;
         Rebuild(ctx.renderer, key);
     }
@@ -152,6 +158,10 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     key_ = key;
     TTF_Font* font = FontLibrary::Get().Font(key.pixelSize);
     if (!font || !renderer) return;
+    // The ring comes from the same font opened with an outline, drawn under each piece.
+    const int ring = key.outline;
+    TTF_Font* ringFont = ring > 0 ? FontLibrary::Get().OutlinedFont(key.pixelSize, ring) : nullptr;
+    const int pad = ringFont ? ring : 0;
 
     std::vector<TextRun> runs = key.rich ? ParseRichText(key.text) : std::vector<TextRun>{{key.text, std::nullopt}};
     std::string scratch;
@@ -165,17 +175,18 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     int lineSkip = std::max(1, TTF_FontLineSkip(font));
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, l.width);
-    int width = static_cast<int>(std::ceil(widest));
-    int height = lineSkip * static_cast<int>(lines.size());
+    int width = static_cast<int>(std::ceil(widest)) + 2 * pad;
+    int height = lineSkip * static_cast<int>(lines.size()) + 2 * pad;
     if (width <= 0 || height <= 0) return;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return;
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
     SDL_Color base{Uint8(key.rgb >> 16), Uint8(key.rgb >> 8), Uint8(key.rgb), 255};
+    const SDL_Color ringColor{Uint8(key.outlineRgb >> 16), Uint8(key.outlineRgb >> 8), Uint8(key.outlineRgb), 255};
     for (size_t li = 0; li < lines.size(); ++li) {
         const TextLine& line = lines[li];
-        float x = (width - line.width) * (key.horizontal * 0.5f);
+        float x = pad + (width - 2 * pad - line.width) * (key.horizontal * 0.5f);
         for (const TextPiece& p : line.pieces) {
             const TextRun& run = runs[p.run];
             scratch.assign(run.text, p.begin, p.end - p.begin);
@@ -183,10 +194,21 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
             if (run.color) col = ToSdlColor(run.color->WithAlpha(1.f));
             int advance = 0, h = 0;
             TTF_SizeUTF8(font, scratch.c_str(), &advance, &h);
+            const int px = static_cast<int>(std::lround(x)), py = pad + static_cast<int>(li) * lineSkip;
+            if (ringFont) {
+                // The ring first, blended, so the rings of neighbouring pieces merge; the glyphs over it.
+                if (SDL_Surface* s = TTF_RenderUTF8_Blended(ringFont, scratch.c_str(), ringColor)) {
+                    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+                    SDL_Rect at{px - ring, py - ring, s->w, s->h};
+                    SDL_BlitSurface(s, nullptr, canvas, &at);
+                    SDL_FreeSurface(s);
+                }
+            }
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch.c_str(), col)) {
-                // Copy, not blend: blending onto the transparent canvas would darken the glyph edges.
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_Rect at{static_cast<int>(std::lround(x)), static_cast<int>(li) * lineSkip, s->w, s->h};
+                // Copy, not blend, onto the bare canvas: blending onto transparency would darken the glyph
+                // edges. Over a ring the glyphs blend into it.
+                SDL_SetSurfaceBlendMode(s, ringFont ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_Rect at{px, py, s->w, s->h};
                 SDL_BlitSurface(s, nullptr, canvas, &at);
                 SDL_FreeSurface(s);
             }
