@@ -46,6 +46,8 @@ void CraftBench::OnInteract() {
 }
 
 void CraftBench::Interact() {
+    for (const auto& other : otherLobbyPanels)
+        if (engine::GameObject* go = other.Get(); go && go->activeInHierarchy()) return;
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(openPanelSound);
     engine::Time::SetTimeScale(0);
     SetShown(powerUpPanel, true);
