@@ -109,8 +109,9 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     // Experience across the top with the level beside it.
     engine::Image* expBack = ui::Panel(hud, "ExpBar", ui::kTop, {0, -14}, {1100, 18}, pal::kBarBack, ui::BarSprite());
     gm.expFillImage = ui::Bar(expBack->gameObject(), "ExpFill", pal::kExp, ui::BarSprite());
-    plate("LevelPlate", ui::kTop, {640, -2}, {150, 48});
-    gm.levelText = ui::Text(hud, "Level", ui::kTop, {640, -4}, {150, 44}, "Lv.1", 34, engine::TextAlignment::Center,
+    // The level under the bar's right end, clear of the automatic-attack switch beside it.
+    plate("LevelPlate", ui::kTop, {480, -36}, {150, 46});
+    gm.levelText = ui::Text(hud, "Level", ui::kTop, {480, -37}, {150, 44}, "Lv.1", 34, engine::TextAlignment::Center,
                             pal::kText);
     plate("TimerPlate", ui::kTop, {0, -42}, {220, 74});
     gm.timeText = ui::Text(hud, "Timer", ui::kTop, {0, -44}, {300, 70}, "00:00", 56);
@@ -133,10 +134,13 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     gm.dashUnavailableColor = Color{0.3f, 0.32f, 0.4f, 0.7f};
 
     // The automatic-attack switch: its mark spins while automatic attack is on.
-    engine::Button* autoButton = ui::TextButton(hud, "AutoAttackButton", ui::kTopRight, {-200, -40}, {150, 64}, "", 28);
-    Localize(autoButton->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "HUD-AutoAttack");
+    // The on/off dot stands inside the switch, large enough to read at a glance; the caption beside it.
+    engine::Button* autoButton = ui::TextButton(hud, "AutoAttackButton", ui::kTopRight, {-200, -40}, {200, 64}, "", 28);
+    GameObject* autoCaption = autoButton->gameObject()->FindChild("Label");
+    autoCaption->GetComponent<engine::RectTransform>()->Stretch({62, 0}, {0, 0});
+    Localize(autoCaption->GetComponent<engine::Label>(), "HUD-AutoAttack");
     ui::OnClick(autoButton, root, "ToggleAutoAttack");
-    engine::Image* mark = ui::Panel(autoButton->gameObject(), "AutoAttackMark", ui::kLeft, {-30, 0}, {40, 40},
+    engine::Image* mark = ui::Panel(autoButton->gameObject(), "AutoAttackMark", ui::kLeft, {14, 0}, {48, 48},
                                     Color::White(), ui::CircleSprite());
     mark->raycastTarget = false;
     auto spin = std::make_shared<engine::AnimationClip>("Spin", 1.2f, true);
