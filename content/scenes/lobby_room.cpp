@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/box_collider2d.hpp"
+#include "game/interactables/craft_bench.hpp"
 #include "game/menus/start_scene_ui_behaviour.hpp"
 
 namespace content {
@@ -54,6 +55,9 @@ void CloseBy(engine::Button* close, engine::GameObject* panel, game::StartSceneU
 void ConnectLobbyToTitle(const LobbyPanels& panels, game::StartSceneUIBehaviour* title) {
     CloseBy(panels.closePowerUpButton, panels.powerUpPanel, title, "ClosePowerUpPanel");
     CloseBy(panels.closeCharacterButton, panels.characterPanel, title, "CloseCharacterPanel");
+    if (auto* bench = engine::world().FindObjectOfType<game::CraftBench>(); bench && title)
+        bench->otherLobbyPanels = {title->settingPanel, title->creditsPanel, title->characterPanel,
+                                   title->contactUsPanel};
 }
 
 LobbyPanels BuildLobbyRoom(engine::World& w) {

@@ -20,6 +20,9 @@ using engine::Color;
 // Above the world's sprites, below the screen UI (world canvases always draw first).
 constexpr int kPopUpSortOrder = 50;
 constexpr float kWorldUnitsPerCanvasUnit = 0.01f;  // 100 canvas units to a world unit
+// A black ring round the glyphs, about 4 pixels at 720 lines: it stands at 4.5:1 or more on the meadow,
+// the sand path and the white bursts whatever the text's own colour.
+constexpr float kOutlineWidth = 7.f;
 
 // A template root with a world-space canvas and a label stretched over it.
 engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::string& tag, engine::Vec2 size,
@@ -42,6 +45,8 @@ engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::
     label->SetColor(color);
     label->wordWrap = false;
     label->raycastTarget = false;
+    label->outlineWidth = kOutlineWidth;
+    label->outlineColor = Color{0, 0, 0, 1};
     return label;
 }
 
@@ -60,7 +65,10 @@ engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
 engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
     engine::Label* label = TextCanvas(w, game::names::kInteractionTextPool, game::names::kInteractionTextPool, {420, 90}, 46, Color::White());
     engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
-    root->AddComponent<game::ElementInteractionPopUp>()->interactionText = label;
+    auto* pop = root->AddComponent<game::ElementInteractionPopUp>();
+    pop->interactionText = label;
+    // Pure blue is too dark to read against the black ring; this one still reads as water.
+    pop->vaporizeColor = Color{0.3f, 0.55f, 1.f, 1};
     return root;
 }
 

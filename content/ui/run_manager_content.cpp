@@ -10,15 +10,19 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_bank.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/json_file.hpp"
+#include "engine/core/json_reader.hpp"
 #include "engine/feedback/feedback_player.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/physics/trigger_events.hpp"
+#include "engine/platform/platform.hpp"
 #include "engine/render/sprite_art.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/menus/ostrel_enter.hpp"
+#include "game/menus/run_end_entrance_placement.hpp"
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 #include "game/menus/button_hover.hpp"
 #include "game/menus/simply_button_click_sound.hpp"
@@ -106,8 +110,9 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     // Experience across the top with the level beside it.
     engine::Image* expBack = ui::Panel(hud, "ExpBar", ui::kTop, {0, -14}, {1100, 18}, pal::kBarBack, ui::BarSprite());
     gm.expFillImage = ui::Bar(expBack->gameObject(), "ExpFill", pal::kExp, ui::BarSprite());
-    plate("LevelPlate", ui::kTop, {640, -2}, {150, 48});
-    gm.levelText = ui::Text(hud, "Level", ui::kTop, {640, -4}, {150, 44}, "Lv.1", 34, engine::TextAlignment::Center,
+    // The level under the bar's right end, clear of the automatic-attack switch beside it.
+    plate("LevelPlate", ui::kTop, {480, -36}, {150, 46});
+    gm.levelText = ui::Text(hud, "Level", ui::kTop, {480, -37}, {150, 44}, "Lv.1", 34, engine::TextAlignment::Center,
                             pal::kText);
     plate("TimerPlate", ui::kTop, {0, -42}, {220, 74});
     gm.timeText = ui::Text(hud, "Timer", ui::kTop, {0, -44}, {300, 70}, "00:00", 56);
@@ -130,10 +135,13 @@ void BuildHud(game::GameManager& gm, GameObject* root) {
     gm.dashUnavailableColor = Color{0.3f, 0.32f, 0.4f, 0.7f};
 
     // The automatic-attack switch: its mark spins while automatic attack is on.
-    engine::Button* autoButton = ui::TextButton(hud, "AutoAttackButton", ui::kTopRight, {-200, -40}, {150, 64}, "", 28);
-    Localize(autoButton->gameObject()->FindChild("Label")->GetComponent<engine::Label>(), "HUD-AutoAttack");
+    // The on/off dot stands inside the switch, large enough to read at a glance; the caption beside it.
+    engine::Button* autoButton = ui::TextButton(hud, "AutoAttackButton", ui::kTopRight, {-200, -40}, {200, 64}, "", 28);
+    GameObject* autoCaption = autoButton->gameObject()->FindChild("Label");
+    autoCaption->GetComponent<engine::RectTransform>()->Stretch({62, 0}, {0, 0});
+    Localize(autoCaption->GetComponent<engine::Label>(), "HUD-AutoAttack");
     ui::OnClick(autoButton, root, "ToggleAutoAttack");
-    engine::Image* mark = ui::Panel(autoButton->gameObject(), "AutoAttackMark", ui::kLeft, {-30, 0}, {40, 40},
+    engine::Image* mark = ui::Panel(autoButton->gameObject(), "AutoAttackMark", ui::kLeft, {14, 0}, {48, 48},
                                     Color::White(), ui::CircleSprite());
     mark->raycastTarget = false;
     auto spin = std::make_shared<engine::AnimationClip>("Spin", 1.2f, true);
@@ -223,9 +231,11 @@ void BuildLoadingScreen(game::GameManager& gm, GameObject* root) {
     gm.loadingScreen = canvas;
 }
 
-void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
+void BuildRunEndEntrance(game::GameManager& gm, GameObject* root, const RunTuning& tuning) {
     GameObject* entrance = engine::world().CreateObject("RunEndEntrance", root);
     entrance->transform().SetLocalPosition({0, 2.5f, 0});
+    // It shows beside the character, wherever the run has taken it.
+    entrance->AddComponent<game::RunEndEntrancePlacement>()->offsetFromCharacter = tuning.entranceOffsetFromCharacter;
     auto* sr = entrance->AddComponent<engine::SpriteRenderer>();
     sr->sprite = PortalSprite();
     sr->material.additive = true;
@@ -251,9 +261,24 @@ void BuildRunEndEntrance(game::GameManager& gm, GameObject* root) {
 }
 }  // namespace
 
+RunTuning LoadRunTuning(const std::filesystem::path& path) {
+    constexpr const char* kFallback = "the built-in run length and entrance place are used";
+    RunTuning tuning;
+    const std::optional<nlohmann::json> root = engine::LoadJsonObjectFile(path, {"the run data", kFallback});
+    if (!root) return tuning;
+    engine::JsonReader r(*root, {.source = "Run data " + path.string()});
+    r.Number("gameDuration", tuning.gameDuration, engine::NumberRange::Above(0));
+    float offset[2] = {tuning.entranceOffsetFromCharacter.x, tuning.entranceOffsetFromCharacter.y};
+    if (r.Object("runEndEntrance").Numbers("offsetFromCharacter", offset))
+        tuning.entranceOffsetFromCharacter = {offset[0], offset[1]};
+    return tuning;
+}
+
 GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templates) {
+    const RunTuning tuning = LoadRunTuning(engine::platform::AssetsDir() / "run.json");
     GameObject* root = w.CreateObject("GameManager");
     auto* gm = root->AddComponent<game::GameManager>();
+    gm->gameDuration = tuning.gameDuration;
     gm->PBS = &game::PlayerBaseStats::Shared();
     gm->playerPrefabs = templates.characters;
     gm->healPopUpPrefab = templates.healPopUp;
@@ -266,7 +291,7 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     BuildPausePanel(*gm, root);
     BuildSettlementPanel(*gm, root);
     BuildLoadingScreen(*gm, root);
-    BuildRunEndEntrance(*gm, root);
+    BuildRunEndEntrance(*gm, root, tuning);
     return root;
 }
 

@@ -65,9 +65,15 @@ void Label::Draw(const UIDrawContext& ctx) {
     key.rgb = (Uint32(bytes.r) << 16) | (Uint32(bytes.g) << 8) | bytes.b;
     key.horizontal = static_cast<int>(alignment) % 3;
     key.rich = richText;
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        key.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * ctx.mapping.scale * textureScale_)));
+        const SDL_Color o = ToSdlColor(outlineColor);
+        key.outlineRgb = (Uint32(o.r) << 16) | (Uint32(o.g) << 8) | o.b;
+    }
     if (texW_ == 0 || !(key_.pixelSize == key.pixelSize && key_.wrapWidth == key.wrapWidth &&
                                                         key_.rgb == key.rgb && key_.horizontal == key.horizontal &&
-                                                        key_.rich == key.rich && key_.text == text_)) {
+                                                        key_.rich == key.rich && key_.outline == key.outline &&
+                                                        key_.outlineRgb == key.outlineRgb && key_.text == text_)) {
         key.text = text_;
         Rebuild(ctx.renderer, key);
     }
@@ -170,7 +176,8 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     texW_ = texH_ = 0;
     key_ = key;
     int w = 0, h = 0;
-    const TextRequest request{key.text, key.pixelSize, key.rgb, key.wrapWidth, key.horizontal, key.rich};
+    const TextRequest request{key.text, key.pixelSize, key.rgb, key.wrapWidth, key.horizontal, key.rich,
+                              key.outline, key.outlineRgb};
     if (!TextCache::Get().Render(request, runs_.pixels, w, h)) return;
     texW_ = w;
     texH_ = h;

@@ -30,6 +30,10 @@ public:
     TextAlignment alignment = TextAlignment::Center;
     bool wordWrap = true;
     bool richText = true;
+    // A dark ring round every glyph keeps a text readable on any ground (the floating combat texts over
+    // grass, sand and white bursts). Width in canvas units, 0 for none; the ring fades with the text.
+    float outlineWidth = 0;
+    Color outlineColor{0.05f, 0.05f, 0.08f, 1};
 
     void Draw(const UIDrawContext& ctx) override;
 
@@ -47,6 +51,8 @@ private:
         int wrapWidth = 0;
         int horizontal = 0;
         bool rich = true;
+        int outline = 0;  // pixels
+        Uint32 outlineRgb = 0;
         bool operator==(const CacheKey&) const = default;
     };
     struct Rect {

@@ -245,6 +245,58 @@ void TextCache::Keep(const TextRequest& r, const std::vector<uint32_t>& pixels, 
 }
 
 bool TextCache::Render(const TextRequest& request, std::vector<uint32_t>& out, int& width, int& height) {
+    if (!RenderPlain(request, out, width, height)) return false;
+    if (request.outline > 0) AddRing(request.outline, request.outlineRgb, out, width, height);
+    return true;
+}
+
+void TextCache::AddRing(int ring, uint32_t rgb, std::vector<uint32_t>& pixels, int& width, int& height) {
+    ring = std::clamp(ring, 0, kMostRing);
+    if (ring == 0 || width <= 0 || height <= 0) return;
+    const int w = width, h = height, W = w + 2 * ring, H = h + 2 * ring;
+    plain_.assign(pixels.begin(), pixels.end());
+    ringAlpha_.assign(size_t(W) * size_t(H), 0);
+    // Each covered pixel spreads its coverage over a disc of the ring's radius (the half-width of each
+    // row of the disc, with half a pixel of allowance so a radius of 1 is a plus and not a dot).
+    std::array<int, 2 * kMostRing + 1> half{};
+    for (int dy = -ring; dy <= ring; ++dy)
+        half[size_t(dy + ring)] = static_cast<int>(std::floor(std::sqrt(float(ring * ring - dy * dy) + 0.5f * ring)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t covered = plain_[size_t(y) * size_t(w) + size_t(x)] >> 24;
+            if (covered == 0) continue;
+            // Twice the glyph's coverage: the half-covered rim of a thin stroke still gets a solid ring.
+            const uint8_t a = static_cast<uint8_t>(std::min<uint32_t>(255, covered * 2));
+            for (int dy = -ring; dy <= ring; ++dy) {
+                const int hw = half[size_t(dy + ring)];
+                uint8_t* row = ringAlpha_.data() + size_t(y + ring + dy) * size_t(W) + size_t(x + ring);
+                for (int dx = -hw; dx <= hw; ++dx) row[dx] = std::max(row[dx], a);
+            }
+        }
+    const size_t need = size_t(W) * size_t(H);
+    if (pixels.capacity() < need) pixels.reserve(need + need / 2);  // room for a somewhat longer text
+    pixels.assign(need, 0);
+    const uint32_t rr = rgb >> 16 & 0xff, rg = rgb >> 8 & 0xff, rb = rgb & 0xff;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t ra = ringAlpha_[size_t(y) * size_t(W) + size_t(x)];
+            if (ra == 0) continue;
+            const int sx = x - ring, sy = y - ring;
+            const uint32_t g = (sx >= 0 && sx < w && sy >= 0 && sy < h) ? plain_[size_t(sy) * size_t(w) + size_t(sx)] : 0;
+            const uint32_t ga = g >> 24;
+            // The glyph over the ring, straight alpha: out = glyph + ring * (1 - glyph).
+            const uint32_t under = ra * (255 - ga);  // the ring's share, times 255
+            const uint32_t outA255 = ga * 255 + under;
+            if (outA255 == 0) continue;
+            auto mix = [&](uint32_t gc, uint32_t rc) { return (gc * ga * 255 + rc * under + outA255 / 2) / outA255; };
+            const uint32_t r = mix(g >> 16 & 0xff, rr), gr = mix(g >> 8 & 0xff, rg), b = mix(g & 0xff, rb);
+            pixels[size_t(y) * size_t(W) + size_t(x)] = ((outA255 + 127) / 255) << 24 | r << 16 | gr << 8 | b;
+        }
+    width = W;
+    height = H;
+}
+
+bool TextCache::RenderPlain(const TextRequest& request, std::vector<uint32_t>& out, int& width, int& height) {
     Refresh();
     width = height = 0;
     TTF_Font* font = FontLibrary::Get().Font(request.pixelSize);

@@ -9,6 +9,8 @@
 // - Other texts that fit kKeptPixels (a reaction's name, a short caption) are kept after shaping, the
 //   least recently used of kKeptTexts making room, so a pooled label going back and forth between a
 //   few texts shapes each of them once.
+// A ring (an outline) is laid under the glyphs after that, from the text's own coverage dilated by
+// its width, so an outlined number is composed like any other.
 // The pixels go into the caller's vector, whose room is reused, so once warm a new text costs no
 // allocation. Fonts come from FontLibrary; when it closes them everything here is dropped.
 #include <cstdint>
@@ -29,6 +31,8 @@ struct TextRequest {
     int wrapWidth = 0;   // pixels; 0: no wrapping
     int horizontal = 0;  // 0 left, 1 centre, 2 right
     bool rich = true;    // <color> spans are read
+    int outline = 0;     // pixels of ring round every glyph; 0: none
+    uint32_t outlineRgb = 0;
 };
 
 class TextCache {
@@ -39,6 +43,12 @@ public:
     // the lines laid out and aligned within the widest, each line's glyphs in its colour. False when
     // there is nothing to show (no font, nothing visible); `out` is then emptied.
     bool Render(const TextRequest& request, std::vector<uint32_t>& out, int& width, int& height);
+
+    // Lays a ring of `rgb` under the pixels: every pixel within `ring` of a covered one takes the
+    // covered one's coverage as the ring's, the glyphs drawn over it. The image grows by `ring` on
+    // every side.
+    void AddRing(int ring, uint32_t rgb, std::vector<uint32_t>& pixels, int& width, int& height);
+    static constexpr int kMostRing = 32;
 
     // The same through shaping alone, as every text is drawn without this cache (what composed texts
     // are checked against).
@@ -68,11 +78,14 @@ private:
     Glyphs* GlyphsFor(TTF_Font* font, int pixelSize);
     static bool Compose(const Glyphs& glyphs, const TextRequest& request, std::vector<uint32_t>& out, int& width,
                         int& height);
+    bool RenderPlain(const TextRequest& request, std::vector<uint32_t>& out, int& width, int& height);
     Kept* FindKept(const TextRequest& request);
     void Keep(const TextRequest& request, const std::vector<uint32_t>& pixels, int width, int height);
 
     std::vector<std::unique_ptr<Glyphs>> glyphs_;  // by pixel size
     std::vector<Kept> kept_;
+    std::vector<uint32_t> plain_;      // the text under a ring being laid
+    std::vector<uint8_t> ringAlpha_;  // the ring's coverage
     uint64_t clock_ = 0;
     int fontGeneration_ = -1;
     Counts counts_;

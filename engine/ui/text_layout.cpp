@@ -32,6 +32,17 @@ bool IsClosingPunct(char32_t cp) {
     }
 }
 
+// The full-width stops and commas may hang past the line's end: the glyph before them then keeps its
+// line instead of moving down with them and leaving a lone "围。" on a line of its own. Brackets do not.
+bool HangsAtLineEnd(char32_t cp) {
+    switch (cp) {
+        case U'。': case U'，': case U'、': case U'！': case U'？': case U'：': case U'；':
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsOpeningPunct(char32_t cp) {
     switch (cp) {
         case U'「': case U'『': case U'（': case U'《': case U'〈': case U'【': case U'(':
@@ -74,6 +85,12 @@ std::vector<TextLine> BreakLines(const std::vector<TextRun>& runs, float maxWidt
         while (b > a && glyphs[b - 1].cp == U' ') --b;
         return b;
     };
+    // The end of what must fit: the closing marks that may hang are left out (never the whole unit).
+    auto fittingEnd = [&](size_t a, size_t b) {
+        b = trimmedEnd(a, b);
+        while (b > a + 1 && HangsAtLineEnd(glyphs[b - 1].cp)) --b;
+        return b;
+    };
     // May the line break between glyph i-1 and glyph i?
     auto breakBefore = [&](size_t i) {
         char32_t prev = glyphs[i - 1].cp, cur = glyphs[i].cp;
@@ -114,7 +131,7 @@ std::vector<TextLine> BreakLines(const std::vector<TextRun>& runs, float maxWidt
         }
         size_t u = i + 1;
         while (u < glyphs.size() && glyphs[u].cp != U'\n' && !breakBefore(u)) ++u;
-        if (maxWidth > 0 && width(lineStart, trimmedEnd(lineStart, u)) > maxWidth) {
+        if (maxWidth > 0 && width(lineStart, fittingEnd(lineStart, u)) > maxWidth) {
             if (i > lineStart) {
                 emit(lineStart, i);  // the unit goes to the next line
                 lineStart = i;

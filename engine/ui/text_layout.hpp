@@ -1,7 +1,8 @@
 #pragma once
 // Line breaking for labels. Latin text breaks after spaces; CJK text may break between any two
 // characters, except that closing punctuation (」 。 ， ！ ...) never starts a line and opening
-// punctuation (「 『 （ ...) never ends one. A word wider than the line is broken per character.
+// punctuation (「 『 （ ...) never ends one. Full-width stops and commas (。 ， 、 ！ ？ ： ；) hang past the line's
+// end rather than pull the glyph before them down to the next line. A word wider than the line is broken per character.
 // "\n" always breaks. Widths come from a measuring function so the rules are testable without a font.
 #include <cstddef>
 #include <functional>

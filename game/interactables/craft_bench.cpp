@@ -47,6 +47,8 @@ void CraftBench::OnInteract() {
 }
 
 void CraftBench::Interact() {
+    for (const auto& other : otherLobbyPanels)
+        if (engine::GameObject* go = other.Get(); go && go->activeInHierarchy()) return;
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(openPanelSound);
     // Without a shop to show, stopping time would freeze the lobby with nothing on screen to close.
     if (!powerUpPanel) {

@@ -3,6 +3,7 @@
 // the F key (on release) or the on-screen F button opens the upgrade shop and stops game time. Closing
 // the shop belongs to the lobby screen, which hides the panel and restarts time.
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
@@ -17,6 +18,8 @@ namespace game {
 class CraftBench : public engine::ComponentT<CraftBench> {
 public:
     engine::Ref<engine::GameObject> powerUpPanel;
+    // The lobby's other panels: while one is shown the bench opens nothing (one lobby panel at a time).
+    std::vector<engine::Ref<engine::GameObject>> otherLobbyPanels;
     engine::Ref<engine::GameObject> interactHint;
     engine::SpriteRef outlinedSprite;
     engine::SpriteRef normalSprite;

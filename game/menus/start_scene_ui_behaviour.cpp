@@ -5,6 +5,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/ui/button.hpp"
 #include "game/interactables/the_gate.hpp"
 
 namespace game {
@@ -46,10 +47,15 @@ void StartSceneUIBehaviour::PlayClick() {
 }
 
 void StartSceneUIBehaviour::OpenPanel(engine::GameObject* panel, const char* what) {
+    if (entering_.value) return;  // the entrance has begun: the title takes no more clicks
     if (!panel) {
         engine::log::Warning(std::string("The title screen has no ") + what + " panel to open.");
         return;
     }
+    // One lobby panel at a time: the see-through panels would bleed into each other.
+    for (const engine::Ref<engine::GameObject>* other :
+         {&powerUpPanel, &settingPanel, &creditsPanel, &characterPanel, &contactUsPanel})
+        if (engine::GameObject* go = other->Get(); go && go != panel) go->SetActive(false);
     panel->SetActive(true);
     engine::Time::SetTimeScale(0.f);
     PlayClick();
@@ -74,6 +80,10 @@ void StartSceneUIBehaviour::EnterGameMode() {
     }
     PlayClick();
     entering_ = true;
+    // The title's buttons take no clicks while the entrance plays: a panel or a quit now would break it.
+    for (const engine::Ref<engine::GameObject>* layout : {&windowsUI, &mobileUI})
+        if (engine::GameObject* go = layout->Get())
+            for (engine::Button* b : go->GetComponentsInChildren<engine::Button>(true)) b->SetInteractable(false);
     StartRoutine(WaitForAnimation(anim, "OpenGate"));
 }
 
@@ -85,7 +95,9 @@ engine::Routine StartSceneUIBehaviour::WaitForAnimation(engine::Animator* anim, 
     if (TheGate* g = gate.Get()) g->StartEnterDoorFeedback();
 }
 
-void StartSceneUIBehaviour::ExitGame() { platform::RequestQuit(); }
+void StartSceneUIBehaviour::ExitGame() {
+    if (!entering_.value) platform::RequestQuit();
+}
 
 void StartSceneUIBehaviour::OpenPowerUpPanel() { OpenPanel(powerUpPanel.Get(), "upgrade"); }
 void StartSceneUIBehaviour::ClosePowerUpPanel() { ClosePanel(powerUpPanel.Get()); }

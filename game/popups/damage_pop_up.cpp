@@ -3,9 +3,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/canvas.hpp"
 #include "game/elements/element_colors.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
+#include "game/popups/floating_text_spacing.hpp"
 #include "game/pooling/pool_manager.hpp"
 
 namespace game {
@@ -19,6 +21,7 @@ void DamagePopUp::Awake() {
     if (auto* label = damageText.Get()) initialFontSize = label->fontSize();
     else engine::log::Warning("DamagePopUp on " + gameObject()->name() + ": no label to show the damage in.");
     initialScale = transform().localScale();
+    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) worldUnitsPerCanvasUnit_ = canvas->worldUnitsPerCanvasUnit;
 }
 
 void DamagePopUp::OnObjectSpawn() {
@@ -58,6 +61,15 @@ void DamagePopUp::SetDamageText(const std::string& text, engine::Color color) {
     if (!label) return;
     label->SetText(text);
     label->SetColor(color);
+    // Clear of the texts born at this place in this frame, at the pop's largest size.
+    engine::Transform& t = transform();
+    engine::Vec3 at = t.position();
+    const float y = FloatingTextSpacing::PlaceNumber(
+        this, FloatingTextSpacing::Estimate(*label, at, worldUnitsPerCanvasUnit_, kPopScale));
+    if (y != at.y) {
+        at.y = y;
+        t.SetPosition(at);
+    }
 }
 
 engine::Color DamagePopUp::GetColorByElementType(ElementType elementType) const {

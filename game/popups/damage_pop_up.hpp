@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
 #include "game/elements/element_type.hpp"
@@ -52,6 +53,7 @@ private:
     // object's tweens would miss its fade).
     engine::SequenceHandle pop_;
     engine::TweenHandle fade_;
+    engine::RuntimeOnly<float> worldUnitsPerCanvasUnit_ = 0.01f;  // of its canvas, taken when created
 };
 
 }  // namespace game

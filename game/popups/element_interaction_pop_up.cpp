@@ -4,6 +4,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/canvas.hpp"
+#include "game/popups/floating_text_spacing.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/pooling/pool_manager.hpp"
 
@@ -21,6 +23,10 @@ engine::Vec3 ElementInteractionPopUp::ApplySideOffset(engine::Transform& t) {
     engine::Vec3 p = t.position() + engine::Vec3{dx, dy, 0};
     t.SetPosition(p);
     return p;
+}
+
+void ElementInteractionPopUp::Awake() {
+    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) worldUnitsPerCanvasUnit_ = canvas->worldUnitsPerCanvasUnit;
 }
 
 void ElementInteractionPopUp::OnObjectSpawn() {
@@ -66,6 +72,19 @@ void ElementInteractionPopUp::SetInteraction(const std::string& text, engine::Co
     if (!label) return;
     label->SetText(text);
     label->SetColor(color);
+    const FloatingTextSpacing::Box box =
+        FloatingTextSpacing::Estimate(*label, transform().position(), worldUnitsPerCanvasUnit_, 1.f);
+    const float y = FloatingTextSpacing::PlaceLabel(this, box);
+    if (y != box.y) Lift(y - box.y);
+}
+
+void ElementInteractionPopUp::Lift(float dy) {
+    engine::Transform& t = transform();
+    engine::Vec3 p = t.position();
+    p.y += dy;
+    t.SetPosition(p);
+    rise_.Kill();
+    rise_ = engine::Tweens::MoveY(t, p.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
 #include "game/pooling/i_pooled_object.hpp"
@@ -27,6 +28,7 @@ public:
 
     static constexpr float kRise = 0.6f;
 
+    void Awake() override;
     void OnObjectSpawn() override;
 
     void FrozenInteraction();
@@ -37,6 +39,8 @@ public:
     void SuperconductInteraction();
     void SwirlInteraction();
     void SetInteraction(const std::string& text, engine::Color color);
+    // Moves the label up by dy, with its rise, to clear a text born at its place in the same frame.
+    void Lift(float dy);
 
     // Moves a floating text clearly to the left or the right of where it appeared (never straight
     // up, so stacked labels stay readable) and a little up or down; returns the moved position.
@@ -49,6 +53,7 @@ private:
     // object's tweens would miss its fade).
     engine::TweenHandle rise_;
     engine::TweenHandle fade_;
+    engine::RuntimeOnly<float> worldUnitsPerCanvasUnit_ = 0.01f;  // of its canvas, taken when created
 };
 
 }  // namespace game

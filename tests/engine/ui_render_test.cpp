@@ -254,15 +254,19 @@ TEST(LabelDrawing, NewNumbersAndKnownTextsAllocateNothingOnceWarm) {
         }
         s.Frame();
     };
-    for (int i = 0; i < 40; ++i) show(i);
-    const int renders = s.label->renderCount();
-    const long long shaped = engine::TextCache::Get().counts().shaped;
-    const long long before = test::AllocationCount();
-    for (int i = 40; i < 100; ++i) show(i);
-    EXPECT_EQ(test::AllocationCount() - before, 0);
-    EXPECT_EQ(s.label->renderCount(), renders + 60);
-    EXPECT_EQ(engine::TextCache::Get().counts().shaped, shaped);
-    EXPECT_GT(s.LitInLabel(), 50);
+    // Plain, and with the dark ring the floating combat texts carry.
+    for (const float outline : {0.f, 7.f}) {
+        s.label->outlineWidth = outline;
+        for (int i = 0; i < 40; ++i) show(i);
+        const int renders = s.label->renderCount();
+        const long long shaped = engine::TextCache::Get().counts().shaped;
+        const long long before = test::AllocationCount();
+        for (int i = 40; i < 100; ++i) show(i);
+        EXPECT_EQ(test::AllocationCount() - before, 0) << "outline " << outline;
+        EXPECT_EQ(s.label->renderCount(), renders + 60) << "outline " << outline;
+        EXPECT_EQ(engine::TextCache::Get().counts().shaped, shaped) << "outline " << outline;
+        EXPECT_GT(s.LitInLabel(), 50) << "outline " << outline;
+    }
 }
 
 // A fading label (the software renderer draws it from a faded copy of its pixels) shows each new

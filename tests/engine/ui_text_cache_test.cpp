@@ -2,6 +2,7 @@
 // shaping must be the very pixels shaping gives, in any font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +121,46 @@ TEST(TextCache, OtherTextsAreShapedOnceAndKept) {
     Rendered(large);
     Rendered(large);
     EXPECT_EQ(cache.counts().shaped, shaped + 3);
+}
+
+// A ring lays the outline colour under the glyphs: a disc of its radius round every covered pixel, of
+// twice its coverage (the half-covered rim of a stroke gets a solid ring), the glyph itself on top, the
+// image grown on every side.
+TEST(TextCache, ARingIsADiscOfTheOutlineColourUnderTheGlyphs) {
+    TextCache& cache = TextCache::Get();
+    struct Case {
+        uint32_t glyph;   // the one pixel's ARGB
+        int ring;
+        uint32_t centre;  // what the pixel becomes
+    };
+    const Case cases[] = {
+        {0xffffffffu, 2, 0xffffffffu},  // a covered glyph hides the ring
+        {0x80ffffffu, 2, 0xff808080u},  // half covered: half white over the black ring
+        {0x40ffffffu, 1, 0xa0666666u},  // a faint rim: a ring of twice its coverage under it
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> pixels{c.glyph};
+        int w = 1, h = 1;
+        cache.AddRing(c.ring, 0x000000u, pixels, w, h);
+        const int side = 1 + 2 * c.ring;
+        ASSERT_EQ(w, side);
+        ASSERT_EQ(h, side);
+        ASSERT_EQ(pixels.size(), size_t(side * side));
+        EXPECT_EQ(pixels[size_t(c.ring * side + c.ring)], c.centre) << std::hex << c.glyph;
+        const uint32_t ringAlpha = std::min<uint32_t>(255, (c.glyph >> 24) * 2);
+        EXPECT_EQ(pixels[size_t(c.ring)], ringAlpha << 24) << "the top of the disc is the ring's colour";
+        EXPECT_EQ(pixels[size_t(c.ring * side)], ringAlpha << 24) << "so is its left end";
+        if (c.ring >= 2) {
+            EXPECT_EQ(pixels[0], 0u) << "a disc leaves the corners clear";
+        }
+    }
+    // Nothing covered, nothing ringed; the image still grows so the text stays where it was.
+    std::vector<uint32_t> clear{0x00ffffffu, 0x00ffffffu};
+    int w = 2, h = 1;
+    cache.AddRing(3, 0x000000u, clear, w, h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 7);
+    EXPECT_TRUE(std::all_of(clear.begin(), clear.end(), [](uint32_t p) { return p == 0; }));
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "engine/core/time.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/interactables/craft_bench.hpp"
+#include "game/player/player_movement_controller.hpp"
+#include "game/run/game_manager.hpp"
 #include "game/interactables/the_gate.hpp"
 #include "game/menus/menu_links.hpp"
 #include "game/menus/start_scene_ui_behaviour.hpp"
@@ -69,11 +73,13 @@ TEST_F(TitleScreen, APanelStopsGameTimeAndClosingAnyPanelStartsItAgain) {
     EXPECT_TRUE(title->settingPanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     h.Step();
-    // Opening a second panel over the first and closing it restarts time: the scale is set, not counted.
+    // Opening a second panel and closing it restarts time: the scale is set, not counted. The second
+    // panel takes the first one's place: one lobby panel shows at a time.
     title->OpenCreditPanel();
+    EXPECT_FALSE(title->settingPanel->activeSelf());
+    EXPECT_TRUE(title->creditsPanel->activeSelf());
     title->CloseCreditPanel();
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
-    EXPECT_TRUE(title->settingPanel->activeSelf());
     title->CloseSettingPanel();
     EXPECT_FALSE(title->settingPanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -192,6 +198,47 @@ TEST(GroupLinks, TheShippedSettingsHaveNoLinks) {
     MenuLinks links = MenuLinks::Load(std::filesystem::path(AURAFALL_SOURCE_DIR) / "assets" / "menus.json");
     EXPECT_FALSE(links.ChatGroupUrl());
     EXPECT_FALSE(links.VoiceChatUrl());
+}
+
+TEST_F(TitleScreen, DuringTheEntranceTheTitleButtonsTakeNoClicks) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    Press("EnterButton");
+    h.StepSeconds(0.4f);
+    for (const char* name : {"PowerUpButton", "CharacterButton", "SettingButton", "QuitButton"}) {
+        GameObject* go = h.Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_FALSE(go->GetComponent<engine::Button>()->interactable()) << name;
+        // A real click where the button stands.
+        const engine::UIRect r = go->GetComponent<engine::RectTransform>()->PixelRect();
+        h.Click(r.min() + r.size() * 0.5f);
+    }
+    EXPECT_FALSE(title->powerUpPanel->activeSelf());
+    EXPECT_FALSE(title->characterPanel->activeSelf());
+    EXPECT_FALSE(title->settingPanel->activeSelf());
+    EXPECT_FALSE(platform::QuitRequested());
+    h.StepSeconds(12.f);
+    EXPECT_EQ(h.world().activeScene().name(), "Stage01") << "the entrance still ends in the stage";
+}
+
+TEST_F(TitleScreen, TheBenchOpensNoShopOverAnotherLobbyPanel) {
+    StartSceneUIBehaviour* title = Load();
+    ASSERT_NE(title, nullptr);
+    auto* bench = h.world().FindObjectOfType<game::CraftBench>();
+    ASSERT_NE(bench, nullptr);
+    // The character at the bench.
+    auto* player = game::GameManager::instance->playerMovementController->gameObject();
+    player->transform().SetPosition(bench->transform().position());
+    h.StepSeconds(0.2f);
+    ASSERT_TRUE(bench->canOpenPowerUpPanel);
+    Press("CharacterButton");
+    ASSERT_TRUE(title->characterPanel->activeSelf());
+    h.TapKey(engine::Key::F);
+    EXPECT_FALSE(title->powerUpPanel->activeSelf()) << "the shop does not open over the characters";
+    EXPECT_TRUE(title->characterPanel->activeSelf());
+    title->CloseCharacterPanel();
+    h.TapKey(engine::Key::F);
+    EXPECT_TRUE(title->powerUpPanel->activeSelf()) << "with no panel open the bench opens the shop";
 }
 
 }  // namespace

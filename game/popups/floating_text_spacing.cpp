@@ -1,0 +1,129 @@
+#include "game/popups/floating_text_spacing.hpp"
+
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/text_layout.hpp"
+#include "game/popups/element_interaction_pop_up.hpp"
+
+namespace game {
+namespace {
+// Glyph boxes relative to the font size: Latin letters and digits about 0.6 of it wide, CJK a whole one;
+// the inked height a little under the size. A small gap keeps stacked texts' outlines apart.
+constexpr float kLatinAdvance = 0.6f;
+constexpr float kCjkAdvance = 1.f;
+constexpr float kInkHeight = 0.9f;
+constexpr float kGap = 0.04f;
+// A text moved above another clears it by this much more, so rounding never leaves the two touching.
+constexpr float kClear = 1e-3f;
+
+// The frame (and the world: a test's fresh world counts frames from 0 again) the entries belong to.
+struct Moment {
+    const engine::World* world = nullptr;
+    uint64_t frame = ~uint64_t{0};
+};
+Moment& EntriesMoment() {
+    static Moment moment;
+    return moment;
+}
+}  // namespace
+
+bool FloatingTextSpacing::Box::Overlaps(const Box& o) const {
+    return std::fabs(x - o.x) < halfWidth + o.halfWidth && std::fabs(y - o.y) < halfHeight + o.halfHeight;
+}
+
+FloatingTextSpacing::Box FloatingTextSpacing::Estimate(const engine::Label& label, engine::Vec3 centre,
+                                                       float worldUnitsPerCanvasUnit, float scale) {
+    const float em = label.fontSize() * worldUnitsPerCanvasUnit * scale;
+    float width = 0;
+    const std::string& s = label.text();
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        width += em * (engine::IsCjkCodePoint(cp) ? kCjkAdvance : kLatinAdvance);
+        i += n;
+    }
+    const float ring = label.outlineWidth * worldUnitsPerCanvasUnit * scale;
+    return {centre.x, centre.y, width * 0.5f + ring + kGap, em * kInkHeight * 0.5f + ring + kGap};
+}
+
+std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
+    static std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        e.reserve(64);  // a crowded frame's texts, so a fight never grows it
+        return e;
+    }();
+    // Only this frame's texts take part.
+    const Moment now{&engine::world(), engine::Time::frameCount()};
+    if (EntriesMoment().world != now.world || EntriesMoment().frame != now.frame) {
+        entries.clear();
+        EntriesMoment() = now;
+    }
+    return entries;
+}
+
+void FloatingTextSpacing::Clear() {
+    Entries().clear();
+}
+
+void FloatingTextSpacing::Forget(const void* owner) {
+    std::vector<Entry>& entries = Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].owner == owner) {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+template <class Blocks>
+float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
+    // Each step goes up past one text in the way, so it ends within as many steps as there are texts.
+    const std::vector<Entry>& entries = Entries();
+    for (size_t step = 0; step <= entries.size(); ++step) {
+        bool moved = false;
+        for (const Entry& e : entries)
+            if (blocks(e) && box.Overlaps(e.box)) {
+                box.y = e.box.y + e.box.halfHeight + box.halfHeight + kClear;
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    return box.y;
+}
+
+float FloatingTextSpacing::PlaceNumber(const void* owner, Box box) {
+    Forget(owner);  // a text set twice in one frame takes one place
+    // Numbers clear the numbers; the labels make way.
+    box.y = Lowest(box, [](const Entry& e) { return !e.label; });
+    std::vector<Entry>& entries = Entries();
+    entries.push_back({owner, nullptr, box});
+    size_t restarts = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (!e.label || !e.box.Overlaps(box)) continue;
+        Box lifted = e.box;
+        lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
+        const Entry moved = e;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        lifted.y = Lowest(lifted, [](const Entry&) { return true; });
+        entries.push_back({moved.owner, moved.label, lifted});
+        if (ElementInteractionPopUp* label = moved.label.Get()) label->Lift(lifted.y - moved.box.y);
+        // The list changed: look again from the start (each label moves once at most, above the number).
+        if (++restarts > entries.size()) break;
+        i = static_cast<size_t>(-1);
+    }
+    return box.y;
+}
+
+float FloatingTextSpacing::PlaceLabel(ElementInteractionPopUp* label, Box box) {
+    Forget(label);
+    box.y = Lowest(box, [](const Entry&) { return true; });
+    Entries().push_back({label, label, box});
+    return box.y;
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// Floating combat texts born in one frame share the air over the fight: a new text that would cover one
+// already there moves up above it, so a burst of hits on one enemy reads as a column, not a blot. A
+// damage number keeps the lowest free place from the hit's own spot; a reaction label always stands
+// above the numbers at its place, even one that is born after it in the same frame (the reaction is
+// worked out before the hit's damage), so a label never covers its damage number.
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+class Label;
+}
+
+namespace game {
+
+class ElementInteractionPopUp;
+
+class FloatingTextSpacing {
+public:
+    // A text's glyphs, world units: centre and half sizes.
+    struct Box {
+        float x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+        bool Overlaps(const Box& o) const;
+    };
+
+    // The box a label's text takes at a world point, at `scale` times its drawn size (the pop's peak).
+    static Box Estimate(const engine::Label& label, engine::Vec3 centre, float worldUnitsPerCanvasUnit, float scale);
+
+    // Places a damage number (a text of `owner`); returns the centre height it takes. Reaction labels of
+    // this frame that it would cover are lifted above it.
+    static float PlaceNumber(const void* owner, Box box);
+    // Places a reaction label; returns the centre height it takes.
+    static float PlaceLabel(ElementInteractionPopUp* label, Box box);
+
+    // Forgets this frame's texts (a new world, a test).
+    static void Clear();
+
+private:
+    struct Entry {
+        const void* owner = nullptr;
+        engine::Ref<ElementInteractionPopUp> label;  // null for a number
+        Box box;
+    };
+    static std::vector<Entry>& Entries();
+    static void Forget(const void* owner);
+    // The lowest height from box.y up at which the box covers none of the entries that `blocks` says
+    // it must clear.
+    template <class Blocks>
+    static float Lowest(Box box, Blocks&& blocks);
+};
+
+}  // namespace game
