@@ -217,9 +217,10 @@ PixelImage ShrineStand(bool lit, Color crystal) {
 
 // The shrine's key plates: 300 x 76 canvas units at this scale are 2.4 x 0.61 world units; set beside
 // the 1.4-unit-wide pillar with their tops 2.2 units up, they stay clear of the timer wherever the
-// player stands in the shrine's reach.
+// player stands in the shrine's reach. Their inner edges stand 2.5 units out, past the character's
+// resonance indicator (0.64 wide, 2 units over the character) wherever the character can use the shrine.
 constexpr float kKeyPlateScale = 0.008f;
-constexpr float kShrinePlateOffsetX = 1.95f;
+constexpr float kShrinePlateOffsetX = 3.7f;
 constexpr float kShrinePlateHeight = 1.9f;
 
 // A world-space plate with a key mark (keyboard and on-screen variants) and what the key does.
@@ -279,13 +280,25 @@ GameObject* BuildCraftBench(engine::World& w, Vec3 at, GameObject* powerUpPanel)
     return bench;
 }
 
+// How deep the gate's doorway reaches up from its front step, in world units (its trigger's height).
+constexpr float kDoorwayDepth = 1.8f;
+
 GameObject* BuildTheGate(engine::World& w, Vec3 at) {
     GameObject* gate = w.CreateObject("TheGate");
     gate->transform().SetPosition(at);
-    Sprite(gate, engine::MakeSprite("lobby/gate_arch", GateArch(), kPpu, {0.5f, 0.f}));
-    GameObject* portal = Child(w, gate, "Portal", {0, 0.05f, 0});
-    engine::SpriteRenderer* glow = Sprite(portal, engine::MakeSprite("lobby/gate_portal", PortalArt(), kPpu, {0.5f, 0.f}),
-                                          "Default", 1);
+    // The arch sorts from the back of its doorway, not its front step: a character walking into the
+    // doorway stands lower than that and is drawn in front of the arch instead of vanishing behind it.
+    // Its art stays where it was (the pivot moves up by as much as the object).
+    GameObject* arch = Child(w, gate, "Arch", {0, kDoorwayDepth, 0});
+    Sprite(arch, engine::MakeSprite("lobby/gate_arch", GateArch(), kPpu, {0.5f, kDoorwayDepth * kPpu / 64.f}));
+    // The doorway's glow sorts from just in front of the arch's back line, so it stays over the arch
+    // and behind a character walking in; its art stays 0.05 units up, its pivot raised to match.
+    constexpr float kPortalSortDepth = kDoorwayDepth - 0.01f, kPortalBase = 0.05f, kPortalArtHeight = 48.f;
+    GameObject* portal = Child(w, gate, "Portal", {0, kPortalSortDepth, 0});
+    engine::SpriteRenderer* glow = Sprite(
+        portal,
+        engine::MakeSprite("lobby/gate_portal", PortalArt(), kPpu,
+                           {0.5f, (kPortalSortDepth - kPortalBase) * kPpu / kPortalArtHeight}));
     glow->material.additive = true;
     portal->SetActive(false);
     // The leaves turn on their hinges: each one's pivot is its outer edge.
@@ -336,8 +349,8 @@ GameObject* BuildTheGate(engine::World& w, Vec3 at) {
 
     // The doorway: attacks that touch it open the gate; the player walking in enters.
     auto* box = gate->AddComponent<engine::BoxCollider2D>();
-    box->SetSize({2.4f, 1.8f});
-    box->SetOffset({0, 0.9f});
+    box->SetSize({2.4f, kDoorwayDepth});
+    box->SetOffset({0, kDoorwayDepth / 2});
     box->SetIsTrigger(true);
     return gate;
 }

@@ -251,7 +251,7 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
     // The detail view.
     inv->selectedSkillNameText = ui::Text(p, "SelectedName", ui::kTopLeft, {440, -110}, {610, 60}, "", 40,
                                           TextAlignment::Left, pal::kGold);
-    inv->selectedSkillDescriptionText = ui::Text(p, "SelectedDescription", ui::kTopLeft, {440, -176}, {610, 200}, "",
+    inv->selectedSkillDescriptionText = ui::Text(p, "SelectedDescription", ui::kTopLeft, {440, -176}, {610, 150}, "",
                                                  28, TextAlignment::TopLeft);
 
     // The eight stats with their run bonus.
@@ -267,19 +267,16 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
                           {"PU-name-MaxDashCount", &inv->extraDashCountText},
                           {"PU-name-MovementSpeed", &inv->extraMoveSpeedMultiText},
                           {"PU-name-MagnetAreaRadius", &inv->extraMagnetAreaMultiText}};
-    // Two columns fill the 610 units right of the card list. The name column is sized for the longest
-    // English names ("Damage Resistance", "Movement Speed") so none wraps into the row below. Values stand
-    // right-aligned on one line, a gap before the next column; a long one such as "250% + 40%" grows
-    // to the left, over the room the shorter names leave.
-    constexpr float kNameWidth = 178.f, kValueWidth = 127.f, kColumnGap = 30.f;
+    // One row a stat under the description, the name on the left and the value right-aligned, at a size
+    // that reads at 14 pixels or more once the page is fitted into the pause menu (26 units there).
+    constexpr float kNameWidth = 380.f, kValueWidth = 230.f, kRow = 30.f, kStatFont = 26.f;
     for (int i = 0; i < 8; ++i) {
-        const float x = 440.f + (kNameWidth + kValueWidth) * static_cast<float>(i % 2);
-        const float y = -396.f - 46.f * static_cast<float>(i / 2);
-        Localize(ui::Text(p, std::string("StatName") + std::to_string(i), ui::kTopLeft, {x, y}, {kNameWidth, 42}, "",
-                          19, TextAlignment::Left, pal::kSubtle),
+        const float x = 440.f, y = -336.f - kRow * static_cast<float>(i);
+        Localize(ui::Text(p, std::string("StatName") + std::to_string(i), ui::kTopLeft, {x, y}, {kNameWidth, kRow}, "",
+                          kStatFont, TextAlignment::Left, pal::kSubtle),
                  stats[i].key);
         engine::Label* value = ui::Text(p, std::string("StatValue") + std::to_string(i), ui::kTopLeft,
-                                        {x + kNameWidth, y}, {kValueWidth - kColumnGap, 42}, "", 21, TextAlignment::Right);
+                                        {x + kNameWidth, y}, {kValueWidth, kRow}, "", kStatFont, TextAlignment::Right);
         value->wordWrap = false;
         *stats[i].label = value;
     }
@@ -316,7 +313,7 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
         const Color color = kElementColors[static_cast<size_t>(e + 1)];
         const float x = 30.f + 146.f * static_cast<float>(e);
         engine::Button* b = ui::TextButton(p, std::string(kElementNames[e]) + "Button", ui::kTopLeft, {x, -656},
-                                           {136, 60}, "", 24);
+                                           {136, 60}, "", 26);
         b->targetGraphic->SetColor(Color{color.r * 0.35f, color.g * 0.35f, color.b * 0.35f, 1});
         Localize(b->gameObject()->FindChild("Label")->GetComponent<engine::Label>(),
                  std::string("Element-") + kElementNames[e]);
@@ -328,9 +325,9 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
         *counts[e] = ui::Text(p, std::string(kElementNames[e]) + "Count", ui::kTopLeft, {x + 40, -720}, {40, 38}, "0",
                               28, TextAlignment::Left);
         *twos[e] = ui::Text(p, std::string(kElementNames[e]) + "TwoX", ui::kTopLeft, {x + 78, -706}, {60, 30}, "2x",
-                            22, TextAlignment::Left, inv->deactiveColor);
+                            26, TextAlignment::Left, inv->deactiveColor);
         *fours[e] = ui::Text(p, std::string(kElementNames[e]) + "FourX", ui::kTopLeft, {x + 78, -734}, {60, 30}, "4x",
-                             22, TextAlignment::Left, inv->deactiveColor);
+                             26, TextAlignment::Left, inv->deactiveColor);
         *lit[e] = color;
         engine::Label* page = ui::Text(infoBack->gameObject(), std::string(kElementNames[e]) + "Info", ui::kCenter,
                                        {0, 0}, {990, 100}, "", 26, TextAlignment::Center);

@@ -1,6 +1,9 @@
 // The bench and the gate in the real lobby: the bench's reach, F on release and the on-screen F, and
 // the gate opened by a player attack whose entrance zooms, stops time and loads the stage; the walls
 // that keep the character in the fixed view.
+#include <cmath>
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/feedback/feedback_player.hpp"
 #include "engine/render/render_system.hpp"
@@ -187,4 +190,43 @@ TEST_F(Interactables, TheWallsKeepTheCharacterInView) {
 }
 
 }  // namespace
+TEST_F(Interactables, ACharacterInTheGatesDoorwayStaysInFrontOfTheGate) {
+    auto* rs = engine::RenderSystem::Get();
+    ASSERT_NE(rs, nullptr);
+    engine::SpriteRenderer* look = player().GetComponentInChildren<engine::SpriteRenderer>();
+    ASSERT_NE(look, nullptr);
+    const engine::Vec3 gateAt = h->Find("TheGate")->transform().position();
+    // The gate opened by an attack, its leaves swung aside, as a player finds it before walking in.
+    engine::GameObject* slash = Attack(AtGate());
+    h->StepSeconds(1.f);
+    h->world().Destroy(slash);
+    ASSERT_TRUE(gate().isGateOpen);
+    // From the front step to the back of the doorway; the entrance then starts, and the character
+    // must stay in sight as it does.
+    for (float depth : {0.3f, 0.9f, 1.5f}) {
+        PlacePlayer(gateAt + engine::Vec3{0, depth, 0});
+        const engine::Vec3 at = look->transform().position();
+        const engine::Vec2 a = rs->camera().WorldToScreen({at.x - 0.6f, at.y + 1.6f, 0});
+        const engine::Vec2 b = rs->camera().WorldToScreen({at.x + 0.6f, at.y, 0});
+        auto shot = [&] {
+            std::vector<engine::Color> px;
+            for (int y = int(a.y); y < int(b.y); ++y)
+                for (int x = int(a.x); x < int(b.x); ++x) px.push_back(rs->ReadPixel(x, y));
+            return px;
+        };
+        h->Step();
+        const auto with = shot();
+        look->SetEnabled(false);
+        h->Step();
+        const auto without = shot();
+        look->SetEnabled(true);
+        int shown = 0;
+        for (size_t i = 0; i < with.size(); ++i)
+            if (std::fabs(with[i].r - without[i].r) + std::fabs(with[i].g - without[i].g) +
+                    std::fabs(with[i].b - without[i].b) > 0.1f)
+                ++shown;
+        EXPECT_GT(shown, int(with.size()) / 8) << "the character is drawn, " << depth << " units into the doorway";
+    }
+}
+
 }  // namespace lobby_test

@@ -177,5 +177,29 @@ TEST_F(Shrine, GuardsForADeadPlayerAnEmptyPoolAnUnknownIconAndNoButtons) {
     game::MobileButtonManager::instance = manager;
 }
 
+TEST_F(Shrine, TheKeyPlatesNeverCoverTheCharactersResonanceIndicator) {
+    OpenStage();
+    const engine::Vec3 at = fyrel().transform().position();
+    auto rectOf = [](engine::GameObject* go) { return go->GetComponent<engine::RectTransform>()->PixelRect(); };
+    auto overlap = [](const engine::UIRect& a, const engine::UIRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    int inRange = 0;
+    // Every place round the shrine from which it can be used, on both sides.
+    for (float dx = -2.2f; dx <= 2.21f; dx += 0.2f)
+        for (float dy = -0.8f; dy <= 2.41f; dy += 0.4f) {
+            PlacePlayer(at + engine::Vec3{dx, dy, 0});
+            h->Step(2);
+            if (!fyrel().isPlayerInRange) continue;
+            ++inRange;
+            const engine::UIRect indicator = rectOf(hint().gameObject());
+            for (engine::GameObject* plate : {fyrel().interactHint.Get(), fyrel().resonateHint.Get()})
+                if (plate->activeInHierarchy())
+                    EXPECT_FALSE(overlap(rectOf(plate), indicator))
+                        << plate->name() << " covers the indicator with the character at (" << dx << ", " << dy << ")";
+        }
+    EXPECT_GT(inRange, 10);
+}
+
 }  // namespace
 }  // namespace lobby_test

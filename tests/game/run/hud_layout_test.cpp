@@ -91,4 +91,18 @@ TEST_F(HudLayout, NoTwoHeadsUpElementsOverlapAndEveryTextIsFourteenPixelsOrMore)
     EXPECT_GE(dot.width, 30.f);
 }
 
+TEST_F(HudLayout, ThePauseMenusPagesShowTextsOfFourteenPixelsOrMore) {
+    gm().TriggerPausePanel();
+    h->Step(2);
+    GameObject* pause = gm().pausePanel.Get();
+    ASSERT_TRUE(pause->activeSelf());
+    // The run page and the fitted skills page, each in turn.
+    for (const char* name : {"RunPage", "SkillsPage"}) {
+        for (const char* other : {"RunPage", "SkillsPage", "SettingsTabPage"})
+            if (GameObject* p = h->Find(other, true)) p->SetActive(std::string(other) == name);
+        h->Step(2);
+        ExpectReadable(pause, name);
+    }
+}
+
 }  // namespace
