@@ -4,8 +4,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
-#include "game/player/player_magnet_area.hpp"
-#include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/skills/equipped_skill_card.hpp"
@@ -148,7 +146,7 @@ void SkillsInventoryManager::UpdateElementCounts() {
     UpdateResonanceTextColor(twoXZephalText.Get(), fourXZephalText.Get(), at(ElementType::Zephal), zephalTextColor);
     UpdateResonanceTextColor(twoXSylvarText.Get(), fourXSylvarText.Get(), at(ElementType::Sylvar), sylvarTextColor);
 
-    UpdateExtraAttributes(counts);
+    UpdateExtraAttributes();
 }
 
 void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::GameObject* activeIcon, int count) {
@@ -164,35 +162,11 @@ void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engin
     if (fourX) fourX->SetColor(four ? litColor : deactiveColor);
 }
 
-void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) {
+void SkillsInventoryManager::UpdateExtraAttributes() {
+    // The run manager has just written the bonuses; the panel only shows them.
     GameManager* gm = GameManager::instance.Get();
     if (!gm) return;
     const PlayerBaseStats& stats = gm->PBS ? *gm->PBS : PlayerBaseStats::Shared();
-    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
-
-    // No element grants movement speed: that bonus keeps its value.
-    gm->extraHP = gm->extraAtt = gm->extraResistance = 0;
-    gm->extraDashCount = 0;
-    gm->extraCritRate = gm->extraCritDMG = gm->extraMagnetAreaRadiusMultiplier = 0;
-
-    // Two skills grant the bonus; four grant it again on top.
-    for (int step : {2, 4}) {
-        if (at(ElementType::Fyrel) >= step) gm->extraAtt += 0.2f * stats.baseAttack;
-        if (at(ElementType::Glacil) >= step) {
-            gm->extraCritRate += 0.1f;
-            gm->extraCritDMG += 0.2f;
-        }
-        if (at(ElementType::Undril) >= step) gm->extraHP += 0.2f * stats.maxHealth;
-        if (at(ElementType::Voltic) >= step) gm->extraMagnetAreaRadiusMultiplier += 0.25f;
-    }
-    if (at(ElementType::Undril) >= 2) gm->RefreshHpHUD();
-    if (at(ElementType::Voltic) >= 2) {
-        // The character's own magnet area, reached through the run manager (else the scene's first).
-        PlayerMovementController* pmc = gm->playerMovementController.Get();
-        PlayerMagnetArea* area = pmc ? pmc->gameObject()->GetComponentInChildren<PlayerMagnetArea>(true) : nullptr;
-        if (!area) area = engine::world().FindObjectOfType<PlayerMagnetArea>();
-        if (area) area->UpdateMagnetArea();
-    }
 
     if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, gm->extraHP, ""));
     if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, gm->extraAtt, ""));
