@@ -156,8 +156,11 @@ void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::G
 
 void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engine::Label* fourX, int count,
                                                       engine::Color litColor) {
-    const bool four = count >= 4;
-    const bool two = count >= 2 && !four;
+    // The labels follow the thresholds the run's bonuses use.
+    const GameManager* gm = GameManager::instance.Get();
+    const ElementResonanceTuning tuning = gm ? gm->resonance : ElementResonanceTuning{};
+    const bool four = count >= tuning.fourSkillCount;
+    const bool two = count >= tuning.twoSkillCount && !four;
     if (twoX) twoX->SetColor(two ? litColor : deactiveColor);
     if (fourX) fourX->SetColor(four ? litColor : deactiveColor);
 }

@@ -80,6 +80,19 @@ TEST_F(Inventory, EachElementGrantsItsOwnBonusTwiceOverAtFour) {
     EXPECT_FALSE(inv().glacilActiveIcon_1->activeSelf());
 }
 
+TEST_F(Inventory, TheLabelsLightAtTheThresholdsTheRunAuthored) {
+    Reset();
+    gm().resonance.twoSkillCount = 3;
+    gm().resonance.fourSkillCount = 5;
+    Own(ElementType::Fyrel, 2);
+    EXPECT_EQ(gm().extraAtt, 0.f);
+    EXPECT_NE(inv().twoXFyrelText->color(), inv().fyrelTextColor);
+    Own(ElementType::Fyrel, 2);
+    EXPECT_GT(gm().extraAtt, 0.f);
+    EXPECT_EQ(inv().twoXFyrelText->color(), inv().fyrelTextColor) << "four is below the authored second step";
+    EXPECT_NE(inv().fourXFyrelText->color(), inv().fyrelTextColor);
+}
+
 TEST_F(Inventory, CardsFillThreeColumnsAndTheContentGrowsByRows) {
     Reset();
     const size_t starting = inv().equippedSkillCards.size();
