@@ -1,12 +1,10 @@
 #include "game/run/element_resonance.hpp"
 
-#include "game/elements/element_type.hpp"
-
 namespace game {
 
 ResonanceBonuses ComputeResonanceBonuses(const ElementCounts& counts, float baseAttack, float maxHealth,
                                          const ElementResonanceTuning& tuning) {
-    auto at = [&](ElementType e) { return counts[static_cast<std::size_t>(e)]; };
+    auto at = [&](ElementType e) { return counts[ElementIndex(e)]; };
     ResonanceBonuses b;
     // Summed step by step (not multiplied by the steps reached) so that the floats come out as they
     // always have.

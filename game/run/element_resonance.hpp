@@ -4,13 +4,12 @@
 // Sylvar and Physical grant nothing. The numbers are authored in assets/elements.json ("resonance"); the
 // run manager applies the result after every pick and run reset, and the equipped-skill panel only
 // shows it.
-#include <array>
-#include <cstddef>
+#include "game/elements/element_type.hpp"
 
 namespace game {
 
 // The owned skills per ElementType value (Physical ... Null).
-using ElementCounts = std::array<int, 9>;
+using ElementCounts = PerElement<int>;
 
 struct ElementResonanceTuning {
     int twoSkillCount = 2;   // owned skills of one element for the first bonus

@@ -486,8 +486,8 @@ void GameManager::ApplyElementResonance() {
     ElementCounts counts{};
     for (const auto& ref : playerSkills)
         if (ISkill* s = ref.Get()) {
-            const int e = static_cast<int>(s->ElementType());
-            if (e >= 0 && e < static_cast<int>(counts.size())) ++counts[static_cast<size_t>(e)];
+            const size_t e = ElementIndex(s->ElementType());
+            if (e < counts.size()) ++counts[e];
         }
     const PlayerBaseStats& stats = Stats();
     const ResonanceBonuses b = ComputeResonanceBonuses(counts, stats.baseAttack, stats.maxHealth, resonance);

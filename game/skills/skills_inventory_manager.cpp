@@ -26,6 +26,27 @@ std::string StatText(float base, float bonus, const char* unit) {
 }
 }  // namespace
 
+const PerElement<SkillsInventoryManager::ElementFields> SkillsInventoryManager::kElementFields = [] {
+    using S = SkillsInventoryManager;
+    PerElement<ElementFields> t{};
+    auto set = [&](ElementType e, ElementFields f) { t[ElementIndex(e)] = f; };
+    set(ElementType::Undril, {&S::undrilCountText, &S::undrilActiveIcon_1, &S::twoXUndrilText, &S::fourXUndrilText,
+                              &S::undrilTextColor});
+    set(ElementType::Fyrel, {&S::fyrelCountText, &S::fyrelActiveIcon_1, &S::twoXFyrelText, &S::fourXFyrelText,
+                             &S::fyrelTextColor});
+    set(ElementType::Glacil, {&S::glacilCountText, &S::glacilActiveIcon_1, &S::twoXGlacilText, &S::fourXGlacilText,
+                              &S::glacilTextColor});
+    set(ElementType::Voltic, {&S::volticCountText, &S::volticActiveIcon_1, &S::twoXVolticText, &S::fourXVolticText,
+                              &S::volticTextColor});
+    set(ElementType::Terral, {&S::terralCountText, &S::terralActiveIcon_1, &S::twoXTerralText, &S::fourXTerralText,
+                              &S::terralTextColor});
+    set(ElementType::Zephal, {&S::zephalCountText, &S::zephalActiveIcon_1, &S::twoXZephalText, &S::fourXZephalText,
+                              &S::zephalTextColor});
+    set(ElementType::Sylvar, {&S::sylvarCountText, &S::sylvarActiveIcon_1, &S::twoXSylvarText, &S::fourXSylvarText,
+                              &S::sylvarTextColor});
+    return t;
+}();
+
 void SkillsInventoryManager::Awake() {
     counts_ = ElementCounts{};
     if (!Instance || Instance.Get() == this) {
@@ -124,27 +145,20 @@ void SkillsInventoryManager::UpdateElementCounts() {
     if (GameManager* gm = GameManager::instance.Get())
         for (const auto& ref : gm->playerSkills)
             if (ISkill* s = ref.Get()) {
-                const int e = static_cast<int>(s->ElementType());
-                if (e >= 0 && e < static_cast<int>(counts.size())) ++counts[static_cast<size_t>(e)];
+                const size_t e = ElementIndex(s->ElementType());
+                if (e < counts.size()) ++counts[e];
             }
     counts_ = counts;
-    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
 
-    UpdateElementUI(undrilCountText.Get(), undrilActiveIcon_1.Get(), at(ElementType::Undril));
-    UpdateElementUI(fyrelCountText.Get(), fyrelActiveIcon_1.Get(), at(ElementType::Fyrel));
-    UpdateElementUI(glacilCountText.Get(), glacilActiveIcon_1.Get(), at(ElementType::Glacil));
-    UpdateElementUI(volticCountText.Get(), volticActiveIcon_1.Get(), at(ElementType::Voltic));
-    UpdateElementUI(terralCountText.Get(), terralActiveIcon_1.Get(), at(ElementType::Terral));
-    UpdateElementUI(zephalCountText.Get(), zephalActiveIcon_1.Get(), at(ElementType::Zephal));
-    UpdateElementUI(sylvarCountText.Get(), sylvarActiveIcon_1.Get(), at(ElementType::Sylvar));
-
-    UpdateResonanceTextColor(twoXUndrilText.Get(), fourXUndrilText.Get(), at(ElementType::Undril), undrilTextColor);
-    UpdateResonanceTextColor(twoXFyrelText.Get(), fourXFyrelText.Get(), at(ElementType::Fyrel), fyrelTextColor);
-    UpdateResonanceTextColor(twoXGlacilText.Get(), fourXGlacilText.Get(), at(ElementType::Glacil), glacilTextColor);
-    UpdateResonanceTextColor(twoXVolticText.Get(), fourXVolticText.Get(), at(ElementType::Voltic), volticTextColor);
-    UpdateResonanceTextColor(twoXTerralText.Get(), fourXTerralText.Get(), at(ElementType::Terral), terralTextColor);
-    UpdateResonanceTextColor(twoXZephalText.Get(), fourXZephalText.Get(), at(ElementType::Zephal), zephalTextColor);
-    UpdateResonanceTextColor(twoXSylvarText.Get(), fourXSylvarText.Get(), at(ElementType::Sylvar), sylvarTextColor);
+    for (ElementType e : kSkillElements) {
+        const ElementFields& f = kElementFields[ElementIndex(e)];
+        UpdateElementUI((this->*f.countText).Get(), (this->*f.activeIcon).Get(), counts[ElementIndex(e)]);
+    }
+    for (ElementType e : kSkillElements) {
+        const ElementFields& f = kElementFields[ElementIndex(e)];
+        UpdateResonanceTextColor((this->*f.twoXText).Get(), (this->*f.fourXText).Get(), counts[ElementIndex(e)],
+                                 this->*f.litColor);
+    }
 
     UpdateExtraAttributes();
 }
@@ -186,9 +200,8 @@ void SkillsInventoryManager::UpdateExtraAttributes() {
 }
 
 void SkillsInventoryManager::DisableAllActiveIcons() {
-    for (auto* icon : {&undrilActiveIcon_1, &fyrelActiveIcon_1, &glacilActiveIcon_1, &volticActiveIcon_1,
-                       &terralActiveIcon_1, &zephalActiveIcon_1, &sylvarActiveIcon_1})
-        if (auto* go = icon->Get()) go->SetActive(false);
+    for (ElementType e : kSkillElements)
+        if (auto* go = (this->*kElementFields[ElementIndex(e)].activeIcon).Get()) go->SetActive(false);
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 // skills per element, lights each element's two-skill or four-skill label and redraws the eight stat
 // texts with the bonus in #FFF6DD. The bonuses themselves are the run manager's, written just before
 // each recount. The first instance stays; later ones remove their objects.
-#include <array>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -47,6 +46,17 @@ public:
                   sylvarTextColor = engine::Color::White();
     engine::Color deactiveColor{0.5f, 0.5f, 0.5f, 1};
     engine::RuntimeOnly<std::vector<engine::Ref<EquippedSkillCard>>> equippedSkillCards;
+
+    // The named per-element fields above, by ElementType value (Undril to Sylvar; Physical and Null
+    // have none), so that the recount and the panel's build walk the elements instead of naming each.
+    struct ElementFields {
+        engine::Ref<engine::Label> SkillsInventoryManager::*countText = nullptr;
+        engine::Ref<engine::GameObject> SkillsInventoryManager::*activeIcon = nullptr;
+        engine::Ref<engine::Label> SkillsInventoryManager::*twoXText = nullptr;
+        engine::Ref<engine::Label> SkillsInventoryManager::*fourXText = nullptr;
+        engine::Color SkillsInventoryManager::*litColor = nullptr;
+    };
+    static const PerElement<ElementFields> kElementFields;
     std::vector<engine::SpriteRef> elementBackgrounds;  // by ElementType value
 
     using ElementCounts = game::ElementCounts;
