@@ -18,17 +18,10 @@ using engine::Vec2;
 using game::ElementType;
 using element_art::ElementColor;
 
-const char* ElementName(ElementType e) {
-    switch (e) {
-        case ElementType::Undril: return "Undril";
-        case ElementType::Fyrel: return "Fyrel";
-        case ElementType::Glacil: return "Glacil";
-        case ElementType::Voltic: return "Voltic";
-        case ElementType::Terral: return "Terral";
-        case ElementType::Zephal: return "Zephal";
-        case ElementType::Sylvar: return "Sylvar";
-        default: return "Physical";
-    }
+// The sprites' names; Null (and anything outside the enum) shares Physical's.
+std::string SpriteSuffix(ElementType e) {
+    const size_t i = game::ElementIndex(e);
+    return std::string(game::kElementTypeNames[i < game::ElementIndex(ElementType::Null) ? i : 0]);
 }
 
 Color Mix(Color a, Color b, float t) { return engine::mathf::Lerp(a, b, t); }
@@ -133,7 +126,7 @@ engine::SpriteRef SkillIcon(const std::string& name, SkillGlyph glyph, ElementTy
 }
 
 engine::SpriteRef SlashSprite(ElementType element) {
-    return Cached(std::string("SkillSlash_") + ElementName(element), [&] {
+    return Cached(std::string("SkillSlash_") + SpriteSuffix(element), [&] {
         const Color el = ElementColor(element);
         PixelImage img(40, 48);
         // A crescent opening toward -x, its bulge along +x, so the cut sweeps in front of the character.
@@ -145,7 +138,7 @@ engine::SpriteRef SlashSprite(ElementType element) {
 }
 
 engine::SpriteRef BoltSprite(ElementType element) {
-    return Cached(std::string("SkillBolt_") + ElementName(element), [&] {
+    return Cached(std::string("SkillBolt_") + SpriteSuffix(element), [&] {
         const Color el = ElementColor(element);
         PixelImage img(20, 10);
         engine::PaintSoftGlow(img, {13, 5}, 6, el.WithAlpha(0.8f));
@@ -156,7 +149,7 @@ engine::SpriteRef BoltSprite(ElementType element) {
 }
 
 engine::SpriteRef SummonSprite(ElementType element) {
-    return Cached(std::string("SkillSummon_") + ElementName(element), [&] {
+    return Cached(std::string("SkillSummon_") + SpriteSuffix(element), [&] {
         const Color el = ElementColor(element);
         PixelImage img(16, 16);
         engine::PaintSoftGlow(img, {8, 8}, 8, el.WithAlpha(0.7f));
@@ -168,7 +161,7 @@ engine::SpriteRef SummonSprite(ElementType element) {
 }
 
 engine::SpriteRef BeamSprite(ElementType element) {
-    return Cached(std::string("SkillBeam_") + ElementName(element), [&] {
+    return Cached(std::string("SkillBeam_") + SpriteSuffix(element), [&] {
         const Color el = ElementColor(element);
         PixelImage img(96, 16);
         for (int x = 0; x < 96; ++x) {
@@ -201,7 +194,7 @@ engine::SpriteRef EmittingMarkSprite() {
 }
 
 engine::SpriteRef AreaSprite(ElementType element, bool heal) {
-    return Cached(std::string(heal ? "SkillSpring_" : "SkillArea_") + ElementName(element), [&] {
+    return Cached(std::string(heal ? "SkillSpring_" : "SkillArea_") + SpriteSuffix(element), [&] {
         const Color el = ElementColor(element);
         PixelImage img(64, 64);
         engine::PaintSoftGlow(img, {32, 32}, 31, el.WithAlpha(0.55f));

@@ -108,6 +108,27 @@ Attack* AreaEffect(engine::World& w, const char* tag, const std::vector<engine::
     return att;
 }
 
+// The resonance section; each report says the number kept. Thresholds out of order keep both defaults.
+void ReadResonance(const Json& root, const std::filesystem::path& file, game::ElementResonanceTuning& out) {
+    JsonReader r(root, {.source = "Element effects " + file.string(), .keeps = "using {}", .level = engine::LogLevel::Error});
+    JsonReader s = r.Object("resonance");
+    if (!s) return;
+    game::ElementResonanceTuning t = out;
+    s.Int("twoSkillCount", t.twoSkillCount, engine::IntRange::Between(1, 99));
+    s.Int("fourSkillCount", t.fourSkillCount, engine::IntRange::Between(1, 99));
+    if (t.fourSkillCount < t.twoSkillCount) {
+        s.Report("fourSkillCount", "must not be below \"twoSkillCount\" (" + std::to_string(t.twoSkillCount) + ")");
+        t.twoSkillCount = out.twoSkillCount;
+        t.fourSkillCount = out.fourSkillCount;
+    }
+    for (auto [key, value] : {std::pair{"fyrelAttackShare", &t.fyrelAttackShare}, std::pair{"glacilCritRate", &t.glacilCritRate},
+                              std::pair{"glacilCritDamage", &t.glacilCritDamage},
+                              std::pair{"undrilHealthShare", &t.undrilHealthShare},
+                              std::pair{"volticMagnetRadius", &t.volticMagnetRadius}})
+        s.Number(key, *value, NumberRange::Between(0, 10));
+    out = t;
+}
+
 }  // namespace
 
 ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file) {
@@ -131,6 +152,7 @@ ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file)
                              std::pair{"SuperconductEffect", &t.superconductPool}, std::pair{"VCChainVFX", &t.chainPool},
                              std::pair{"VCHitEffect", &t.hitFlashPool}})
         pools.Int(tag, *size, engine::IntRange::Between(0, 1000));
+    ReadResonance(*root, file, t.resonance);
     return t;
 }
 

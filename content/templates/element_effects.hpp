@@ -1,12 +1,14 @@
 #pragma once
 // The elements' pooled effects: the overload blast, the superconduct burst and the swirl (player-side
 // hitboxes scaled by the run level), the lightning chain's line and its hit flash. Their tunable
-// numbers (damage at level 1, radius, how long each plays, the pool sizes) live in assets/elements.json.
+// numbers (damage at level 1, radius, how long each plays, the pool sizes) live in assets/elements.json,
+// beside the element resonance numbers.
 #include <filesystem>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
 #include "game/elements/element_type.hpp"
+#include "game/run/element_resonance.hpp"
 
 namespace game {
 class BasicEnemy;
@@ -32,6 +34,9 @@ struct ElementEffectsTable {
 
     // Objects made up front per pool, enough that a crowd in the late run never needs more.
     int swirlPool = 32, overloadPool = 32, superconductPool = 32, chainPool = 32, hitFlashPool = 64;
+
+    // The run bonuses of owning two and four skills of one element.
+    game::ElementResonanceTuning resonance;
 
     // Reads the table; a missing or damaged file, or a bad entry, is logged and keeps the built-in value.
     static ElementEffectsTable Load(const std::filesystem::path& file);

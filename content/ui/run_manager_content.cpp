@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/templates/element_effects.hpp"
 #include "content/ui/loading_hints.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/pause_tabs.hpp"
@@ -280,6 +281,7 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     auto* gm = root->AddComponent<game::GameManager>();
     gm->gameDuration = tuning.gameDuration;
     gm->PBS = &game::PlayerBaseStats::Shared();
+    gm->resonance = ElementEffectsTable::Shipped().resonance;
     gm->playerPrefabs = templates.characters;
     gm->healPopUpPrefab = templates.healPopUp;
     engine::AudioBank& sounds = engine::AudioBank::Default();

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
+#include "content/art/element_art.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/anim/animation_clip.hpp"
@@ -30,19 +32,31 @@ namespace pal = ui::palette;
 // Sort orders: the heads-up display is 10, the pause panel 20, the settlement 30.
 constexpr int kChoiceSortOrder = 15;
 
-// Element colours in ElementType order (Physical ... Sylvar): the cards' backgrounds and the
-// resonance labels' lit colours.
-const std::array<Color, 8> kElementColors{
-    Color::Hex(0x8a94a6), Color::Hex(0x3b82f6), Color::Hex(0xef5d3a), Color::Hex(0x7fe3f2),
-    Color::Hex(0xb06cf0), Color::Hex(0xe0a83c), Color::Hex(0x4fd1a5), Color::Hex(0x6cc24a)};
-const std::array<const char*, 7> kElementNames{"Undril", "Fyrel", "Glacil", "Voltic", "Terral", "Zephal", "Sylvar"};
+// The resonance block's elements by position (Undril to Sylvar), by name.
+const std::array<std::string, game::kSkillElements.size()> kElementNames = [] {
+    std::array<std::string, game::kSkillElements.size()> names;
+    for (size_t i = 0; i < names.size(); ++i) names[i] = std::string(game::ElementName(game::kSkillElements[i]));
+    return names;
+}();
+
+// The manager's field `field` of the element at position e of the resonance block.
+template <class T>
+struct ElementFieldOf {
+    using Fields = game::SkillsInventoryManager::ElementFields;
+    game::SkillsInventoryManager* inv;
+    T game::SkillsInventoryManager::*Fields::*field;
+    T* operator[](int e) const {
+        const Fields& f = game::SkillsInventoryManager::kElementFields[game::ElementIndex(game::kSkillElements[e])];
+        return &(inv->*(f.*field));
+    }
+};
 
 // A rounded card face shading from the element's colour at the top to a deep version of it.
 const std::vector<engine::SpriteRef>& ElementBackgrounds() {
     static std::vector<engine::SpriteRef> sprites = [] {
         std::vector<engine::SpriteRef> out;
-        for (size_t e = 0; e < kElementColors.size(); ++e) {
-            Color c = kElementColors[e];
+        for (size_t e = 0; e < game::ElementIndex(game::ElementType::Null); ++e) {
+            Color c = element_art::ElementColor(static_cast<game::ElementType>(e));
             engine::PixelImage face(64, 64);
             engine::PixelImage shade(64, 64);
             engine::PaintVerticalGradient(shade, Color{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1},
@@ -287,20 +301,11 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
              "Equip-ResonanceTitle");
     auto* info = p->AddComponent<game::SkillsResonanceInfoSwitch>();
     info->clickSound = engine::AudioBank::Default().Get("buttonSwitchSound");
-    engine::Ref<engine::Label>* counts[] = {&inv->undrilCountText, &inv->fyrelCountText, &inv->glacilCountText,
-                                            &inv->volticCountText, &inv->terralCountText, &inv->zephalCountText,
-                                            &inv->sylvarCountText};
-    engine::Ref<GameObject>* icons[] = {&inv->undrilActiveIcon_1, &inv->fyrelActiveIcon_1, &inv->glacilActiveIcon_1,
-                                        &inv->volticActiveIcon_1, &inv->terralActiveIcon_1, &inv->zephalActiveIcon_1,
-                                        &inv->sylvarActiveIcon_1};
-    engine::Ref<engine::Label>* twos[] = {&inv->twoXUndrilText, &inv->twoXFyrelText, &inv->twoXGlacilText,
-                                          &inv->twoXVolticText, &inv->twoXTerralText, &inv->twoXZephalText,
-                                          &inv->twoXSylvarText};
-    engine::Ref<engine::Label>* fours[] = {&inv->fourXUndrilText, &inv->fourXFyrelText, &inv->fourXGlacilText,
-                                           &inv->fourXVolticText, &inv->fourXTerralText, &inv->fourXZephalText,
-                                           &inv->fourXSylvarText};
-    Color* lit[] = {&inv->undrilTextColor, &inv->fyrelTextColor, &inv->glacilTextColor, &inv->volticTextColor,
-                    &inv->terralTextColor, &inv->zephalTextColor, &inv->sylvarTextColor};
+    using Fields = game::SkillsInventoryManager::ElementFields;
+    const ElementFieldOf<engine::Ref<engine::Label>> counts{inv, &Fields::countText}, twos{inv, &Fields::twoXText},
+        fours{inv, &Fields::fourXText};
+    const ElementFieldOf<engine::Ref<GameObject>> icons{inv, &Fields::activeIcon};
+    const ElementFieldOf<Color> lit{inv, &Fields::litColor};
     engine::Ref<engine::Button>* buttons[] = {&info->undrilButton, &info->fyrelButton, &info->glacilButton,
                                               &info->volticButton, &info->terralButton, &info->zephalButton,
                                               &info->sylvarButton};
@@ -309,8 +314,8 @@ GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
     engine::Image* infoBack = ui::Panel(p, "ResonanceInfo", ui::kBottom, {0, 24}, {1020, 110}, Color{0, 0, 0, 0.3f},
                                         ui::RoundedSprite());
     infoBack->raycastTarget = false;
-    for (int e = 0; e < 7; ++e) {
-        const Color color = kElementColors[static_cast<size_t>(e + 1)];
+    for (int e = 0; e < static_cast<int>(game::kSkillElements.size()); ++e) {
+        const Color color = element_art::ElementColor(game::kSkillElements[static_cast<size_t>(e)]);
         const float x = 30.f + 146.f * static_cast<float>(e);
         engine::Button* b = ui::TextButton(p, std::string(kElementNames[e]) + "Button", ui::kTopLeft, {x, -656},
                                            {136, 60}, "", 26);

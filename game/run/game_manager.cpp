@@ -18,6 +18,7 @@
 #include "game/progress/currency.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
+#include "game/player/player_magnet_area.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
 #include "game/services.hpp"
@@ -478,7 +479,36 @@ void GameManager::InitializeSkills() {
             inv->GetSelectedSkillDetail(skill);
         }
     }
+    ApplyElementResonance();
     if (auto* inv = SkillsInventoryManager::Instance.Get()) inv->RefreshElementResonanceUI();
+}
+
+void GameManager::ApplyElementResonance() {
+    ElementCounts counts{};
+    for (const auto& ref : playerSkills)
+        if (ISkill* s = ref.Get()) {
+            const size_t e = ElementIndex(s->ElementType());
+            if (e < counts.size()) ++counts[e];
+        }
+    const PlayerBaseStats& stats = Stats();
+    const ResonanceBonuses b = ComputeResonanceBonuses(counts, stats.baseAttack, stats.maxHealth, resonance);
+    // No element grants resistance or dashes, but the count owns them and clears them; movement speed
+    // keeps its value.
+    extraHP = b.extraHP;
+    extraAtt = b.extraAtt;
+    extraResistance = 0;
+    extraDashCount = 0;
+    extraCritRate = b.extraCritRate;
+    extraCritDMG = b.extraCritDMG;
+    extraMagnetAreaRadiusMultiplier = b.extraMagnetAreaRadiusMultiplier;
+    if (b.undrilActive) RefreshHpHUD();
+    if (b.volticActive) {
+        // The character's own magnet area (else the scene's first).
+        PlayerMovementController* pmc = playerMovementController.Get();
+        PlayerMagnetArea* area = pmc ? pmc->gameObject()->GetComponentInChildren<PlayerMagnetArea>(true) : nullptr;
+        if (!area) area = engine::world().FindObjectOfType<PlayerMagnetArea>();
+        if (area) area->UpdateMagnetArea();
+    }
 }
 
 void GameManager::LevelUp() {
@@ -565,6 +595,7 @@ void GameManager::OnSkillSelected(ISkill* skill, SkillSelectionPanel* fromPanel)
             inv->GetSelectedSkillDetail(skill);
         }
     }
+    ApplyElementResonance();
     if (inv) inv->RefreshElementResonanceUI();
     // A pick in the frame of death must not restart the clock behind the settlement.
     if (!isPlayerDead) {

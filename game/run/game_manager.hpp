@@ -19,6 +19,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
+#include "game/run/element_resonance.hpp"
 
 namespace game {
 
@@ -37,6 +38,7 @@ public:
     engine::Event<int> OnTimeThresholdReached;
 
     PlayerBaseStats* PBS = nullptr;
+    ElementResonanceTuning resonance;  // the numbers of the resonance bonuses
     bool isStartScene = false;
     std::vector<engine::Ref<engine::GameObject>> playerPrefabs;  // templates, in roster order
     engine::Ref<PlayerMovementController> playerMovementController;
@@ -122,6 +124,8 @@ public:
     void DamagePlayer(float damage);
     void HealPlayer(float healAmount);
     void RefreshHpHUD();
+    // Counts the owned skills per element and writes the resonance bonuses; after every pick and reset.
+    void ApplyElementResonance();
     void UpdateHpHUD(float current, float max);
     bool CanDash() const { return currentDashCount > 0; }
     void UseDash();

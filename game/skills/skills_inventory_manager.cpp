@@ -4,8 +4,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
-#include "game/player/player_magnet_area.hpp"
-#include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 #include "game/services.hpp"
@@ -22,6 +20,27 @@ std::string StatText(float base, float bonus, const char* unit) {
     return NumberText(base) + unit + " + <color=#FFF6DD>" + NumberText(bonus) + unit + "</color>";
 }
 }  // namespace
+
+const PerElement<SkillsInventoryManager::ElementFields> SkillsInventoryManager::kElementFields = [] {
+    using S = SkillsInventoryManager;
+    PerElement<ElementFields> t{};
+    auto set = [&](ElementType e, ElementFields f) { t[ElementIndex(e)] = f; };
+    set(ElementType::Undril, {&S::undrilCountText, &S::undrilActiveIcon_1, &S::twoXUndrilText, &S::fourXUndrilText,
+                              &S::undrilTextColor});
+    set(ElementType::Fyrel, {&S::fyrelCountText, &S::fyrelActiveIcon_1, &S::twoXFyrelText, &S::fourXFyrelText,
+                             &S::fyrelTextColor});
+    set(ElementType::Glacil, {&S::glacilCountText, &S::glacilActiveIcon_1, &S::twoXGlacilText, &S::fourXGlacilText,
+                              &S::glacilTextColor});
+    set(ElementType::Voltic, {&S::volticCountText, &S::volticActiveIcon_1, &S::twoXVolticText, &S::fourXVolticText,
+                              &S::volticTextColor});
+    set(ElementType::Terral, {&S::terralCountText, &S::terralActiveIcon_1, &S::twoXTerralText, &S::fourXTerralText,
+                              &S::terralTextColor});
+    set(ElementType::Zephal, {&S::zephalCountText, &S::zephalActiveIcon_1, &S::twoXZephalText, &S::fourXZephalText,
+                              &S::zephalTextColor});
+    set(ElementType::Sylvar, {&S::sylvarCountText, &S::sylvarActiveIcon_1, &S::twoXSylvarText, &S::fourXSylvarText,
+                              &S::sylvarTextColor});
+    return t;
+}();
 
 void SkillsInventoryManager::Awake() {
     counts_ = ElementCounts{};
@@ -121,29 +140,22 @@ void SkillsInventoryManager::UpdateElementCounts() {
     if (GameManager* gm = GameManager::instance.Get())
         for (const auto& ref : gm->playerSkills)
             if (ISkill* s = ref.Get()) {
-                const int e = static_cast<int>(s->ElementType());
-                if (e >= 0 && e < static_cast<int>(counts.size())) ++counts[static_cast<size_t>(e)];
+                const size_t e = ElementIndex(s->ElementType());
+                if (e < counts.size()) ++counts[e];
             }
     counts_ = counts;
-    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
 
-    UpdateElementUI(undrilCountText.Get(), undrilActiveIcon_1.Get(), at(ElementType::Undril));
-    UpdateElementUI(fyrelCountText.Get(), fyrelActiveIcon_1.Get(), at(ElementType::Fyrel));
-    UpdateElementUI(glacilCountText.Get(), glacilActiveIcon_1.Get(), at(ElementType::Glacil));
-    UpdateElementUI(volticCountText.Get(), volticActiveIcon_1.Get(), at(ElementType::Voltic));
-    UpdateElementUI(terralCountText.Get(), terralActiveIcon_1.Get(), at(ElementType::Terral));
-    UpdateElementUI(zephalCountText.Get(), zephalActiveIcon_1.Get(), at(ElementType::Zephal));
-    UpdateElementUI(sylvarCountText.Get(), sylvarActiveIcon_1.Get(), at(ElementType::Sylvar));
+    for (ElementType e : kSkillElements) {
+        const ElementFields& f = kElementFields[ElementIndex(e)];
+        UpdateElementUI((this->*f.countText).Get(), (this->*f.activeIcon).Get(), counts[ElementIndex(e)]);
+    }
+    for (ElementType e : kSkillElements) {
+        const ElementFields& f = kElementFields[ElementIndex(e)];
+        UpdateResonanceTextColor((this->*f.twoXText).Get(), (this->*f.fourXText).Get(), counts[ElementIndex(e)],
+                                 this->*f.litColor);
+    }
 
-    UpdateResonanceTextColor(twoXUndrilText.Get(), fourXUndrilText.Get(), at(ElementType::Undril), undrilTextColor);
-    UpdateResonanceTextColor(twoXFyrelText.Get(), fourXFyrelText.Get(), at(ElementType::Fyrel), fyrelTextColor);
-    UpdateResonanceTextColor(twoXGlacilText.Get(), fourXGlacilText.Get(), at(ElementType::Glacil), glacilTextColor);
-    UpdateResonanceTextColor(twoXVolticText.Get(), fourXVolticText.Get(), at(ElementType::Voltic), volticTextColor);
-    UpdateResonanceTextColor(twoXTerralText.Get(), fourXTerralText.Get(), at(ElementType::Terral), terralTextColor);
-    UpdateResonanceTextColor(twoXZephalText.Get(), fourXZephalText.Get(), at(ElementType::Zephal), zephalTextColor);
-    UpdateResonanceTextColor(twoXSylvarText.Get(), fourXSylvarText.Get(), at(ElementType::Sylvar), sylvarTextColor);
-
-    UpdateExtraAttributes(counts);
+    UpdateExtraAttributes();
 }
 
 void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::GameObject* activeIcon, int count) {
@@ -153,41 +165,20 @@ void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::G
 
 void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engine::Label* fourX, int count,
                                                       engine::Color litColor) {
-    const bool four = count >= 4;
-    const bool two = count >= 2 && !four;
+    // The labels follow the thresholds the run's bonuses use.
+    const GameManager* gm = GameManager::instance.Get();
+    const ElementResonanceTuning tuning = gm ? gm->resonance : ElementResonanceTuning{};
+    const bool four = count >= tuning.fourSkillCount;
+    const bool two = count >= tuning.twoSkillCount && !four;
     if (twoX) twoX->SetColor(two ? litColor : deactiveColor);
     if (fourX) fourX->SetColor(four ? litColor : deactiveColor);
 }
 
-void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) {
+void SkillsInventoryManager::UpdateExtraAttributes() {
+    // The run manager has just written the bonuses; the panel only shows them.
     GameManager* gm = GameManager::instance.Get();
     if (!gm) return;
     const PlayerBaseStats& stats = StatsOr(gm->PBS);
-    auto at = [&](ElementType e) { return counts[static_cast<size_t>(e)]; };
-
-    // No element grants movement speed: that bonus keeps its value.
-    gm->extraHP = gm->extraAtt = gm->extraResistance = 0;
-    gm->extraDashCount = 0;
-    gm->extraCritRate = gm->extraCritDMG = gm->extraMagnetAreaRadiusMultiplier = 0;
-
-    // Two skills grant the bonus; four grant it again on top.
-    for (int step : {2, 4}) {
-        if (at(ElementType::Fyrel) >= step) gm->extraAtt += 0.2f * stats.baseAttack;
-        if (at(ElementType::Glacil) >= step) {
-            gm->extraCritRate += 0.1f;
-            gm->extraCritDMG += 0.2f;
-        }
-        if (at(ElementType::Undril) >= step) gm->extraHP += 0.2f * stats.maxHealth;
-        if (at(ElementType::Voltic) >= step) gm->extraMagnetAreaRadiusMultiplier += 0.25f;
-    }
-    if (at(ElementType::Undril) >= 2) gm->RefreshHpHUD();
-    if (at(ElementType::Voltic) >= 2) {
-        // The character's own magnet area, reached through the run manager (else the scene's first).
-        PlayerMovementController* pmc = gm->playerMovementController.Get();
-        PlayerMagnetArea* area = pmc ? pmc->gameObject()->GetComponentInChildren<PlayerMagnetArea>(true) : nullptr;
-        if (!area) area = engine::world().FindObjectOfType<PlayerMagnetArea>();
-        if (area) area->UpdateMagnetArea();
-    }
 
     if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, gm->extraHP, ""));
     if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, gm->extraAtt, ""));
@@ -204,9 +195,8 @@ void SkillsInventoryManager::UpdateExtraAttributes(const ElementCounts& counts) 
 }
 
 void SkillsInventoryManager::DisableAllActiveIcons() {
-    for (auto* icon : {&undrilActiveIcon_1, &fyrelActiveIcon_1, &glacilActiveIcon_1, &volticActiveIcon_1,
-                       &terralActiveIcon_1, &zephalActiveIcon_1, &sylvarActiveIcon_1})
-        if (auto* go = icon->Get()) go->SetActive(false);
+    for (ElementType e : kSkillElements)
+        if (auto* go = (this->*kElementFields[ElementIndex(e)].activeIcon).Get()) go->SetActive(false);
 }
 
 }  // namespace game

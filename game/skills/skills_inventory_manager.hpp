@@ -2,11 +2,9 @@
 // The equipped-skill panel: one small card per owned skill in a scrolling grid (three columns 115 units
 // apart, rows 160 units apart), a detail view with the selected skill's name and equipped description,
 // and the element resonance block. The recount after every pick and every run reset counts the owned
-// skills per element, lights each element's two-skill or four-skill label, rewrites the run bonuses of
-// the run manager (two and again four skills of Fyrel, Glacil, Undril or Voltic grant a bonus) and
-// redraws the eight stat texts with the bonus in #FFF6DD. The first instance stays; later ones remove
-// their objects.
-#include <array>
+// skills per element, lights each element's two-skill or four-skill label and redraws the eight stat
+// texts with the bonus in #FFF6DD. The bonuses themselves are the run manager's, written just before
+// each recount. The first instance stays; later ones remove their objects.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -17,6 +15,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/ui/label.hpp"
 #include "game/elements/element_type.hpp"
+#include "game/run/element_resonance.hpp"
 
 namespace game {
 
@@ -47,10 +46,20 @@ public:
                   sylvarTextColor = engine::Color::White();
     engine::Color deactiveColor{0.5f, 0.5f, 0.5f, 1};
     engine::RuntimeOnly<std::vector<engine::Ref<EquippedSkillCard>>> equippedSkillCards;
+
+    // The named per-element fields above, by ElementType value (Undril to Sylvar; Physical and Null
+    // have none), so that the recount and the panel's build walk the elements instead of naming each.
+    struct ElementFields {
+        engine::Ref<engine::Label> SkillsInventoryManager::*countText = nullptr;
+        engine::Ref<engine::GameObject> SkillsInventoryManager::*activeIcon = nullptr;
+        engine::Ref<engine::Label> SkillsInventoryManager::*twoXText = nullptr;
+        engine::Ref<engine::Label> SkillsInventoryManager::*fourXText = nullptr;
+        engine::Color SkillsInventoryManager::*litColor = nullptr;
+    };
+    static const PerElement<ElementFields> kElementFields;
     std::vector<engine::SpriteRef> elementBackgrounds;  // by ElementType value
 
-    // A count per ElementType value (Physical ... Null).
-    using ElementCounts = std::array<int, 9>;
+    using ElementCounts = game::ElementCounts;
 
     void Awake() override;
     void Start() override;
@@ -61,7 +70,7 @@ public:
     void AddSkill(ISkill* skill);
     void GetSelectedSkillDetail(ISkill* skill);  // also a card's click
     void UpdateSkillLevelInCards(ISkill* skill);
-    // The recount: element counts, icons, resonance labels, run bonuses and stat texts.
+    // The recount: element counts, icons, resonance labels and stat texts.
     void RefreshElementResonanceUI();
 
     // Steps of the above.
@@ -70,7 +79,7 @@ public:
     void UpdateElementCounts();
     void UpdateElementUI(engine::Label* countText, engine::GameObject* activeIcon, int count);
     void UpdateResonanceTextColor(engine::Label* twoX, engine::Label* fourX, int count, engine::Color litColor);
-    void UpdateExtraAttributes(const ElementCounts& counts);
+    void UpdateExtraAttributes();  // the eight stat texts, from the run bonuses
     void DisableAllActiveIcons();
     void UpdateOnLanguageChange();
 

@@ -59,6 +59,50 @@ TEST(ElementContent, TheShippedTableLoadsWithoutComplaintAndABrokenOneFallsBack)
     fs::remove_all(dir);
 }
 
+TEST(ElementContent, ResonanceNumbersComeFromTheFileAndABadOneIsNamedWithTheValueKept) {
+    const game::ElementResonanceTuning defaults;
+    const ElementEffectsTable shipped = ElementEffectsTable::Load(fs::path(AURAFALL_SOURCE_DIR) / "assets" / "elements.json");
+    EXPECT_EQ(shipped.resonance.twoSkillCount, 2);
+    EXPECT_EQ(shipped.resonance.fourSkillCount, 4);
+    EXPECT_FLOAT_EQ(shipped.resonance.fyrelAttackShare, 0.2f);
+    EXPECT_FLOAT_EQ(shipped.resonance.volticMagnetRadius, 0.25f);
+
+    const fs::path dir = fs::temp_directory_path() / "aurafall-element-bonuses";
+    fs::create_directories(dir);
+    const struct {
+        const char* text;
+        const char* complaint;
+    } cases[] = {
+        {R"({"resonance": {"twoSkillCount": 3, "fourSkillCount": 4, "fyrelAttackShare": 0.5, "glacilCritRate": 0.1,
+                           "glacilCritDamage": 0.2, "undrilHealthShare": 0.2, "volticMagnetRadius": 0.25}})",
+         nullptr},
+        {R"({"effects": {}})", "\"resonance\""},
+        {R"({"resonance": {"twoSkillCount": 0}})", R"("resonance"."twoSkillCount")"},
+        {R"({"resonance": {"twoSkillCount": 5}})", "must not be below"},
+        {R"({"resonance": {"glacilCritRate": "high"}})", "using 0.1"},
+        {R"({"resonance": {"undrilHealthShare": 400}})", R"("resonance"."undrilHealthShare")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(dir / "elements.json") << c.text;
+        engine::log::Capture log;
+        const game::ElementResonanceTuning t = ElementEffectsTable::Load(dir / "elements.json").resonance;
+        if (!c.complaint) {
+            EXPECT_FALSE(log.Has(engine::LogLevel::Error, R"("resonance")"));
+            EXPECT_EQ(t.twoSkillCount, 3);
+            EXPECT_FLOAT_EQ(t.fyrelAttackShare, 0.5f);
+            continue;
+        }
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.complaint));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, "elements.json"));
+        EXPECT_EQ(t.twoSkillCount, defaults.twoSkillCount);
+        EXPECT_EQ(t.fourSkillCount, defaults.fourSkillCount);
+        EXPECT_FLOAT_EQ(t.glacilCritRate, defaults.glacilCritRate);
+        EXPECT_FLOAT_EQ(t.undrilHealthShare, defaults.undrilHealthShare);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(ElementContent, TheStageMakesEachEffectPoolUpFrontFromATemplateTaggedWithItsTag) {
     test::Harness h({.setup = content::InstallGame});
     h.LoadScene(1);

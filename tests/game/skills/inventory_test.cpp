@@ -1,5 +1,6 @@
 // The equipped-skill panel of the real run tree: the card grid, the detail view, the resonance recount
 // with its bonuses, labels and stat texts, and the language hook of a panel made before the texts.
+#include "content/art/element_art.hpp"
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -78,6 +79,28 @@ TEST_F(Inventory, EachElementGrantsItsOwnBonusTwiceOverAtFour) {
     EXPECT_EQ(gm().extraCritRate, 0.f);
     EXPECT_EQ(inv().glacilCountText->text(), "0");
     EXPECT_FALSE(inv().glacilActiveIcon_1->activeSelf());
+}
+
+TEST_F(Inventory, TheLabelsLightAtTheThresholdsTheRunAuthored) {
+    Reset();
+    gm().resonance.twoSkillCount = 3;
+    gm().resonance.fourSkillCount = 5;
+    Own(ElementType::Fyrel, 2);
+    EXPECT_EQ(gm().extraAtt, 0.f);
+    EXPECT_NE(inv().twoXFyrelText->color(), inv().fyrelTextColor);
+    Own(ElementType::Fyrel, 2);
+    EXPECT_GT(gm().extraAtt, 0.f);
+    EXPECT_EQ(inv().twoXFyrelText->color(), inv().fyrelTextColor) << "four is below the authored second step";
+    EXPECT_NE(inv().fourXFyrelText->color(), inv().fyrelTextColor);
+}
+
+TEST_F(Inventory, TheResonanceBlockWearsTheWorldsElementColours) {
+    for (ElementType e : game::kSkillElements) {
+        const auto& f = SkillsInventoryManager::kElementFields[game::ElementIndex(e)];
+        EXPECT_EQ(inv().*f.litColor, content::element_art::ElementColor(e)) << game::ElementName(e);
+        ASSERT_TRUE(inv().*f.countText) << game::ElementName(e);
+        EXPECT_EQ((inv().*f.countText)->gameObject()->name(), std::string(game::ElementName(e)) + "Count");
+    }
 }
 
 TEST_F(Inventory, CardsFillThreeColumnsAndTheContentGrowsByRows) {
