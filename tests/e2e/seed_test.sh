@@ -29,10 +29,19 @@ launch two
 
 launch replay AURAFALL_SEED="$(seed_of one)"
 [ "$(seed_of replay)" = "$(seed_of one)" ] || fail "AURAFALL_SEED=$(seed_of one) played seed $(seed_of replay)"
-# Enemy types, and the places of the first three: the spawn points follow the player, whom a later
-# enemy may already have pushed by a frame-timing-dependent amount.
+# Enemy types, and where each stood from the player: the spawn points follow the player, whom the
+# crowd may push by an amount that depends on frame timing, so the places themselves may differ a little.
 kinds() { first_enemies "$1" | sed 's/ at .*//'; }
-[ "$(kinds replay)" = "$(kinds one)" ] && [ "$(first_enemies replay | head -n 3)" = "$(first_enemies one | head -n 3)" ] \
+offsets() {
+  grep -F "Enemy fielded:" "$work/$1.log" | head -n 5 |
+    sed 's/.* at (\([-0-9.]*\), \([-0-9.]*\)), player at (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4/' |
+    awk '{ print $1 - $3, $2 - $4 }'
+}
+same_offsets() {
+  paste <(offsets one) <(offsets replay) | awk 'NF != 4 { bad = 1 } { d1 = $1 - $3; d2 = $2 - $4; if (d1 < 0) d1 = -d1;
+    if (d2 < 0) d2 = -d2; if (d1 > 0.05 || d2 > 0.05) bad = 1 } END { exit bad }'
+}
+[ "$(kinds replay)" = "$(kinds one)" ] && same_offsets \
   || fail "the replayed seed fielded $(first_enemies replay | tr '\n' ';') instead of $(first_enemies one | tr '\n' ';')"
 
 launch bad AURAFALL_SEED=12abc
