@@ -589,35 +589,18 @@ struct Progress {
 // Buys one level of the cheapest stat below its cap, if the bank holds its price.
 inline bool BuyCheapestUpgrade(game::PlayerBaseStats& s) {
     using S = game::PlayerBaseStats;
-    struct Stat {
-        int S::*level;
-        int S::*cap;
-        std::vector<int> S::*cost;
-        void (S::*up)();
-    };
-    static constexpr Stat kStats[] = {
-        {&S::lvMaxHealth, &S::maxLvMaxHealth, &S::costMaxHealthLevels, &S::PowerUpMaxHealth},
-        {&S::lvBaseAttack, &S::maxLvBaseAttack, &S::costBaseAttackLevels, &S::PowerUpBaseAttack},
-        {&S::lvDamageResistanceRate, &S::maxLvDamageResistanceRate, &S::costDamageResistanceRateLevels,
-         &S::PowerUpDamageResistanceRate},
-        {&S::lvCritRate, &S::maxLvCritRate, &S::costCritRateLevels, &S::PowerUpCritRate},
-        {&S::lvCritDamage, &S::maxLvCritDamage, &S::costCritDamageLevels, &S::PowerUpCritDamage},
-        {&S::lvMovementSpeed, &S::maxLvMovementSpeed, &S::costMovementSpeedLevels, &S::PowerUpMovementSpeed},
-        {&S::lvMagnetAreaRadius, &S::maxLvMagnetAreaRadius, &S::costMagnetAreaRadiusLevels, &S::PowerUpMagnetAreaRadius},
-        {&S::lvMaxDashCount, &S::maxLvMaxDashCount, &S::costMaxDashCountLevels, &S::PowerUpMaxDashCount},
-    };
-    const Stat* cheapest = nullptr;
+    const S::StatTrack* cheapest = nullptr;
     int price = 0;
-    for (const Stat& st : kStats) {
+    for (const S::StatTrack& st : S::StatTracks()) {
         const int level = s.*st.level;
-        const std::vector<int>& cost = s.*st.cost;
+        const std::vector<int>& cost = s.*st.costs;
         if (level >= s.*st.cap || level < 1 || level > static_cast<int>(cost.size())) continue;
         const int p = cost[static_cast<size_t>(level - 1)];
         if (!cheapest || p < price) cheapest = &st, price = p;
     }
     if (!cheapest || s.savedOrvel < price) return false;
     s.savedOrvel -= price;
-    (s.*cheapest->up)();
+    s.PowerUp(static_cast<game::StatType>(cheapest - S::StatTracks().data()));
     s.SaveStats();
     return true;
 }

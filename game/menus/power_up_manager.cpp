@@ -17,48 +17,9 @@
 namespace game {
 namespace {
 
-// Where one stat lives in the stats object.
-struct StatSlot {
-    int* level;
-    int* cap;
-    const std::vector<int>* costs;
-    void (PlayerBaseStats::*powerUp)();
-    const StatDetail* detail;
-};
-
 bool InRange(StatType stat) {
     int i = static_cast<int>(stat);
     return i >= 0 && i < kStatTypeCount;
-}
-
-StatSlot SlotOf(PlayerBaseStats& s, StatType stat) {
-    switch (stat) {
-        case StatType::MaxHealth:
-            return {&s.lvMaxHealth, &s.maxLvMaxHealth, &s.costMaxHealthLevels, &PlayerBaseStats::PowerUpMaxHealth,
-                    &s.maxHealthDetail};
-        case StatType::BaseAttack:
-            return {&s.lvBaseAttack, &s.maxLvBaseAttack, &s.costBaseAttackLevels, &PlayerBaseStats::PowerUpBaseAttack,
-                    &s.baseAttackDetail};
-        case StatType::DamageResistanceRate:
-            return {&s.lvDamageResistanceRate, &s.maxLvDamageResistanceRate, &s.costDamageResistanceRateLevels,
-                    &PlayerBaseStats::PowerUpDamageResistanceRate, &s.damageResistanceDetail};
-        case StatType::CritRate:
-            return {&s.lvCritRate, &s.maxLvCritRate, &s.costCritRateLevels, &PlayerBaseStats::PowerUpCritRate,
-                    &s.critRateDetail};
-        case StatType::CritDamage:
-            return {&s.lvCritDamage, &s.maxLvCritDamage, &s.costCritDamageLevels, &PlayerBaseStats::PowerUpCritDamage,
-                    &s.critDamageDetail};
-        case StatType::MovementSpeed:
-            return {&s.lvMovementSpeed, &s.maxLvMovementSpeed, &s.costMovementSpeedLevels,
-                    &PlayerBaseStats::PowerUpMovementSpeed, &s.movementSpeedDetail};
-        case StatType::MagnetAreaRadius:
-            return {&s.lvMagnetAreaRadius, &s.maxLvMagnetAreaRadius, &s.costMagnetAreaRadiusLevels,
-                    &PlayerBaseStats::PowerUpMagnetAreaRadius, &s.magnetAreaRadiusDetail};
-        case StatType::MaxDashCount:
-            return {&s.lvMaxDashCount, &s.maxLvMaxDashCount, &s.costMaxDashCountLevels,
-                    &PlayerBaseStats::PowerUpMaxDashCount, &s.maxDashCountDetail};
-    }
-    return {};
 }
 
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
@@ -123,21 +84,24 @@ void PowerUpManager::OnDestroy() {
 
 StatDetail PowerUpManager::GetStatDetail(StatType stat) const {
     if (!InRange(stat)) return {};
-    return *SlotOf(Stats(), stat).detail;
+    return Stats().*PlayerBaseStats::Track(stat).detail;
 }
 
 int PowerUpManager::GetUpgradeCost(StatType stat) const {
     if (!InRange(stat)) return 0;
-    StatSlot slot = SlotOf(Stats(), stat);
-    int level = *slot.level;
-    if (level < 1 || level > static_cast<int>(slot.costs->size())) return 0;
-    return (*slot.costs)[static_cast<size_t>(level - 1)];
+    const PlayerBaseStats& s = Stats();
+    const PlayerBaseStats::StatTrack& t = PlayerBaseStats::Track(stat);
+    const int level = s.*t.level;
+    const std::vector<int>& costs = s.*t.costs;
+    if (level < 1 || level > static_cast<int>(costs.size())) return 0;
+    return costs[static_cast<size_t>(level - 1)];
 }
 
 bool PowerUpManager::IsMaxLevel(StatType stat) const {
     if (!InRange(stat)) return false;
-    StatSlot slot = SlotOf(Stats(), stat);
-    return *slot.level >= *slot.cap;
+    const PlayerBaseStats& s = Stats();
+    const PlayerBaseStats::StatTrack& t = PlayerBaseStats::Track(stat);
+    return s.*t.level >= s.*t.cap;
 }
 
 // ---------------------------------------------------------------- refreshes
@@ -192,9 +156,11 @@ void PowerUpManager::UpdateLevelTexts() {
     const engine::Ref<engine::Label>* labels[kStatTypeCount] = {
         &lvMaxHealthText, &lvBaseAttackText, &lvDamageResistanceText, &lvCritRateText,
         &lvCritDamageText, &lvBaseMoveSpeedText, &lvMagnetAreaRadiusText, &lvDashCountText};
+    const PlayerBaseStats& s = Stats();
     for (int i = 0; i < kStatTypeCount; ++i) {
-        StatSlot slot = SlotOf(Stats(), static_cast<StatType>(i));
-        SetText(*labels[i], *slot.level < *slot.cap ? "Lv. " + std::to_string(*slot.level) : std::string("Lv. MAX"));
+        const PlayerBaseStats::StatTrack& t = PlayerBaseStats::Track(static_cast<StatType>(i));
+        const int level = s.*t.level;
+        SetText(*labels[i], level < s.*t.cap ? "Lv. " + std::to_string(level) : std::string("Lv. MAX"));
     }
 }
 
@@ -214,7 +180,7 @@ void PowerUpManager::PowerUpSelectedStat() {
     int price = GetUpgradeCost(selectedStat);
     if (!InRange(selectedStat) || stats.savedOrvel < price || IsMaxLevel(selectedStat)) return;
     stats.savedOrvel = AddCurrency(stats.savedOrvel, -static_cast<long long>(price));
-    (stats.*SlotOf(stats, selectedStat).powerUp)();
+    stats.PowerUp(selectedStat);
     UpdateLevelTexts();
     UpdateStatShowcase();
     if (GameManager* gm = GameManager::instance.Get()) {

@@ -13,8 +13,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
-#include "game/menus/stat_type.hpp"
 #include "game/progress/stat_detail.hpp"
+#include "game/progress/stat_type.hpp"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/progress/currency.hpp"
+#include "game/progress/saved_members.hpp"
 
 namespace game {
 namespace {
@@ -29,14 +30,7 @@ float MagnetAreaRadiusAt(int level) { return LinearStat(1.f, 0.2f, level); }
 int MaxDashCountAt(int level) { return level; }
 
 void SetLevelOneStats(PlayerBaseStats& s) {
-    s.maxHealth = MaxHealthAt(1);
-    s.baseAttack = BaseAttackAt(1);
-    s.damageResistanceRate = DamageResistanceRateAt(1);
-    s.critRate = CritRateAt(1);
-    s.critDamage = CritDamageAt(1);
-    s.baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(1);
-    s.magnetAreaRadius = MagnetAreaRadiusAt(1);
-    s.maxDashCount = MaxDashCountAt(1);
+    for (const PlayerBaseStats::StatTrack& t : PlayerBaseStats::StatTracks()) t.setValueAt(s, 1);
 }
 
 // A hand-edited file may ask for no dash at all or for billions of charges (whose sums with the run's
@@ -133,22 +127,13 @@ PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& stats
         s.maxDashCount = SaneDashCount(s.maxDashCount, "Authored stats " + statsJson.string());
 
     engine::JsonReader prices = r.Object("prices");
-    for (auto [key, levels] :
-         {std::pair{"costMaxHealthLevels", &s.costMaxHealthLevels}, std::pair{"costBaseAttackLevels", &s.costBaseAttackLevels},
-          std::pair{"costDamageResistanceRateLevels", &s.costDamageResistanceRateLevels},
-          std::pair{"costCritRateLevels", &s.costCritRateLevels}, std::pair{"costCritDamageLevels", &s.costCritDamageLevels},
-          std::pair{"costMovementSpeedLevels", &s.costMovementSpeedLevels},
-          std::pair{"costMagnetAreaRadiusLevels", &s.costMagnetAreaRadiusLevels},
-          std::pair{"costMaxDashCountLevels", &s.costMaxDashCountLevels}})
-        prices.Ints(key, *levels, engine::IntRange::AtLeast(0), levels->size());
+    for (const StatTrack& t : StatTracks()) {
+        std::vector<int>& levels = s.*t.costs;
+        prices.Ints(t.costsKey, levels, engine::IntRange::AtLeast(0), levels.size());
+    }
 
     engine::JsonReader details = r.Object("statDetails");
-    for (auto [key, detail] :
-         {std::pair{"maxHealthDetail", &s.maxHealthDetail}, std::pair{"baseAttackDetail", &s.baseAttackDetail},
-          std::pair{"damageResistanceDetail", &s.damageResistanceDetail}, std::pair{"critRateDetail", &s.critRateDetail},
-          std::pair{"critDamageDetail", &s.critDamageDetail}, std::pair{"movementSpeedDetail", &s.movementSpeedDetail},
-          std::pair{"magnetAreaRadiusDetail", &s.magnetAreaRadiusDetail}, std::pair{"maxDashCountDetail", &s.maxDashCountDetail}})
-        ReadDetail(details, key, *detail);
+    for (const StatTrack& t : StatTracks()) ReadDetail(details, t.detailKey, s.*t.detail);
 
     r.Records("roster", s.characterUnlockList, ReadRosterEntry, 1);
     s.built_ = s.ToSaveData();
@@ -173,44 +158,37 @@ PlayerStatsData PlayerBaseStats::MissingMemberDefaults() const {
     return d;
 }
 
-void PlayerBaseStats::PowerUpMaxHealth() {
-    ++lvMaxHealth;
-    maxHealth = MaxHealthAt(lvMaxHealth);
-    onStatChanged.Raise();
+const std::array<PlayerBaseStats::StatTrack, kStatTypeCount>& PlayerBaseStats::StatTracks() {
+    using S = PlayerBaseStats;
+    static constexpr std::array<StatTrack, kStatTypeCount> kTracks{{
+        {&S::lvMaxHealth, &S::maxLvMaxHealth, &S::costMaxHealthLevels, &S::maxHealthDetail,
+         [](S& s, int level) { s.maxHealth = MaxHealthAt(level); }, "costMaxHealthLevels", "maxHealthDetail"},
+        {&S::lvBaseAttack, &S::maxLvBaseAttack, &S::costBaseAttackLevels, &S::baseAttackDetail,
+         [](S& s, int level) { s.baseAttack = BaseAttackAt(level); }, "costBaseAttackLevels", "baseAttackDetail"},
+        {&S::lvDamageResistanceRate, &S::maxLvDamageResistanceRate, &S::costDamageResistanceRateLevels,
+         &S::damageResistanceDetail, [](S& s, int level) { s.damageResistanceRate = DamageResistanceRateAt(level); },
+         "costDamageResistanceRateLevels", "damageResistanceDetail"},
+        {&S::lvCritRate, &S::maxLvCritRate, &S::costCritRateLevels, &S::critRateDetail,
+         [](S& s, int level) { s.critRate = CritRateAt(level); }, "costCritRateLevels", "critRateDetail"},
+        {&S::lvCritDamage, &S::maxLvCritDamage, &S::costCritDamageLevels, &S::critDamageDetail,
+         [](S& s, int level) { s.critDamage = CritDamageAt(level); }, "costCritDamageLevels", "critDamageDetail"},
+        {&S::lvMovementSpeed, &S::maxLvMovementSpeed, &S::costMovementSpeedLevels, &S::movementSpeedDetail,
+         [](S& s, int level) { s.baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(level); }, "costMovementSpeedLevels",
+         "movementSpeedDetail"},
+        {&S::lvMagnetAreaRadius, &S::maxLvMagnetAreaRadius, &S::costMagnetAreaRadiusLevels, &S::magnetAreaRadiusDetail,
+         [](S& s, int level) { s.magnetAreaRadius = MagnetAreaRadiusAt(level); }, "costMagnetAreaRadiusLevels",
+         "magnetAreaRadiusDetail"},
+        {&S::lvMaxDashCount, &S::maxLvMaxDashCount, &S::costMaxDashCountLevels, &S::maxDashCountDetail,
+         [](S& s, int level) { s.maxDashCount = MaxDashCountAt(level); }, "costMaxDashCountLevels",
+         "maxDashCountDetail"},
+    }};
+    return kTracks;
 }
-void PlayerBaseStats::PowerUpBaseAttack() {
-    ++lvBaseAttack;
-    baseAttack = BaseAttackAt(lvBaseAttack);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpDamageResistanceRate() {
-    ++lvDamageResistanceRate;
-    damageResistanceRate = DamageResistanceRateAt(lvDamageResistanceRate);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpCritRate() {
-    ++lvCritRate;
-    critRate = CritRateAt(lvCritRate);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpCritDamage() {
-    ++lvCritDamage;
-    critDamage = CritDamageAt(lvCritDamage);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpMovementSpeed() {
-    ++lvMovementSpeed;
-    baseMoveSpeedMultiplier = MoveSpeedMultiplierAt(lvMovementSpeed);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpMagnetAreaRadius() {
-    ++lvMagnetAreaRadius;
-    magnetAreaRadius = MagnetAreaRadiusAt(lvMagnetAreaRadius);
-    onStatChanged.Raise();
-}
-void PlayerBaseStats::PowerUpMaxDashCount() {
-    ++lvMaxDashCount;
-    maxDashCount = MaxDashCountAt(lvMaxDashCount);
+
+void PlayerBaseStats::PowerUp(StatType stat) {
+    const StatTrack& t = Track(stat);
+    const int level = ++(this->*t.level);
+    t.setValueAt(*this, level);
     onStatChanged.Raise();
 }
 
@@ -257,76 +235,19 @@ float PlayerBaseStats::UsableMoveSpeedMultiplier() const {
 
 PlayerStatsData PlayerBaseStats::ToSaveData() const {
     PlayerStatsData d;
-    d.maxHealth = maxHealth;
-    d.baseAttack = baseAttack;
-    d.damageResistanceRate = damageResistanceRate;
-    d.critRate = critRate;
-    d.critDamage = critDamage;
-    d.baseMoveSpeedMultiplier = baseMoveSpeedMultiplier;
-    d.magnetAreaRadius = magnetAreaRadius;
-    d.maxDashCount = maxDashCount;
-    d.lvMaxHealth = lvMaxHealth;
-    d.lvBaseAttack = lvBaseAttack;
-    d.lvDamageResistanceRate = lvDamageResistanceRate;
-    d.lvCritRate = lvCritRate;
-    d.lvCritDamage = lvCritDamage;
-    d.lvMovementSpeed = lvMovementSpeed;
-    d.lvMagnetAreaRadius = lvMagnetAreaRadius;
-    d.lvMaxDashCount = lvMaxDashCount;
-    d.maxLvMaxHealth = maxLvMaxHealth;
-    d.maxLvBaseAttack = maxLvBaseAttack;
-    d.maxLvDamageResistanceRate = maxLvDamageResistanceRate;
-    d.maxLvCritRate = maxLvCritRate;
-    d.maxLvCritDamage = maxLvCritDamage;
-    d.maxLvMovementSpeed = maxLvMovementSpeed;
-    d.maxLvMagnetAreaRadius = maxLvMagnetAreaRadius;
-    d.maxLvMaxDashCount = maxLvMaxDashCount;
-    d.savedOrvel = savedOrvel;
-    d.currentLanguage = currentLanguage;
-    d.mainVolume = mainVolume;
-    d.musicVolume = musicVolume;
-    d.sfxVolume = sfxVolume;
-    d.displayModeIndex = displayModeIndex;
-    d.selectedCharacterIndex = selectedCharacterIndex;
-    d.isCharacterAccessible = isCharacterAccessible;
-    d.isCharacterOwned = isCharacterOwned;
-    d.characterUnlockList = characterUnlockList;
+    ForEachSavedMember([](const char*, auto& to, const auto& from) { to = from; }, d, *this);
     return d;
 }
 
 void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
-    maxHealth = d.maxHealth;
-    baseAttack = d.baseAttack;
-    damageResistanceRate = d.damageResistanceRate;
-    critRate = d.critRate;
-    critDamage = d.critDamage;
-    baseMoveSpeedMultiplier = d.baseMoveSpeedMultiplier;
-    magnetAreaRadius = d.magnetAreaRadius;
+    // Every scalar member as read; the caps are saved too, so the file's caps win over the built ones.
+    // The legacy lists and the roster are merged below, not taken as they are.
+    ForEachSavedMember(
+        [](const char*, auto& to, const auto& from) {
+            if constexpr (!IsSavedList<std::remove_cvref_t<decltype(to)>>) to = from;
+        },
+        *this, d);
     maxDashCount = SaneDashCount(d.maxDashCount, "The save file " + PlayerStatsData::SavePath().string());
-    lvMaxHealth = d.lvMaxHealth;
-    lvBaseAttack = d.lvBaseAttack;
-    lvDamageResistanceRate = d.lvDamageResistanceRate;
-    lvCritRate = d.lvCritRate;
-    lvCritDamage = d.lvCritDamage;
-    lvMovementSpeed = d.lvMovementSpeed;
-    lvMagnetAreaRadius = d.lvMagnetAreaRadius;
-    lvMaxDashCount = d.lvMaxDashCount;
-    // The caps are saved too, so the file's caps win over the built ones.
-    maxLvMaxHealth = d.maxLvMaxHealth;
-    maxLvBaseAttack = d.maxLvBaseAttack;
-    maxLvDamageResistanceRate = d.maxLvDamageResistanceRate;
-    maxLvCritRate = d.maxLvCritRate;
-    maxLvCritDamage = d.maxLvCritDamage;
-    maxLvMovementSpeed = d.maxLvMovementSpeed;
-    maxLvMagnetAreaRadius = d.maxLvMagnetAreaRadius;
-    maxLvMaxDashCount = d.maxLvMaxDashCount;
-    savedOrvel = d.savedOrvel;
-    currentLanguage = d.currentLanguage;
-    mainVolume = d.mainVolume;
-    musicVolume = d.musicVolume;
-    sfxVolume = d.sfxVolume;
-    displayModeIndex = d.displayModeIndex;
-    selectedCharacterIndex = d.selectedCharacterIndex;
 
     const size_t roster = std::max({built_ ? built_->characterUnlockList.size() : DefaultRoster().size(),
                                     isCharacterAccessible.size(), isCharacterOwned.size()});

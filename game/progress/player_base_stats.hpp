@@ -3,6 +3,7 @@
 // banked currency, the settings, the chosen character and the roster; plus three fields of the current
 // run that are never saved. One shared instance lives for the whole process (Shared()); components keep
 // a non-owning pointer to it, by convention named PBS. Only SaveStats and LoadStats touch the disk.
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/elements/element_type.hpp"
 #include "game/progress/player_stats_data.hpp"
 #include "game/progress/stat_detail.hpp"
+#include "game/progress/stat_type.hpp"
 
 namespace game {
 
@@ -104,16 +106,36 @@ public:
     // The five characters in roster order, as a new install has them.
     static std::vector<CharacterUnlockEntry> DefaultRoster();
 
+    // Where one permanent stat lives in this object: its level, cap, price table and shop texts, the
+    // upgrade table that sets its value from a level, and the keys of its price table and texts in
+    // assets/stats.json. The named members above stay the storage, as they are the save's member names
+    // and what the rest of the game reads; the tracks let one piece of code serve all eight stats.
+    struct StatTrack {
+        int PlayerBaseStats::*level;
+        int PlayerBaseStats::*cap;
+        std::vector<int> PlayerBaseStats::*costs;
+        StatDetail PlayerBaseStats::*detail;
+        void (*setValueAt)(PlayerBaseStats&, int level);
+        const char* costsKey;
+        const char* detailKey;
+    };
+    // The eight tracks, indexed by StatType.
+    static const std::array<StatTrack, kStatTypeCount>& StatTracks();
+    // The track of one of the eight stats (the caller keeps stat inside them).
+    static const StatTrack& Track(StatType stat) { return StatTracks()[static_cast<size_t>(stat)]; }
+
     // One permanent level of one stat: the level goes up by one and the value is recomputed from it.
     // Neither the cap nor the price is checked here; the upgrade shop does that.
-    void PowerUpMaxHealth();
-    void PowerUpBaseAttack();
-    void PowerUpDamageResistanceRate();
-    void PowerUpCritRate();
-    void PowerUpCritDamage();
-    void PowerUpMovementSpeed();
-    void PowerUpMagnetAreaRadius();
-    void PowerUpMaxDashCount();
+    void PowerUp(StatType stat);
+    // The same per stat, by name, for callers that name the stat.
+    void PowerUpMaxHealth() { PowerUp(StatType::MaxHealth); }
+    void PowerUpBaseAttack() { PowerUp(StatType::BaseAttack); }
+    void PowerUpDamageResistanceRate() { PowerUp(StatType::DamageResistanceRate); }
+    void PowerUpCritRate() { PowerUp(StatType::CritRate); }
+    void PowerUpCritDamage() { PowerUp(StatType::CritDamage); }
+    void PowerUpMovementSpeed() { PowerUp(StatType::MovementSpeed); }
+    void PowerUpMagnetAreaRadius() { PowerUp(StatType::MagnetAreaRadius); }
+    void PowerUpMaxDashCount() { PowerUp(StatType::MaxDashCount); }
 
     void AddOrvelAccount(int amount);
     void UpdateElementState(ElementType newElement, engine::Color newColor);

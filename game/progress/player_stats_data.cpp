@@ -11,52 +11,13 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/progress/saved_members.hpp"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
-
-// Visits the saved members in file order. Both the writer and the reader walk this one list, so the
-// two can never disagree about a name or the order.
-template <class Record, class F>
-void ForEachMember(Record& r, F&& f) {
-    f("maxHealth", r.maxHealth);
-    f("baseAttack", r.baseAttack);
-    f("damageResistanceRate", r.damageResistanceRate);
-    f("critRate", r.critRate);
-    f("critDamage", r.critDamage);
-    f("baseMoveSpeedMultiplier", r.baseMoveSpeedMultiplier);
-    f("magnetAreaRadius", r.magnetAreaRadius);
-    f("maxDashCount", r.maxDashCount);
-    f("lvMaxHealth", r.lvMaxHealth);
-    f("lvBaseAttack", r.lvBaseAttack);
-    f("lvDamageResistanceRate", r.lvDamageResistanceRate);
-    f("lvCritRate", r.lvCritRate);
-    f("lvCritDamage", r.lvCritDamage);
-    f("lvMovementSpeed", r.lvMovementSpeed);
-    f("lvMagnetAreaRadius", r.lvMagnetAreaRadius);
-    f("lvMaxDashCount", r.lvMaxDashCount);
-    f("maxLvMaxHealth", r.maxLvMaxHealth);
-    f("maxLvBaseAttack", r.maxLvBaseAttack);
-    f("maxLvDamageResistanceRate", r.maxLvDamageResistanceRate);
-    f("maxLvCritRate", r.maxLvCritRate);
-    f("maxLvCritDamage", r.maxLvCritDamage);
-    f("maxLvMovementSpeed", r.maxLvMovementSpeed);
-    f("maxLvMagnetAreaRadius", r.maxLvMagnetAreaRadius);
-    f("maxLvMaxDashCount", r.maxLvMaxDashCount);
-    f("savedOrvel", r.savedOrvel);
-    f("currentLanguage", r.currentLanguage);
-    f("mainVolume", r.mainVolume);
-    f("musicVolume", r.musicVolume);
-    f("sfxVolume", r.sfxVolume);
-    f("displayModeIndex", r.displayModeIndex);
-    f("selectedCharacterIndex", r.selectedCharacterIndex);
-    f("isCharacterAccessible", r.isCharacterAccessible);
-    f("isCharacterOwned", r.isCharacterOwned);
-    f("characterUnlockList", r.characterUnlockList);
-}
 
 // ---- writing
 
@@ -191,7 +152,7 @@ struct Reader {
 
 std::string PlayerStatsData::ToJson() const {
     Json j = Json::object();
-    ForEachMember(*this, Writer{j});
+    ForEachSavedMember(Writer{j}, *this);
     std::string out;
     Dump(j, 0, out);
     out += '\n';
@@ -216,7 +177,7 @@ std::optional<PlayerStatsData> PlayerStatsData::FromJson(std::string_view text, 
                                 .keeps = "it is read as missing and keeps its default",
                                 .level = engine::LogLevel::Warning,
                                 .missing = engine::JsonReader::Missing::Quiet});
-    ForEachMember(data, Reader{r});
+    ForEachSavedMember(Reader{r}, data);
     return data;
 }
 

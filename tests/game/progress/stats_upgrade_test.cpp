@@ -112,3 +112,39 @@ TEST_F(StatsUpgrade, RunFieldsAreNotSaved) {
 }
 
 }  // namespace
+
+// The one upgrade by StatType and the tracks behind it: the rows above are in StatType order, and each
+// track must point at its own stat's members, so a slip in the table raises or prices the wrong stat.
+TEST_F(StatsUpgrade, EachTrackPointsAtItsOwnStatAndPowerUpRaisesOnlyThatStat) {
+    ASSERT_EQ(std::size(kRows), static_cast<size_t>(game::kStatTypeCount));
+    for (int i = 0; i < game::kStatTypeCount; ++i) {
+        const StatRow& row = kRows[i];
+        const auto stat = static_cast<game::StatType>(i);
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(game::StatTypeName(stat), row.name);
+        const PlayerBaseStats::StatTrack& track = PlayerBaseStats::Track(stat);
+        EXPECT_EQ(track.level, row.level);
+        EXPECT_EQ(track.cap, row.cap);
+        for (int j = 0; j < i; ++j) {
+            const PlayerBaseStats::StatTrack& other = PlayerBaseStats::Track(static_cast<game::StatType>(j));
+            EXPECT_NE(track.costs, other.costs);
+            EXPECT_NE(track.detail, other.detail);
+        }
+
+        PlayerBaseStats byType = stats;
+        PlayerBaseStats byName = stats;
+        int raised = 0;
+        byType.onStatChanged.Subscribe([&] { ++raised; });
+        byType.PowerUp(stat);
+        (byName.*row.powerUp)();
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(byType.*row.level, stats.*row.level + 1);
+        EXPECT_EQ(byType.ToSaveData(), byName.ToSaveData());
+        // Every other stat keeps its level and value.
+        for (int j = 0; j < game::kStatTypeCount; ++j) {
+            if (j == i) continue;
+            EXPECT_EQ(byType.*kRows[j].level, stats.*kRows[j].level) << kRows[j].name;
+            EXPECT_EQ(kRows[j].value(byType), kRows[j].value(stats)) << kRows[j].name;
+        }
+    }
+}
