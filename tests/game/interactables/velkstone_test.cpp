@@ -193,10 +193,12 @@ TEST_F(Shrine, TheKeyPlatesNeverCoverTheCharactersResonanceIndicator) {
             if (!fyrel().isPlayerInRange) continue;
             ++inRange;
             const engine::UIRect indicator = rectOf(hint().gameObject());
-            for (engine::GameObject* plate : {fyrel().interactHint.Get(), fyrel().resonateHint.Get()})
-                if (plate->activeInHierarchy())
+            for (engine::GameObject* plate : {fyrel().interactHint.Get(), fyrel().resonateHint.Get()}) {
+                if (plate->activeInHierarchy()) {
                     EXPECT_FALSE(overlap(rectOf(plate), indicator))
                         << plate->name() << " covers the indicator with the character at (" << dx << ", " << dy << ")";
+                }
+            }
         }
     EXPECT_GT(inRange, 10);
 }
