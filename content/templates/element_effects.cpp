@@ -1,8 +1,10 @@
 #include "content/templates/element_effects.hpp"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -129,6 +131,84 @@ void ReadResonance(const Json& root, const std::filesystem::path& file, game::El
     out = t;
 }
 
+// The reactions section. Each reaction's label key, colour and (for the four kinds that have one)
+// cooldown keep their built-in value one by one when broken. The pairs are read as a whole: a bad
+// pair, or a pair that two reactions claim, keeps the built-in pairs of every reaction, so that a
+// typo can neither drop a reaction silently nor make one pair fire two.
+void ReadReactions(const Json& root, const std::filesystem::path& file, game::ReactionTable& out) {
+    using game::ElementReaction;
+    using game::kReactionCount;
+    using game::kReactionNames;
+    JsonReader r(root, {.source = "Element effects " + file.string(), .keeps = "using the built-in value",
+                        .level = engine::LogLevel::Error});
+    JsonReader s = r.Object("reactions");
+    if (!s) return;
+    game::ReactionTable t = out;
+    for (const auto& [name, value] : root.at("reactions").items()) {
+        bool known = false;
+        for (size_t i = 1; i < kReactionCount; ++i) known = known || name == kReactionNames[i];
+        if (!known) s.Report(name, "is no reaction (Frozen, Melt, Vaporize, Swirl, Overloaded, Superconduct or VolticCharged)");
+    }
+
+    struct Pair {
+        ElementType aura = ElementType::Null, hit = ElementType::Null;
+        float damageFactor = 1;
+    };
+    std::array<std::vector<Pair>, kReactionCount> lists;
+    bool pairsGood = true;
+    for (size_t i = 1; i < kReactionCount; ++i) {
+        const auto reaction = static_cast<ElementReaction>(i);
+        JsonReader k = s.Object(kReactionNames[i]);
+        if (!k) {
+            pairsGood = false;  // reported as missing or not an object
+            continue;
+        }
+        game::ReactionKind& kind = t.kinds[i];
+        k.String("labelKey", kind.labelKey);
+        float color[4] = {kind.labelColor.r, kind.labelColor.g, kind.labelColor.b, kind.labelColor.a};
+        if (k.Numbers("labelColor", color, NumberRange::Between(0, 1))) kind.labelColor = {color[0], color[1], color[2], color[3]};
+        if (game::HasReactionCooldown(reaction)) k.Number("cooldown", kind.cooldown, NumberRange::Between(0, 60));
+        else if (k.Find("cooldown")) k.Report("cooldown", "is not read: freeze, melt and vaporize fire on every matching hit");
+
+        // Only melt and vaporize multiply the reacting hit; the others take no factor.
+        const bool factor = reaction == ElementReaction::Melt || reaction == ElementReaction::Vaporize;
+        const bool read = k.Records("pairs", lists[i], [&](JsonReader& e, Pair& p) {
+            e.Choice("aura", p.aura, kElementNames, "an element");
+            e.Choice("hit", p.hit, kElementNames, "an element");
+            if (factor) e.Optional().Number("damageFactor", p.damageFactor, NumberRange::Between(0, 100));
+        }, 1);
+        if (!read) {
+            pairsGood = false;
+            continue;
+        }
+        for (const Pair& p : lists[i])
+            if (p.aura == p.hit || !game::HasAuraStep(p.aura) || !game::HasAuraStep(p.hit)) {
+                k.Report("pairs", "must pair two different elements other than Physical (" +
+                                      std::string(game::ElementName(p.aura)) + " on " + std::string(game::ElementName(p.hit)) + ")");
+                pairsGood = false;
+                break;
+            }
+    }
+    if (pairsGood) {
+        game::ReactionTable read = t;
+        read.pairs = {};
+        for (size_t i = 1; i < kReactionCount && pairsGood; ++i)
+            for (const Pair& p : lists[i]) {
+                game::ReactionOutcome& cell = read.pairs[game::ElementIndex(p.aura)][game::ElementIndex(p.hit)];
+                if (cell.reaction != ElementReaction::None) {
+                    s.Report(kReactionNames[i], "claims the aura " + std::string(game::ElementName(p.aura)) + " hit by " +
+                                                    std::string(game::ElementName(p.hit)) + ", which \"" +
+                                                    kReactionNames[game::ReactionIndex(cell.reaction)] + "\" has already");
+                    pairsGood = false;
+                    break;
+                }
+                cell = {static_cast<ElementReaction>(i), p.damageFactor};
+            }
+        if (pairsGood) t.pairs = read.pairs;
+    }
+    out = t;
+}
+
 }  // namespace
 
 ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file) {
@@ -153,6 +233,7 @@ ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file)
                              std::pair{"VCHitEffect", &t.hitFlashPool}})
         pools.Int(tag, *size, engine::IntRange::Between(0, 1000));
     ReadResonance(*root, file, t.resonance);
+    ReadReactions(*root, file, t.reactions);
     return t;
 }
 

@@ -2,11 +2,12 @@
 // The elements' pooled effects: the overload blast, the superconduct burst and the swirl (player-side
 // hitboxes scaled by the run level), the lightning chain's line and its hit flash. Their tunable
 // numbers (damage at level 1, radius, how long each plays, the pool sizes) live in assets/elements.json,
-// beside the element resonance numbers.
+// beside the element resonance numbers and the reaction table.
 #include <filesystem>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
+#include "game/elements/element_reaction.hpp"
 #include "game/elements/element_type.hpp"
 #include "game/run/element_resonance.hpp"
 
@@ -37,6 +38,9 @@ struct ElementEffectsTable {
 
     // The run bonuses of owning two and four skills of one element.
     game::ElementResonanceTuning resonance;
+
+    // Which aura and hit react, the factor on the reacting hit, the cooldowns and the labels.
+    game::ReactionTable reactions = game::ReactionTable::BuiltIn();
 
     // Reads the table; a missing or damaged file, or a bad entry, is logged and keeps the built-in value.
     static ElementEffectsTable Load(const std::filesystem::path& file);

@@ -427,6 +427,7 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
     enemy->initialBaseElement = record.element;
     enemy->isInterruptionResisted = record.interruptionResisted;
     enemy->isImmunedToFrozen = record.immuneToFrozen;
+    enemy->UseReactionTable(ElementEffectsTable::Shipped().reactions);  // outlives every enemy
     enemy->sMagnetDropProbability = record.sMagnetDropProbability;
     enemy->enemyGetHitSound = engine::AudioBank::Default().Get("enemyGetHitSound");
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/element_art.hpp"
+#include "content/templates/element_effects.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
@@ -67,8 +68,7 @@ engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
     engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
     auto* pop = root->AddComponent<game::ElementInteractionPopUp>();
     pop->interactionText = label;
-    // Pure blue is too dark to read against the black ring; this one still reads as water.
-    pop->vaporizeColor = Color{0.3f, 0.55f, 1.f, 1};
+    pop->UseReactionTable(ElementEffectsTable::Shipped().reactions);  // label keys and colours
     return root;
 }
 

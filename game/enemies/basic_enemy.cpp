@@ -368,9 +368,18 @@ void BasicEnemy::HandleElementReaction() {
     CheckAndExecuteElementReaction();
 }
 
+void BasicEnemy::UseReactionTable(const ReactionTable& table) {
+    reactionTable = &table;
+    swirlCooldown = table.Kind(ElementReaction::Swirl).cooldown;
+    overloadCooldown = table.Kind(ElementReaction::Overloaded).cooldown;
+    superconductCooldown = table.Kind(ElementReaction::Superconduct).cooldown;
+    volticChargedCooldown = table.Kind(ElementReaction::VolticCharged).cooldown;
+}
+
 void BasicEnemy::CheckAndExecuteElementReaction() {
     const ElementType aura = currentBaseElement;
-    const ReactionOutcome outcome = LookUpReaction(aura, newInputElement, isImmunedToFrozen);
+    const ReactionOutcome outcome = LookUpReaction(aura, newInputElement, isImmunedToFrozen,
+                                                   reactionTable ? *reactionTable : ReactionTable::BuiltIn());
     if (outcome.reaction == ElementReaction::None) return;
 
     const float now = engine::Time::time();
@@ -387,24 +396,23 @@ void BasicEnemy::CheckAndExecuteElementReaction() {
     if (lastTime && now - *lastTime < cooldown) return;
 
     newInputElement = ElementType::Null;
-    const std::string name = ReactionName(outcome.reaction);
     if (LogReactions())
-        engine::log::Info("Reaction " + name + " on " + gameObject()->name() + " (aura " +
-                          std::to_string(static_cast<int>(aura)) + ")");
+        engine::log::Info(std::string("Reaction ") + ReactionName(outcome.reaction) + " on " + gameObject()->name() +
+                          " (aura " + std::to_string(static_cast<int>(aura)) + ")");
     switch (outcome.reaction) {
         case ElementReaction::Frozen:
-            ShowElementInteractionPopUp(name);
+            ShowElementInteractionPopUp(outcome.reaction);
             StartRoutine(FrozenReaction());  // its first step makes the aura Glacil at once
             return;
         case ElementReaction::Melt:
             takeDamageMultiplier = outcome.damageFactor;
-            ShowElementInteractionPopUp(name);
+            ShowElementInteractionPopUp(outcome.reaction);
             if (isFrozen) DeFrozen();
             currentBaseElement = initialBaseElement;
             return;
         case ElementReaction::Vaporize:
             takeDamageMultiplier = outcome.damageFactor;
-            ShowElementInteractionPopUp(name);
+            ShowElementInteractionPopUp(outcome.reaction);
             currentBaseElement = initialBaseElement;
             return;
         case ElementReaction::Swirl: TriggerSwirlEffect(aura); break;
@@ -413,22 +421,15 @@ void BasicEnemy::CheckAndExecuteElementReaction() {
         case ElementReaction::VolticCharged: TriggerVolticChargedReaction(); break;
         case ElementReaction::None: return;
     }
-    ShowElementInteractionPopUp(name);
+    ShowElementInteractionPopUp(outcome.reaction);
     *lastTime = engine::Time::time();
     currentBaseElement = initialBaseElement;
 }
 
-void BasicEnemy::ShowElementInteractionPopUp(const std::string& interactionType) {
+void BasicEnemy::ShowElementInteractionPopUp(ElementReaction reaction) {
     engine::GameObject* go = SpawnElementEffect(kLabelPool, transform().position());
     ElementInteractionPopUp* label = go ? go->GetComponent<ElementInteractionPopUp>() : nullptr;
-    if (!label) return;
-    if (interactionType == "Frozen") label->FrozenInteraction();
-    else if (interactionType == "Melt") label->MeltInteraction();
-    else if (interactionType == "Vaporize") label->VaporizeInteraction();
-    else if (interactionType == "Swirl") label->SwirlInteraction();
-    else if (interactionType == "Overloaded") label->OverloadInteraction();
-    else if (interactionType == "Superconduct") label->SuperconductInteraction();
-    else if (interactionType == "VolticCharged") label->VolticChargedInteraction();
+    if (label) label->ShowReaction(reaction);
 }
 
 engine::Routine BasicEnemy::FrozenReaction() {

@@ -30,6 +30,9 @@
 
 namespace game {
 
+enum class ElementReaction : int;
+struct ReactionTable;
+
 class BasicEnemy : public engine::ComponentT<BasicEnemy> {
 public:
     // ---- authored (copied with the template) and per-life state, in the order the enemy uses them
@@ -66,6 +69,9 @@ public:
     float overloadCooldown = 1, lastOverloadTime = -1;
     float superconductCooldown = 1, lastSuperconductTime = -1;
     float volticChargedCooldown = 1, lastVolticChargedTime = -1;
+    // Which pair reacts, by what factor, and the reactions' labels. Defaults to the built-in table;
+    // the enemy templates point it at the loaded one (UseReactionTable), which outlives every enemy.
+    const ReactionTable* reactionTable = nullptr;
     bool canReceiveVolticCharge = true;
     float takeDamageMultiplier = 1;   // melt and vaporize set it for the current hit
     float physicalDmgResistance = 1;  // divisor of Physical damage; superconduct lowers it
@@ -136,9 +142,10 @@ public:
     // ---- the aura's reactions (called from the element step)
     // Looks the aura and newInputElement up in the reaction table; at most one reaction fires.
     void CheckAndExecuteElementReaction();
-    // The floating label of one reaction by its name ("Frozen", "Melt", "Vaporize", "Swirl",
-    // "Overloaded", "Superconduct", "VolticCharged").
-    void ShowElementInteractionPopUp(const std::string& interactionType);
+    // The floating label of one reaction: its text and colour come with the label, by reaction.
+    void ShowElementInteractionPopUp(ElementReaction reaction);
+    // Reacts by `table` from now on, and takes its cooldowns for the four kinds that have one.
+    void UseReactionTable(const ReactionTable& table);
     // The freeze: still, tinted, kinematic, out of the enemies' layer, animator off, Glacil aura, for
     // FROZEN_DURATION of game time; DeFrozen thaws it (early by a melt) and cancels waiting freezes.
     engine::Routine FrozenReaction();

@@ -53,15 +53,50 @@ void ElementInteractionPopUp::OnObjectSpawn() {
         });
 }
 
-void ElementInteractionPopUp::FrozenInteraction() { SetLocalized("EI-Frozen", frozenColor); }
-void ElementInteractionPopUp::MeltInteraction() { SetLocalized("EI-Melt", meltColor); }
-void ElementInteractionPopUp::VaporizeInteraction() { SetLocalized("EI-Vaporize", vaporizeColor); }
-void ElementInteractionPopUp::VolticChargedInteraction() { SetLocalized("EI-VolticCharged", volticChargedColor); }
-void ElementInteractionPopUp::OverloadInteraction() { SetLocalized("EI-Overload", overloadColor); }
-void ElementInteractionPopUp::SuperconductInteraction() { SetLocalized("EI-Superconduct", superconductColor); }
-void ElementInteractionPopUp::SwirlInteraction() { SetLocalized("EI-Swirl", swirlColor); }
+void ElementInteractionPopUp::FrozenInteraction() { ShowReaction(ElementReaction::Frozen); }
+void ElementInteractionPopUp::MeltInteraction() { ShowReaction(ElementReaction::Melt); }
+void ElementInteractionPopUp::VaporizeInteraction() { ShowReaction(ElementReaction::Vaporize); }
+void ElementInteractionPopUp::VolticChargedInteraction() { ShowReaction(ElementReaction::VolticCharged); }
+void ElementInteractionPopUp::OverloadInteraction() { ShowReaction(ElementReaction::Overloaded); }
+void ElementInteractionPopUp::SuperconductInteraction() { ShowReaction(ElementReaction::Superconduct); }
+void ElementInteractionPopUp::SwirlInteraction() { ShowReaction(ElementReaction::Swirl); }
 
-void ElementInteractionPopUp::SetLocalized(const char* key, engine::Color color) {
+PerReaction<std::string> ElementInteractionPopUp::DefaultLabelKeys() {
+    PerReaction<std::string> keys;
+    for (std::size_t i = 0; i < kReactionCount; ++i) keys[i] = ReactionTable::BuiltIn().kinds[i].labelKey;
+    return keys;
+}
+
+engine::Color* ElementInteractionPopUp::ReactionColor(ElementReaction reaction) {
+    switch (reaction) {
+        case ElementReaction::Frozen: return &frozenColor;
+        case ElementReaction::Melt: return &meltColor;
+        case ElementReaction::Vaporize: return &vaporizeColor;
+        case ElementReaction::Swirl: return &swirlColor;
+        case ElementReaction::Overloaded: return &overloadColor;
+        case ElementReaction::Superconduct: return &superconductColor;
+        case ElementReaction::VolticCharged: return &volticChargedColor;
+        case ElementReaction::None: break;
+    }
+    return nullptr;
+}
+
+void ElementInteractionPopUp::ShowReaction(ElementReaction reaction) {
+    const engine::Color* color = ReactionColor(reaction);
+    if (!color) return;
+    // The key is held as a string, so the lookup makes no temporary text.
+    SetLocalized(labelKeys[ReactionIndex(reaction)], *color);
+}
+
+void ElementInteractionPopUp::UseReactionTable(const ReactionTable& table) {
+    for (std::size_t i = 1; i < kReactionCount; ++i) {
+        const auto r = static_cast<ElementReaction>(i);
+        labelKeys[i] = table.Kind(r).labelKey;
+        *ReactionColor(r) = table.Kind(r).labelColor;
+    }
+}
+
+void ElementInteractionPopUp::SetLocalized(const std::string& key, engine::Color color) {
     // Read when set, so a label shown after a language switch is in the new language.
     const LocalizationManager* m = LocalizationManager::Instance.Get();
     SetInteraction(m ? m->GetLocalizedValue(key) : LocalizationManager::kNotFound, color);

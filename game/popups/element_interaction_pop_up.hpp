@@ -10,6 +10,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
+#include "game/elements/element_reaction.hpp"
 #include "game/pooling/i_pooled_object.hpp"
 
 namespace game {
@@ -25,6 +26,8 @@ public:
     engine::Color superconductColor{0.5f, 0.5f, 0.5f, 1};
     engine::Color swirlColor{0, 1, 1, 1};
     float disappearTime = 0.6f;
+    // The localization key of each reaction's text, by reaction (empty for None).
+    PerReaction<std::string> labelKeys = DefaultLabelKeys();
 
     static constexpr float kRise = 0.6f;
 
@@ -38,6 +41,12 @@ public:
     void OverloadInteraction();
     void SuperconductInteraction();
     void SwirlInteraction();
+    // The label of one reaction, by reaction: its key's localized text in its colour. None shows nothing.
+    void ShowReaction(ElementReaction reaction);
+    // Takes the label keys and colours of `table`.
+    void UseReactionTable(const ReactionTable& table);
+    // The colour field of a reaction (frozenColor ... swirlColor); null for None.
+    engine::Color* ReactionColor(ElementReaction reaction);
     void SetInteraction(const std::string& text, engine::Color color);
     // Moves the label up by dy, with its rise, to clear a text born at its place in the same frame.
     void Lift(float dy);
@@ -47,7 +56,8 @@ public:
     static engine::Vec3 ApplySideOffset(engine::Transform& t);
 
 private:
-    void SetLocalized(const char* key, engine::Color color);
+    static PerReaction<std::string> DefaultLabelKeys();
+    void SetLocalized(const std::string& key, engine::Color color);
 
     // The running show, ended when a new one starts (the label may sit on a child, so killing the
     // object's tweens would miss its fade).

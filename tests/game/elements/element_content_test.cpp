@@ -1,19 +1,23 @@
 // The elements' authored data: the shipped table loads cleanly and a damaged one falls back with a
-// logged error; the stage's five effect pools are made up front from templates tagged with their pool
+// logged error (the reaction table entry by entry); the stage's five effect pools are made up front from templates tagged with their pool
 // tag (so they come back to the right pool); every enemy template carries its aura icons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "content/setup.hpp"
 #include "content/templates/element_effects.hpp"
 #include "content/templates/enemies.hpp"
+#include "content/templates/pop_up_templates.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/popups/element_interaction_pop_up.hpp"
 #include "harness/harness.hpp"
 
 namespace {
@@ -136,6 +140,109 @@ TEST(ElementContent, TheStageMakesEachEffectPoolUpFrontFromATemplateTaggedWithIt
         EXPECT_TRUE(enemy->singleCurrentBaseElementIcon);
         EXPECT_TRUE(enemy->doubleElementIcon1);
         EXPECT_TRUE(enemy->doubleElementIcon2);
+    }
+}
+
+TEST(ElementContent, TheReactionTableComesFromTheFileAndABrokenEntryKeepsTheBuiltInValueWithOneError) {
+    using game::ElementReaction;
+    using game::ElementType;
+    using game::ReactionTable;
+    using Json = nlohmann::json;
+    const ReactionTable& builtIn = ReactionTable::BuiltIn();
+    const fs::path shippedFile = fs::path(AURAFALL_SOURCE_DIR) / "assets" / "elements.json";
+    const Json shipped = Json::parse(std::ifstream(shippedFile));
+
+    // The whole table but the cells and kinds a case changes on purpose.
+    auto expectBuiltInBut = [&](const ReactionTable& t, ElementReaction changedKind, ElementType changedAura, ElementType changedHit) {
+        for (size_t a = 0; a < game::kElementCount; ++a)
+            for (size_t h = 0; h < game::kElementCount; ++h)
+                if (a != game::ElementIndex(changedAura) || h != game::ElementIndex(changedHit)) {
+                    EXPECT_EQ(t.pairs[a][h], builtIn.pairs[a][h]) << "aura " << a << ", hit " << h;
+                }
+        for (size_t i = 0; i < game::kReactionCount; ++i) {
+            if (i == game::ReactionIndex(changedKind)) continue;
+            EXPECT_FLOAT_EQ(t.kinds[i].cooldown, builtIn.kinds[i].cooldown) << game::kReactionNames[i];
+            EXPECT_EQ(t.kinds[i].labelKey, builtIn.kinds[i].labelKey) << game::kReactionNames[i];
+            EXPECT_EQ(t.kinds[i].labelColor, builtIn.kinds[i].labelColor) << game::kReactionNames[i];
+        }
+    };
+    {
+        engine::log::Capture log;
+        const ElementEffectsTable t = ElementEffectsTable::Load(shippedFile);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        expectBuiltInBut(t.reactions, ElementReaction::None, ElementType::Null, ElementType::Null);
+    }
+
+    const fs::path dir = fs::temp_directory_path() / "aurafall-element-reactions";
+    fs::create_directories(dir);
+    const struct {
+        const char* what;
+        void (*edit)(Json& reactions);
+        const char* complaint;  // null: the edit is good and taken
+    } cases[] = {
+        {"a good file", [](Json& r) {
+             r["Melt"]["pairs"][1]["damageFactor"] = 3;
+             r["Swirl"]["cooldown"] = 0.5;
+             r["Swirl"]["labelKey"] = "EI-Whirl";
+             r["Swirl"]["labelColor"] = {1, 1, 1, 0.5};
+         }, nullptr},
+        {"a negative cooldown", [](Json& r) { r["Swirl"]["cooldown"] = -1; }, R"("reactions"."Swirl"."cooldown")"},
+        {"a colour out of range", [](Json& r) { r["Melt"]["labelColor"] = {2, 0, 0, 1}; }, R"("reactions"."Melt"."labelColor")"},
+        {"a label key that is no text", [](Json& r) { r["Frozen"]["labelKey"] = 4; }, R"("reactions"."Frozen"."labelKey")"},
+        {"a factor out of range", [](Json& r) { r["Vaporize"]["pairs"][0]["damageFactor"] = -2; }, "damageFactor"},
+        {"an unknown element", [](Json& r) { r["Overloaded"]["pairs"][0]["hit"] = "Lava"; }, "must name an element"},
+        {"a Physical pair", [](Json& r) { r["Overloaded"]["pairs"][0]["aura"] = "Physical"; }, "other than Physical"},
+        {"a pair two reactions claim", [](Json& r) { r["Melt"]["pairs"].push_back({{"aura", "Glacil"}, {"hit", "Undril"}}); }, "has already"},
+        {"a cooldown on a reaction without one", [](Json& r) { r["Melt"]["cooldown"] = 1; }, R"("reactions"."Melt"."cooldown")"},
+        {"a reaction the game does not know", [](Json& r) { r["Burn"] = Json::object(); }, "is no reaction"},
+        {"a missing reaction", [](Json& r) { r.erase("Superconduct"); }, R"("reactions"."Superconduct")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json file = shipped;
+        c.edit(file["reactions"]);
+        std::ofstream(dir / "elements.json") << file.dump();
+        engine::log::Capture log;
+        const ReactionTable t = ElementEffectsTable::Load(dir / "elements.json").reactions;
+        if (!c.complaint) {
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+            EXPECT_EQ(t.At(ElementType::Glacil, ElementType::Fyrel), (game::ReactionOutcome{ElementReaction::Melt, 3}));
+            const game::ReactionKind& swirl = t.Kind(ElementReaction::Swirl);
+            EXPECT_FLOAT_EQ(swirl.cooldown, 0.5f);
+            EXPECT_EQ(swirl.labelKey, "EI-Whirl");
+            EXPECT_EQ(swirl.labelColor, (engine::Color{1, 1, 1, 0.5f}));
+            expectBuiltInBut(t, ElementReaction::Swirl, ElementType::Glacil, ElementType::Fyrel);
+            continue;
+        }
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, c.complaint));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, "elements.json"));
+        expectBuiltInBut(t, ElementReaction::None, ElementType::Null, ElementType::Null);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(ElementContent, EnemiesAndReactionLabelsUseTheLoadedReactionTable) {
+    test::Harness h({.setup = content::InstallGame});
+    h.LoadScene(1);
+    h.Step(2);
+    const game::ReactionTable& table = ElementEffectsTable::Shipped().reactions;
+    for (const auto& t : content::EnemyTemplates(h.world())) {
+        SCOPED_TRACE(t->name());
+        auto* enemy = t->GetComponent<game::BasicEnemy>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->reactionTable, &table);
+        EXPECT_FLOAT_EQ(enemy->swirlCooldown, table.Kind(game::ElementReaction::Swirl).cooldown);
+        EXPECT_FLOAT_EQ(enemy->volticChargedCooldown, table.Kind(game::ElementReaction::VolticCharged).cooldown);
+    }
+    engine::GameObject* label = content::BuildElementInteractionPopUpTemplate(h.world());
+    auto* pop = label->GetComponent<game::ElementInteractionPopUp>();
+    ASSERT_NE(pop, nullptr);
+    for (size_t i = 1; i < game::kReactionCount; ++i) {
+        const auto r = static_cast<game::ElementReaction>(i);
+        SCOPED_TRACE(game::kReactionNames[i]);
+        EXPECT_EQ(pop->labelKeys[i], table.Kind(r).labelKey);
+        EXPECT_EQ(*pop->ReactionColor(r), table.Kind(r).labelColor);
     }
 }
 

@@ -79,4 +79,28 @@ TEST(ElementReactionTable, WhichHitsLeaveAnAuraOnABareEnemy) {
     EXPECT_FALSE(game::HasElementIcon(E::Null));
 }
 
+TEST(ElementReactionTable, ALoadedTableDecidesThePairsAndFreezeImmunityStillHoldsWherever) {
+    game::ReactionTable t;  // nothing reacts
+    t.pairs[game::ElementIndex(E::Terral)][game::ElementIndex(E::Fyrel)] = {R::Melt, 3};
+    t.pairs[game::ElementIndex(E::Sylvar)][game::ElementIndex(E::Zephal)] = {R::Frozen, 1};
+    const struct {
+        E aura, hit;
+        bool immune;
+        ReactionOutcome expected;
+    } cases[] = {
+        {E::Terral, E::Fyrel, false, {R::Melt, 3}},
+        {E::Terral, E::Fyrel, true, {R::Melt, 3}},
+        {E::Sylvar, E::Zephal, false, {R::Frozen, 1}},
+        {E::Sylvar, E::Zephal, true, {}},
+        {E::Glacil, E::Fyrel, false, {}},  // a built-in pair the table leaves out
+        {E::Terral, E::Terral, false, {}},
+        {E::Physical, E::Fyrel, false, {}},
+        {static_cast<E>(42), E::Fyrel, false, {}},  // no row for values outside the enum
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LookUpReaction(c.aura, c.hit, c.immune, t), c.expected)
+            << static_cast<int>(c.aura) << " aura, " << Name(c.hit) << " hit, immune " << c.immune;
+    EXPECT_EQ(LookUpReaction(E::Glacil, E::Fyrel, false), (ReactionOutcome{R::Melt, 2}));  // the built-in one
+}
+
 }  // namespace
