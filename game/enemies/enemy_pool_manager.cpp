@@ -56,7 +56,10 @@ engine::GameObject* EnemyPoolManager::GetFromPool(std::string_view type, engine:
     go->transform().SetPosition(position);
     go->transform().SetRotation(rotation);
     go->SetActive(true);
-    if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) enemy->ApplyBuff(buffCoefficient);
+    if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) {
+        enemy->SetPoolKey(type);
+        enemy->ApplyBuff(buffCoefficient);
+    }
     return go;
 }
 

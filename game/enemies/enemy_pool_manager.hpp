@@ -34,7 +34,8 @@ public:
 
     // Builds every queue: pre-placed objects first, then copies up to `size`. Runs once, at creation.
     void InitializePool();
-    // The oldest idle enemy of the template, placed, switched on and raised to the coefficient; null
+    // The oldest idle enemy of the template, placed, switched on, given the pool's key (which its death
+    // returns it under) and raised to the coefficient; null
     // for an unknown name or an empty pool (nothing is logged: the wave fields one fewer).
     engine::GameObject* GetFromPool(std::string_view type, engine::Vec3 position, engine::Rotation rotation,
                                     float buffCoefficient);
