@@ -685,7 +685,8 @@ void BasicEnemy::OnEnemyDie() {
     engine::Tweens::Kill(go);
 
     if (EnemyPoolManager* pools = EnemyPoolManager::instance.Get()) {
-        // The key is worked out once per object: a name with "(Clone)" is too long to build for free.
+        // The pool that fielded the enemy filed its key on it; one that no pool fielded (placed by hand)
+        // goes back under its name less "(Clone)", worked out once.
         if (poolKey_.empty()) poolKey_ = PoolKeyOf(go->name());
         pools->ReturnToPool(poolKey_, go);
     } else {

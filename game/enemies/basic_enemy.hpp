@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -159,8 +160,15 @@ public:
     void InteractMergingAnimation();
     // Rounds to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
     static float RoundHalfToEven(float value);
-    // The pool key of an object name: every "(Clone)" removed.
+    // The pool key of an object name: every "(Clone)" removed. Names a pool after a pre-placed enemy,
+    // and the pool of an enemy that no pool fielded.
     static std::string PoolKeyOf(const std::string& objectName);
+    // Set by the enemy pool each time it fields this enemy: the key the death gives it back under. Only
+    // a different key is copied, so fielding an enemy again costs nothing.
+    void SetPoolKey(std::string_view key) {
+        if (std::string_view(poolKey_) != key) poolKey_.assign(key);
+    }
+    const std::string& poolKey() const { return poolKey_; }
 
     // Runs after the return to the pool. Empty here; the large slime and the shielded enemies prepare
     // their reuse in it.
@@ -198,7 +206,7 @@ private:
     static constexpr int kMaxPauses = 8;
     engine::RuntimeOnly<std::array<float, kMaxPauses>> pauseEnds_;  // due times, game seconds
     engine::RuntimeOnly<int> pauseCount_{0};
-    engine::RuntimeOnly<std::string> poolKey_;
+    engine::RuntimeOnly<std::string> poolKey_;  // see SetPoolKey
     engine::RuntimeOnly<int> moveSpeedParam_{-1};
     engine::RuntimeOnly<bool> firstFrameDone_{false};
     engine::RuntimeOnly<bool> hitBeforeFirstFrame_{false};

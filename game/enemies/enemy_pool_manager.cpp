@@ -6,25 +6,6 @@
 
 namespace game {
 
-bool EnemyPoolManager::Pool::Push(engine::GameObject* go) {
-    if (count == ring.size()) return false;
-    ring[(head + count) % ring.size()] = go;
-    ++count;
-    return true;
-}
-
-engine::GameObject* EnemyPoolManager::Pool::Pop() {
-    // An object destroyed while idle (a stray Destroy) is skipped: the pool is one smaller from then on.
-    while (count > 0) {
-        engine::GameObject* go = ring[head].Get();
-        ring[head] = nullptr;
-        head = (head + 1) % ring.size();
-        --count;
-        if (go) return go;
-    }
-    return nullptr;
-}
-
 void EnemyPoolManager::Awake() {
     engine::ClaimLastWins(instance, this);
     InitializePool();
@@ -60,8 +41,8 @@ void EnemyPoolManager::InitializePool() {
             copy->SetActive(false);
             pool.members.push_back(copy);
         }
-        pool.ring.assign(pool.members.size(), nullptr);
-        for (const auto& m : pool.members) pool.Push(m.Get());
+        pool.idle = ObjectPool::Fixed(pool.members.size());
+        for (const auto& m : pool.members) pool.idle.Push(m.Get());
         poolDictionary_.emplace(key, std::move(pool));
     }
 }
@@ -70,12 +51,15 @@ engine::GameObject* EnemyPoolManager::GetFromPool(std::string_view type, engine:
                                                   engine::Rotation rotation, float buffCoefficient) {
     Pool* pool = Find(type);
     if (!pool) return nullptr;
-    engine::GameObject* go = pool->Pop();
+    engine::GameObject* go = pool->idle.Pop();
     if (!go) return nullptr;
     go->transform().SetPosition(position);
     go->transform().SetRotation(rotation);
     go->SetActive(true);
-    if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) enemy->ApplyBuff(buffCoefficient);
+    if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) {
+        enemy->SetPoolKey(type);
+        enemy->ApplyBuff(buffCoefficient);
+    }
     return go;
 }
 
@@ -90,19 +74,17 @@ void EnemyPoolManager::ReturnToPool(std::string_view type, engine::GameObject* o
     obj->SetActive(false);
     // A second return of an idle enemy would hand it to two waves at once. Only a switched-off object
     // can be idle, so the scan runs only for such returns.
-    for (size_t i = 0; !wasActive && i < pool->count; ++i) {
-        if (pool->ring[(pool->head + i) % pool->ring.size()].Get() == obj) {
-            engine::log::Warning("The enemy " + obj->name() + " was returned to its pool while already idle; ignored");
-            return;
-        }
+    if (!wasActive && pool->idle.Contains(obj)) {
+        engine::log::Warning("The enemy " + obj->name() + " was returned to its pool while already idle; ignored");
+        return;
     }
-    if (!pool->Push(obj))
+    if (!pool->idle.Push(obj))
         engine::log::Warning("The enemy " + obj->name() + " does not belong to the pool " + std::string(type) + "; not queued");
 }
 
 size_t EnemyPoolManager::IdleCount(std::string_view type) const {
     const Pool* pool = Find(type);
-    return pool ? pool->count : 0;
+    return pool ? pool->idle.size() : 0;
 }
 
 const std::vector<engine::Ref<engine::GameObject>>* EnemyPoolManager::Members(std::string_view type) const {

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pooling/object_pool.hpp"
 #include "game/pooling/pools_by_name.hpp"
 
 namespace game {
@@ -33,7 +34,8 @@ public:
 
     // Builds every queue: pre-placed objects first, then copies up to `size`. Runs once, at creation.
     void InitializePool();
-    // The oldest idle enemy of the template, placed, switched on and raised to the coefficient; null
+    // The oldest idle enemy of the template, placed, switched on, given the pool's key (which its death
+    // returns it under) and raised to the coefficient; null
     // for an unknown name or an empty pool (nothing is logged: the wave fields one fewer).
     engine::GameObject* GetFromPool(std::string_view type, engine::Vec3 position, engine::Rotation rotation,
                                     float buffCoefficient);
@@ -49,13 +51,11 @@ public:
     std::vector<std::string> PoolNames() const;
 
 private:
-    // A fixed ring over the pool's objects: taking out and returning never allocate.
+    // Every member, and the idle ones in a fixed pool with room for all members: taking out and
+    // returning never allocate, and a return beyond the members is refused.
     struct Pool {
         std::vector<engine::Ref<engine::GameObject>> members;
-        std::vector<engine::Ref<engine::GameObject>> ring;  // capacity = members.size()
-        size_t head = 0, count = 0;
-        bool Push(engine::GameObject* go);  // false when the ring is full (a double return)
-        engine::GameObject* Pop();
+        ObjectPool idle;
     };
     Pool* Find(std::string_view type) { return FindPool(poolDictionary_, type); }
     const Pool* Find(std::string_view type) const { return FindPool(poolDictionary_, type); }

@@ -27,7 +27,7 @@ void DropPoolManager::InitializePool() {
         for (int i = 0; i < item.initialSize; ++i) {
             engine::GameObject* copy = engine::Instantiate(prefab);
             copy->SetActive(false);
-            queue.emplace_back(copy);
+            queue.Push(copy);
         }
         activeItemsDictionary[key];
     }
@@ -38,10 +38,7 @@ engine::GameObject* DropPoolManager::GetFromPoolOrCreate(std::string_view type, 
     engine::GameObject* obj = nullptr;
     if (auto it = poolDictionary.find(type); it != poolDictionary.end()) {
         // Copies destroyed while idle (a stray Destroy) are skipped.
-        while (!obj && !it->second.empty()) {
-            obj = it->second.front().Get();
-            it->second.pop_front();
-        }
+        obj = it->second.Pop();
     }
     if (!obj) {
         const engine::GameObject* prefab = nullptr;
@@ -78,18 +75,16 @@ void DropPoolManager::ReturnToPool(std::string_view type, engine::GameObject* ob
     // A second return of an idle drop would queue it twice and hand it out to two enemies at once. Only
     // a switched-off drop can be idle, so the queue is searched only for such returns.
     if (!wasActive) {
-        const engine::ObjectId id = obj->Id();
-        for (const auto& idle : it->second)
-            if (idle.Id() == id) {
-                if (!warnedDoubleReturn_) {
-                    warnedDoubleReturn_ = true;
-                    engine::log::Warning("The drop " + obj->name() + " was returned to its pool while already idle; "
-                                         "ignored (said once)");
-                }
-                return;
+        if (it->second.Contains(obj)) {
+            if (!warnedDoubleReturn_) {
+                warnedDoubleReturn_ = true;
+                engine::log::Warning("The drop " + obj->name() + " was returned to its pool while already idle; "
+                                     "ignored (said once)");
             }
+            return;
+        }
     }
-    it->second.emplace_back(obj);
+    it->second.Push(obj);
     if (auto a = activeItemsDictionary.find(type); a != activeItemsDictionary.end()) {
         auto& list = a->second;
         const engine::ObjectId id = obj->Id();

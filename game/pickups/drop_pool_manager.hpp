@@ -8,7 +8,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -16,6 +15,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pooling/object_pool.hpp"
+#include "game/pooling/pools_by_name.hpp"
 
 namespace game {
 
@@ -49,18 +50,11 @@ public:
 
 private:
     void InitializePool();
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    template <class V>
-    using KeyMap = std::unordered_map<std::string, V, KeyHash, std::equal_to<>>;
-
     // Idle copies, oldest given back first.
-    engine::RuntimeOnly<KeyMap<std::deque<engine::Ref<engine::GameObject>>>> poolDictionary;
+    engine::RuntimeOnly<PoolsByName<ObjectPool>> poolDictionary;
     // Copies that are out, in hand-out order. Pickups come back mostly in the order they went out, so
     // the first-occurrence search from the front is short and a deque erases there cheaply.
-    engine::RuntimeOnly<KeyMap<std::deque<engine::Ref<engine::GameObject>>>> activeItemsDictionary;
+    engine::RuntimeOnly<PoolsByName<std::deque<engine::Ref<engine::GameObject>>>> activeItemsDictionary;
     engine::RuntimeOnly<bool> warnedDoubleReturn_ = false;
 };
 

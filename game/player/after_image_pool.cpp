@@ -28,18 +28,19 @@ void AfterImagePool::InitializePool() {
         engine::GameObject* copy = engine::world().Instantiate(prefab, gameObject());
         if (!copy) return;
         copy->SetActive(false);
-        afterImagesQueue.emplace_back(copy);
+        afterImagesQueue.Push(copy);
         ++created_;
     }
 }
 
 engine::GameObject* AfterImagePool::GetFromPool() {
-    // Skip copies destroyed behind the pool's back (their handles read as none).
-    while (!afterImagesQueue.empty() && !afterImagesQueue.front()) afterImagesQueue.pop_front();
-    if (afterImagesQueue.empty()) InitializePool();
-    if (afterImagesQueue.empty()) return nullptr;
-    engine::GameObject* go = afterImagesQueue.front().Get();
-    afterImagesQueue.pop_front();
+    // Copies destroyed behind the pool's back are skipped; a dry pool makes another batch.
+    engine::GameObject* go = afterImagesQueue.Pop();
+    if (!go) {
+        InitializePool();
+        go = afterImagesQueue.Pop();
+    }
+    if (!go) return nullptr;
     go->SetActive(true);
     return go;
 }
@@ -48,7 +49,7 @@ void AfterImagePool::ReturnToPool(engine::GameObject* afterImage) {
     if (!afterImage) return;
     if (auto* sr = afterImage->GetComponent<engine::SpriteRenderer>()) sr->color = engine::Color::White();
     afterImage->SetActive(false);
-    afterImagesQueue.emplace_back(afterImage);
+    afterImagesQueue.Push(afterImage);
 }
 
 }  // namespace game

@@ -2,10 +2,9 @@
 // The scene's pool of dash after-images. Each new pool becomes AfterImagePool::Instance (the last one
 // created wins) and fills itself with poolSize switched-off copies of afterImagePrefab; when every copy
 // is out, the next request adds another batch of poolSize. The pool only grows.
-#include <deque>
-
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "game/pooling/object_pool.hpp"
 
 namespace game {
 
@@ -15,7 +14,7 @@ public:
 
     engine::Ref<engine::GameObject> afterImagePrefab;  // an object with a sprite renderer
     int poolSize = 10;
-    std::deque<engine::Ref<engine::GameObject>> afterImagesQueue;  // idle after-images
+    ObjectPool afterImagesQueue;  // idle after-images, oldest returned first
 
     void Awake() override;
 

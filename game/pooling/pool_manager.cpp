@@ -6,38 +6,6 @@
 
 namespace game {
 
-void PoolManager::IdleQueue::Push(engine::GameObject* go) {
-    if (count_ == ring_.size()) {
-        // Grow: unroll the ring so that the oldest object sits at index 0 again.
-        std::vector<engine::Ref<engine::GameObject>> grown;
-        grown.reserve(ring_.empty() ? 4 : ring_.size() * 2);
-        for (size_t i = 0; i < count_; ++i) grown.push_back(ring_[(head_ + i) % ring_.size()]);
-        grown.resize(grown.capacity());
-        ring_ = std::move(grown);
-        head_ = 0;
-    }
-    ring_[(head_ + count_) % ring_.size()] = go;
-    ++count_;
-}
-
-engine::GameObject* PoolManager::IdleQueue::Pop() {
-    // Objects destroyed while idle (by a scene tear-down or a stray Destroy) are skipped.
-    while (count_ > 0) {
-        engine::GameObject* go = ring_[head_].Get();
-        ring_[head_] = nullptr;
-        head_ = (head_ + 1) % ring_.size();
-        --count_;
-        if (go) return go;
-    }
-    return nullptr;
-}
-
-bool PoolManager::IdleQueue::Contains(const engine::GameObject* go) const {
-    for (size_t i = 0; i < count_; ++i)
-        if (ring_[(head_ + i) % ring_.size()].Get() == go) return true;
-    return false;
-}
-
 void PoolManager::Awake() {
     engine::ClaimLastWins(Instance, this);
     InitializePools();
@@ -53,7 +21,7 @@ void PoolManager::InitializePools() {
         if (!pool.prefab) {
             engine::log::Error("The pool \"" + pool.tag + "\" has no template; it starts empty and cannot grow");
         }
-        IdleQueue& queue = poolDictionary_[pool.tag];
+        ObjectPool& queue = poolDictionary_[pool.tag];
         for (int i = 0; pool.prefab && i < pool.size; ++i) {
             engine::GameObject* copy = engine::Instantiate(pool.prefab.Get());
             copy->SetActive(false);
@@ -63,7 +31,7 @@ void PoolManager::InitializePools() {
 }
 
 engine::GameObject* PoolManager::SpawnFromPool(std::string_view tag, engine::Vec3 position, engine::Rotation rotation) {
-    IdleQueue* queue = Find(tag);
+    ObjectPool* queue = Find(tag);
     if (!queue) {
         engine::log::Warning("Pool with tag " + std::string(tag) + " doesn't exist.");
         return nullptr;
@@ -83,7 +51,7 @@ engine::GameObject* PoolManager::SpawnFromPool(std::string_view tag, engine::Vec
 void PoolManager::ReturnToPool(engine::GameObject* object) {
     if (!object || !object->Alive()) return;
     const std::string& tag = object->tag();
-    IdleQueue* queue = Find(tag);
+    ObjectPool* queue = Find(tag);
     // An object that is already idle would otherwise sit in the queue twice and be handed to two callers.
     // Only a switched-off object can be idle, so the scan runs only for suspicious returns.
     if (queue && !object->activeSelf() && queue->Contains(object)) {
@@ -112,7 +80,7 @@ engine::GameObject* PoolManager::AddObjectToPool(std::string_view tag) {
 }
 
 size_t PoolManager::IdleCount(std::string_view tag) const {
-    const IdleQueue* queue = Find(tag);
+    const ObjectPool* queue = Find(tag);
     return queue ? queue->size() : 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pooling/object_pool.hpp"
 #include "game/pooling/pools_by_name.hpp"
 
 namespace game {
@@ -45,23 +46,11 @@ public:
     bool HasPool(std::string_view tag) const { return Find(tag) != nullptr; }
 
 private:
-    // The idle objects of one pool, oldest returned first. A ring over a vector: taking and returning
-    // never allocate once the pool has reached its working size.
-    class IdleQueue {
-    public:
-        void Push(engine::GameObject* go);
-        engine::GameObject* Pop();
-        bool Contains(const engine::GameObject* go) const;
-        size_t size() const { return count_; }
+    // The idle objects of each pool, oldest returned first; a pool grows as copies come back.
+    ObjectPool* Find(std::string_view tag) { return FindPool(poolDictionary_, tag); }
+    const ObjectPool* Find(std::string_view tag) const { return FindPool(poolDictionary_, tag); }
 
-    private:
-        std::vector<engine::Ref<engine::GameObject>> ring_;
-        size_t head_ = 0, count_ = 0;
-    };
-    IdleQueue* Find(std::string_view tag) { return FindPool(poolDictionary_, tag); }
-    const IdleQueue* Find(std::string_view tag) const { return FindPool(poolDictionary_, tag); }
-
-    PoolsByName<IdleQueue> poolDictionary_;
+    PoolsByName<ObjectPool> poolDictionary_;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// The table both pool managers keep their pools in: filed by name (a pool tag or an enemy template's
-// name) and looked up by a string_view without building a string.
+// The table the keyed pool managers (effects, enemies, drops) keep their pools in: filed by name (a pool
+// tag, an enemy or a drop template's name) and looked up by a string_view without building a string.
 #include <functional>
 #include <string>
 #include <string_view>
