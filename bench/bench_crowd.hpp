@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "content/templates/enemies.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
@@ -87,6 +90,24 @@ private:
     game::EnemyPoolManager* pools_ = nullptr;
     std::vector<std::string> turns_;
     std::vector<game::BasicEnemy*> members_;
+};
+
+// What shows a fight bench's load was live, summed over its timed frames: the enemies on the field, the
+// frames that had time stopped, and the allocations each frame made.
+struct FrameTally {
+    long long frames = 0, live = 0, paused = 0, allocations = 0;
+    void Add(int liveNow, long long frameAllocations) {
+        ++frames;
+        live += liveNow;
+        paused += engine::Time::timeScale() == 0.f ? 1 : 0;
+        allocations += frameAllocations;
+    }
+    void Report(benchmark::State& state) const {
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["liveEnemies"] = static_cast<double>(live) / n;
+        state.counters["pausedShare"] = static_cast<double>(paused) / n;
+        state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
+    }
 };
 
 }  // namespace bench

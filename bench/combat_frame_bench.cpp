@@ -89,24 +89,19 @@ void BM_CombatFrame(benchmark::State& state) {
         fight.crowd->TopUp(fight.centre);
         fight.world.Frame(1.f / 60);
     }
-    long long frames = 0, live = 0, paused = 0, allocations = 0;
+    bench::FrameTally tally;
     for (auto _ : state) {
         fight.crowd->TopUp(fight.centre);
         fight.TopUpArrows();
         const long long before = bench::Allocations();
         fight.world.Frame(1.f / 60);
-        allocations += bench::Allocations() - before;
+        const long long frameAllocations = bench::Allocations() - before;
         state.PauseTiming();
-        ++frames;
-        live += fight.crowd->Live();
-        paused += engine::Time::timeScale() == 0.f ? 1 : 0;
+        tally.Add(fight.crowd->Live(), frameAllocations);
         if (quiet.Entries().size() > 1000) quiet.Clear();
         state.ResumeTiming();
     }
-    const double n = frames ? static_cast<double>(frames) : 1.0;
-    state.counters["liveEnemies"] = static_cast<double>(live) / n;
-    state.counters["pausedShare"] = static_cast<double>(paused) / n;
-    state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
+    tally.Report(state);
     if (auto* rs = engine::RenderSystem::Get()) {
         state.counters["sprites"] = double(rs->spriteCount());
         state.counters["drawn"] = double(rs->spritesDrawn());

@@ -100,23 +100,18 @@ void BM_SkillFightFrame(benchmark::State& state) {
             world.Frame(1.f / 60);
         }
         engine::log::Capture quiet;
-        long long frames = 0, live = 0, paused = 0, allocations = 0;
+        bench::FrameTally tally;
         for (auto _ : state) {
             crowd.TopUp(centre);
             const long long before = bench::Allocations();
             world.Frame(1.f / 60);
-            allocations += bench::Allocations() - before;
+            const long long frameAllocations = bench::Allocations() - before;
             state.PauseTiming();
-            ++frames;
-            live += crowd.Live();
-            paused += engine::Time::timeScale() == 0.f ? 1 : 0;
+            tally.Add(crowd.Live(), frameAllocations);
             if (quiet.Entries().size() > 1000) quiet.Clear();
             state.ResumeTiming();
         }
-        const double n = frames ? static_cast<double>(frames) : 1.0;
-        state.counters["liveEnemies"] = static_cast<double>(live) / n;
-        state.counters["pausedShare"] = static_cast<double>(paused) / n;
-        state.counters["allocsPerFrame"] = static_cast<double>(allocations) / n;
+        tally.Report(state);
         state.counters["summons"] = static_cast<double>(ring->Summons().size());
         state.counters["beamFiring"] = beam->currentState.value == game::CorvaneSpecialChargedAttSkill::SkillState::Emitting;
     }
