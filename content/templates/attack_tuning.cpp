@@ -1,10 +1,12 @@
 #include "content/templates/attack_tuning.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "content/templates/built_in_tables.hpp"
+#include "content/templates/character_roster.hpp"
 #include "content/templates/element_names.hpp"
 #include "engine/core/json_file.hpp"
 #include "engine/core/json_reader.hpp"
@@ -44,8 +46,27 @@ void ReadCharacter(JsonReader& r, NormalAttackTuning& t) {
     r.Int("specialEvery", t.specialEvery, engine::IntRange::Between(1, 1000));
 }
 
-// Every member is optional: what the file leaves out keeps the number of `base`.
-AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source, AttackTuning t) {
+// Every member is optional: what the file leaves out keeps the number of `base`. The characters are the
+// roster's, in its order, each over `base`'s record of its name; the roster says whether it swings or
+// shoots. A roster character that neither the file nor `base` has numbers for fights with the record's
+// defaults, and a character the file names that the roster lacks is left out; each is logged as an error.
+AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string& source, const AttackTuning& base,
+                              const CharacterRoster& roster) {
+    AttackTuning t = base;
+    t.characters.clear();
+    const Json* listed = root && root->contains("characters") ? &(*root)["characters"] : nullptr;
+    if (listed && !listed->is_object()) listed = nullptr;  // reported by the reader below
+    for (const CharacterRecord& c : roster.characters) {
+        auto known = std::find_if(base.characters.begin(), base.characters.end(),
+                                  [&](const NormalAttackTuning& n) { return n.name == c.name; });
+        NormalAttackTuning n = known != base.characters.end() ? *known : NormalAttackTuning{};
+        n.name = c.name;
+        n.ranged = c.attack.ranged;
+        if (known == base.characters.end() && !(listed && listed->contains(c.name)))
+            engine::log::Error(source + ": \"characters\" has no entry for the character " + c.name +
+                               " of the roster; it fights with the default attack numbers");
+        t.characters.push_back(std::move(n));
+    }
     if (!root) return t;
     JsonReader r(*root, {.source = source,
                          .keeps = "the built-in value stands",
@@ -63,6 +84,11 @@ AttackTuning ReadAttackTuning(const std::optional<Json>& root, const std::string
         JsonReader entry = characters.Object(c.name);
         ReadCharacter(entry, c);
     }
+    if (listed)
+        for (const auto& [name, numbers] : listed->items())
+            if (!roster.Find(name))
+                engine::log::Error(source + ": \"characters\" names " + name +
+                                   ", who is not in the character roster (characters.json); those numbers are left out");
     return t;
 }
 
@@ -78,31 +104,26 @@ const NormalAttackTuning& AttackTuning::For(const std::string& name) const {
 }
 
 AttackTuning DefaultAttackTuning() {
-    // Which characters swing and which shoot is the code's; every number is the shipped file's.
+    // The built-in roster's characters (which swing and which shoot is theirs); every number is the
+    // shipped file's.
     static const AttackTuning built = [] {
-        AttackTuning t;
-        for (auto [name, ranged] : {std::pair{"Isvel", false}, std::pair{"Kasrin", true}, std::pair{"Dorran", false},
-                                    std::pair{"Mirel", true}, std::pair{"Tavia", false}}) {
-            NormalAttackTuning c;
-            c.name = name;
-            c.ranged = ranged;
-            t.characters.push_back(c);
-        }
         const std::string text(BuiltInAttackTableText());
         return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
-                                "The built-in attack table", t);
+                                "The built-in attack table", AttackTuning{}, BuiltInCharacterRoster());
     }();
     return built;
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
-    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning());
+    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning(),
+                            BuiltInCharacterRoster());
 }
 
 const AttackTuning& LoadedAttackTuning() {
     static const AttackTuning tuning = [] {
         const auto path = engine::platform::AssetsDir() / "attacks.json";
-        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning());
+        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning(),
+                                LoadedCharacterRoster());
     }();
     return tuning;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The tuned numbers of the characters' normal attacks, the automatic targeting, the contact push and
-// the magnet area, read from assets/attacks.json once per process. A missing or broken file (or a bad
+// The tuned numbers of the characters' normal attacks (keyed by the names of assets/characters.json),
+// the automatic targeting, the contact push and the magnet area, read from assets/attacks.json once per
+// process. A missing or broken file (or a bad
 // value in it) is logged as an error and the built-in numbers stand in, so the game always has a fight;
 // those are the shipped file's own, built into the program.
 #include <string>
@@ -40,7 +41,7 @@ struct AttackTuning {
     float searchRadius = 10;
     float knockbackRadius = 3, knockbackDistance = 2.5f, knockbackDuration = 0.5f;
     float magnetRadius = 3.5f;
-    std::vector<NormalAttackTuning> characters;  // roster order: Isvel, Kasrin, Dorran, Mirel, Tavia
+    std::vector<NormalAttackTuning> characters;  // the character roster's order (assets/characters.json)
 
     // The record of a character, or the built-in one of its roster slot.
     const NormalAttackTuning& For(const std::string& name) const;
@@ -53,9 +54,11 @@ constexpr float kLongestSlashSeconds = 0.3f;
 
 // Built-in numbers: the shipped file as it was when the program was built.
 AttackTuning DefaultAttackTuning();
-// Parses a file's text over the defaults; each problem is logged with `source` and skipped.
+// Parses a file's text over the defaults, for the built-in character roster; each problem is logged with
+// `source` and skipped.
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);
-// assets/attacks.json, read once.
+// assets/attacks.json, read once, for the loaded character roster: its "characters" are keyed by the
+// roster's names, and a name either side lacks is logged as an error.
 const AttackTuning& LoadedAttackTuning();
 
 }  // namespace content

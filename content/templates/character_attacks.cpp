@@ -38,21 +38,7 @@ using engine::Vec2;
 constexpr float kChestHeight = 0.6f;  // the attack's centre above the feet pivot
 constexpr int kSlashFrames = 4;
 
-// How each character's attack looks.
-struct AttackLook {
-    Color edge, core;
-    bool traveller;
-};
-
-AttackLook LookOf(int rosterIndex) {
-    switch (rosterIndex) {
-        case 0: return {Color::Hex(0xc8e4ff, 0.85f), Color::Hex(0xffffff), true};   // Isvel: a pale sword arc
-        case 1: return {Color::Hex(0xffffff), Color::Hex(0xffffff), true};          // Kasrin: arrows
-        case 2: return {Color::Hex(0xb86f32, 0.9f), Color::Hex(0xffd08a), false};   // Dorran: an amber smash
-        case 3: return {Color::Hex(0x8f4fd6), Color::Hex(0xc58cff), false};         // Mirel: violet sparks
-        default: return {Color::Hex(0x38b764, 0.85f), Color::Hex(0xe8ffd0), false};  // Tavia: a green thrust
-    }
-}
+using AttackLook = CharacterAttackLook;
 
 engine::GameObject* AttackObject(engine::World& w, const char* name, GameObject* parent) {
     GameObject* go = w.CreateObject(name, parent);
@@ -194,7 +180,7 @@ GameObject* ProjectileTemplate(engine::World& w, const std::string& name, const 
 }
 
 void BuildRanged(engine::World& w, GameObject* attack, const NormalAttackTuning& t, const AttackLook& look,
-                 const std::string& name, int rosterIndex) {
+                 const std::string& name) {
     auto* ranged = attack->AddComponent<game::PlayerRangedAtt>();
     ranged->normalAttackInterval = t.interval;
     ranged->attackSound = engine::AudioBank::Default().Get("shotSound");
@@ -204,7 +190,7 @@ void BuildRanged(engine::World& w, GameObject* attack, const NormalAttackTuning&
     ranged->projectileSpeed = t.projectileSpeed;
     ranged->specialAttackTriggerThreshold = t.specialEvery;
 
-    const bool orb = rosterIndex == 3;
+    const bool orb = look.projectile == AttackLook::Projectile::Orb;
     const Color orbColour = look.core;
     auto normal = orb ? attack_art::OrbFrames((name + "/orb").c_str(), orbColour, false)
                       : attack_art::ArrowFrames((name + "/arrow").c_str(), false);
@@ -242,11 +228,10 @@ void SetUpDamageReceiver(GameObject* root, const AttackTuning& tuning) {
 
 }  // namespace
 
-void BuildCharacterCombat(engine::World& w, GameObject* root, int rosterIndex) {
+void BuildCharacterCombat(engine::World& w, GameObject* root, const CharacterAttackLook& look) {
     const AttackTuning& tuning = LoadedAttackTuning();
     const std::string name = root->name();
     const NormalAttackTuning& t = tuning.For(name);
-    const AttackLook look = LookOf(rosterIndex);
 
     auto* targeting = root->AddComponent<game::AutoTargetingSystem>();
     targeting->searchRadius = tuning.searchRadius;
@@ -265,7 +250,7 @@ void BuildCharacterCombat(engine::World& w, GameObject* root, int rosterIndex) {
     GameObject* attack = a ? a->gameObject() : nullptr;
     if (!attack) attack = w.CreateObject("NormalAttack", root);
     attack->transform().SetLocalPosition({0, kChestHeight, 0});
-    if (t.ranged) BuildRanged(w, attack, t, look, name, rosterIndex);
+    if (t.ranged) BuildRanged(w, attack, t, look, name);
     else BuildMelee(w, attack, t, look, name);
     auto* base = attack->GetComponent<game::PlayerMeleeAtt>() ? static_cast<game::PlayerBaseAtt*>(attack->GetComponent<game::PlayerMeleeAtt>())
                                                                : attack->GetComponent<game::PlayerRangedAtt>();

@@ -8,11 +8,13 @@
 //               (SlashActivation) and ExtraSlash1..3 (behind, left, right; player hitboxes)
 //       ranged: PlayerRangedAtt; SpawnPoint and SideSpawn1..4 (pairs at +-20 and +-40 degrees);
 //               the projectiles are templates of their own (normal and special)
-// Isvel (melee sword) and Kasrin (bow) are the travellers: their attacks take the protagonist's element.
+// The art and colours come from the character's attack look in assets/characters.json: a traveller's
+// attacks (Isvel's sword, Kasrin's bow) take the protagonist's element.
+#include "content/templates/character_roster.hpp"
 #include "engine/core/world.hpp"
 
 namespace content {
 
-void BuildCharacterCombat(engine::World& world, engine::GameObject* root, int rosterIndex);
+void BuildCharacterCombat(engine::World& world, engine::GameObject* root, const CharacterAttackLook& look);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/templates/character_attacks.hpp"
+#include "content/templates/character_roster.hpp"
 #include "content/templates/interactables.hpp"
 #include "content/templates/strengthen_skills.hpp"
 #include "content/templates/skill_kits.hpp"
@@ -32,94 +33,29 @@ using engine::PixelImage;
 // Every frame is drawn on one square canvas so that the standing and the lying poses share a strip.
 constexpr int kFrame = 24;
 constexpr int kBodyLeft = 2;    // where the grid sits on the canvas
-constexpr int kBodyRows = 16;   // rows of an upper-body grid
+constexpr int kBodyRows = CharacterLook::kBodyRows;  // rows of an upper-body grid
 constexpr int kGroundRow = 22;  // the soles' outline: the row just above the feet pivot
 constexpr float kPixelsPerUnit = 16.f;
 constexpr engine::Vec2 kFeetPivot{0.5f, 1.f / kFrame};
 
-// What makes one character: its upper body (head, torso, arms, weapon; 16 rows of 20, facing right),
-// its colours and where its legs stand.
-struct CharacterLook {
-    const char* name;
-    std::vector<std::string_view> body;
-    engine::Palette palette;
-    int legLeft, legRight;  // canvas columns of the two legs
-    int legLength;          // rows of leg below the body (a robe hides most of them)
-    Color trail;            // the speed lines of the dash frames
-};
-
-const Color kOutline = Color::Hex(0x1a1c2c);
-const Color kSkin = Color::Hex(0xf4c29a);
-const Color kEye = Color::Hex(0x29366f);
-
-std::vector<CharacterLook> Looks() {
-    return {
-        {"Isvel",
-         {".................o..", "........oooo....owo.", ".......ohhhhoo..owo.", "......ohhhhhhho.owo.",
-          "......ohhhsssso.owo.", "......ohhsssesooowo.", ".....oohhsssssooowo.", "....occoossssoo.owo.",
-          "...occcaaaaaaooogggo", "...occaaddaaaasssso.", "..occcaaddaaaaoooto.", "..occcaaaaaaaoo..o..",
-          "..occcdaaaaaado.....", "..occcddddddddo.....", "...occcdddddddo.....", "....ooooooooooo....."},
-         {{'o', kOutline}, {'s', kSkin}, {'e', kEye}, {'h', Color::Hex(0xffcd75)}, {'c', Color::Hex(0x3b5dc9)},
-          {'a', Color::Hex(0xc8d4e8)}, {'d', Color::Hex(0x41a6f6)}, {'w', Color::Hex(0xf0f4ff)},
-          {'g', Color::Hex(0xe09a2c)}, {'t', Color::Hex(0x5a3a22)}, {'l', Color::Hex(0x29366f)},
-          {'b', Color::Hex(0x333c57)}},
-         8, 12, 6, Color::Hex(0x73eff7, 0.8f)},
-        {"Kasrin",
-         {"....................", ".........oooo.......", "..oo....ohhhho...o..", "..oqo..ohhhhhho.owo.",
-          "...oqo.ohhsssso.o.w.", "...oqo.ohsssseoo..w.", "....oqooohssssoo..w.", "....ooccccoosoocc.w.",
-          "....occaccccccssow..", "....occaccccccooow..", "....occcaccccco.ow..", "....occccaaaaco.w...",
-          "....occcccccccowo...", "....odddddddddoo....", ".....odddddddo......", ".....ooooooooo......"},
-         {{'o', kOutline}, {'s', kSkin}, {'e', kEye}, {'h', Color::Hex(0xb13e53)}, {'c', Color::Hex(0xef7d57)},
-          {'a', Color::Hex(0xffcd75)}, {'d', Color::Hex(0xa05b2c)}, {'w', Color::Hex(0xd8b07a)},
-          {'q', Color::Hex(0x8b5a2b)}, {'l', Color::Hex(0x5d275d)}, {'b', Color::Hex(0x4a2a1a)}},
-         9, 12, 6, Color::Hex(0xffcd75, 0.8f)},
-        {"Dorran",
-         {"...............ooo..", "........oooo..owwwo.", ".......ohhhhooowwwo.", "......ohhhhhhowwwo..",
-          "......ohhsssseoto...", "......ohssssssoto...", ".....oobbbbbbboto...", "...ooobbbbbbbboto...",
-          "..occccbbbbbbcctoo..", ".occccccbbbbccssso..", ".occaccccccccccsso..", ".occaaaaaaaaaaacto..",
-          ".occccccccccccco.t..", ".odddddddddddddo....", "..oddddddddddddo....", "..oooooooooooooo...."},
-         {{'o', kOutline}, {'s', Color::Hex(0xe0a67a)}, {'e', kEye}, {'h', Color::Hex(0x5a3a22)},
-          {'b', Color::Hex(0xb86f32)}, {'c', Color::Hex(0x8b5a2b)}, {'a', Color::Hex(0xd8b07a)},
-          {'d', Color::Hex(0x5a3a22)}, {'w', Color::Hex(0xa7b0c0)}, {'t', Color::Hex(0x6b4226)},
-          {'l', Color::Hex(0x3a2a1e)}},
-         6, 12, 5, Color::Hex(0xd8b07a, 0.8f)},
-        {"Mirel",
-         {".........o......ooo.", "........oco....oggo.", ".......occo....oggo.", "......occcco....oo..",
-          ".....occcccco...ot..", "...ooaaaaaaaaoo.ot..", ".....ohhssssoo..ot..", ".....ohhssesoo..ot..",
-          "......ohssssooooot..", ".....occcccccsssot..", "....occcaccccooot...", "....occccacccco.t...",
-          "...occccccaccco.t...", "...odccccccccdo.t...", "..oddddddddddddot...", "..oooooooooooooo...."},
-         {{'o', kOutline}, {'s', kSkin}, {'e', kEye}, {'h', Color::Hex(0xe8e0f8)}, {'c', Color::Hex(0x8f4fd6)},
-          {'a', Color::Hex(0xffcd75)}, {'d', Color::Hex(0x5d275d)}, {'g', Color::Hex(0x73eff7)},
-          {'t', Color::Hex(0x8b5a2b)}, {'l', Color::Hex(0x3b1f4a)}, {'b', Color::Hex(0x3b1f4a)}},
-         8, 12, 3, Color::Hex(0xc58cff, 0.8f)},
-        {"Tavia",
-         {"..................o.", ".........oo......ow.", "........occo....oww.", ".......occcco....w..",
-          "......occccccoo..t..", "......occsssseco.t..", "......ocssssssoo.t..", ".....occossssoo..t..",
-          "....ocddcooooaaoot..", "....ocdddaaaaassst..", "...occdddaaaaaooot..", "...occddaaaaaao..t..",
-          "...ocdddaaaaaao..t..", "....oooaaaaaaao..t..", "......oaaaaaao...t..", "......ooooooooo....."},
-         {{'o', kOutline}, {'s', kSkin}, {'e', kEye}, {'c', Color::Hex(0x257179)}, {'d', Color::Hex(0x1f4d2f)},
-          {'a', Color::Hex(0x38b764)}, {'w', Color::Hex(0xc8d4e8)}, {'t', Color::Hex(0x8b5a2b)},
-          {'l', Color::Hex(0x29366f)}, {'b', Color::Hex(0x4a2a1a)}},
-         9, 12, 6, Color::Hex(0xa7f070, 0.8f)},
-    };
-}
-
 // One leg: trousers with an outline and a boot at the bottom, from the body down `length` rows,
 // its foot `lift` rows up (a step) and its column moved by `shift` (a stride).
 void PaintLeg(PixelImage& img, const CharacterLook& look, int x, int top, int length, int shift, int lift) {
+    // The roster's reader makes sure the palette holds these three.
+    Color outline = look.palette.at('o');
     Color trousers = look.palette.at('l');
     Color boot = look.palette.at('b');
     int bottom = top + length - 1 - lift;
     for (int y = top; y <= bottom; ++y) {
         bool isBoot = y >= bottom - 1;
         int cx = x + (y > top + 1 ? shift : 0);
-        img.Set(cx - 1, y, kOutline);
+        img.Set(cx - 1, y, outline);
         img.Set(cx, y, isBoot ? boot : trousers);
         img.Set(cx + 1, y, isBoot ? boot : trousers);
-        img.Set(cx + 2, y, kOutline);
+        img.Set(cx + 2, y, outline);
     }
     int cx = x + (length > 2 ? shift : 0);
-    for (int dx = -1; dx <= 2; ++dx) img.Set(cx + dx, bottom + 1, kOutline);
+    for (int dx = -1; dx <= 2; ++dx) img.Set(cx + dx, bottom + 1, outline);
 }
 
 struct Pose {
@@ -172,8 +108,8 @@ struct Frames {
     std::vector<engine::SpriteRef> idle, walk, dash, hit, dead;
 };
 
-Frames MakeFrames(const CharacterLook& look) {
-    PixelImage body = engine::PixelArt(look.body, look.palette);
+Frames MakeFrames(const std::string& name, const CharacterLook& look) {
+    PixelImage body = engine::PixelArt(std::vector<std::string_view>(look.body.begin(), look.body.end()), look.palette);
     std::vector<PixelImage> idle{Standing(look, body, {}), Standing(look, body, {0, 1})};
     std::vector<PixelImage> walk{
         Standing(look, body, {0, 0, 1, 0, -1, 1}), Standing(look, body, {0, 1, 0, 0, 0, 0}),
@@ -185,7 +121,7 @@ Frames MakeFrames(const CharacterLook& look) {
     Color grey{0.45f, 0.45f, 0.55f, 0.45f};
     std::vector<PixelImage> dead{Tinted(kneel, Color{grey.r, grey.g, grey.b, 0.2f}), Tinted(Lying(idle[0]), grey)};
 
-    std::string base = std::string("character/") + look.name;
+    std::string base = "character/" + name;
     return {engine::MakeSpriteFrames(base + "/idle", idle, kPixelsPerUnit, kFeetPivot),
             engine::MakeSpriteFrames(base + "/walk", walk, kPixelsPerUnit, kFeetPivot),
             engine::MakeSpriteFrames(base + "/dash", dash, kPixelsPerUnit, kFeetPivot),
@@ -193,9 +129,9 @@ Frames MakeFrames(const CharacterLook& look) {
             engine::MakeSpriteFrames(base + "/dead", dead, kPixelsPerUnit, kFeetPivot)};
 }
 
-std::shared_ptr<engine::AnimatorController> MakeController(const CharacterLook& look, const Frames& f) {
+std::shared_ptr<engine::AnimatorController> MakeController(const std::string& name, const Frames& f) {
     auto clip = [&](const char* state, const std::vector<engine::SpriteRef>& frames, float seconds, bool loop) {
-        auto c = std::make_shared<engine::AnimationClip>(std::string(look.name) + "_" + state,
+        auto c = std::make_shared<engine::AnimationClip>(name + "_" + state,
                                                         seconds * static_cast<float>(frames.size()), loop);
         c->SpriteFrames("", frames, seconds);
         return c;
@@ -220,11 +156,11 @@ std::shared_ptr<engine::AnimatorController> MakeController(const CharacterLook& 
     return c;
 }
 
-engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) {
+engine::GameObject* BuildCharacter(engine::World& w, const CharacterRecord& character) {
     const int playerLayer = w.NameToLayer(game::names::kPlayerLayer);
-    Frames frames = MakeFrames(look);
+    Frames frames = MakeFrames(character.name, character.look);
 
-    engine::GameObject* root = w.CreateTemplate(look.name);
+    engine::GameObject* root = w.CreateTemplate(character.name);
     root->SetTag(game::names::kPlayerTag);
     root->SetLayer(playerLayer);
     auto* body = root->AddComponent<engine::Rigidbody2D>();
@@ -241,7 +177,7 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) 
     sr->sprite = frames.idle.front();
     sr->sortingLayer = engine::RenderSystem::SortingLayer("Default");
     auto* anim = sprite->AddComponent<engine::Animator>();
-    anim->SetController(MakeController(look, frames));
+    anim->SetController(MakeController(character.name, frames));
     auto* contact = sprite->AddComponent<engine::CircleCollider2D>();
     contact->SetIsTrigger(true);
     contact->SetRadius(0.45f);
@@ -273,11 +209,11 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) 
 
 std::vector<engine::GameObject*> BuildCharacterTemplates(engine::World& w) {
     std::vector<engine::GameObject*> out;
-    for (const CharacterLook& look : Looks()) {
-        out.push_back(BuildCharacter(w, look));
-        BuildCharacterCombat(w, out.back(), static_cast<int>(out.size()) - 1);
+    for (const CharacterRecord& character : LoadedCharacterRoster().characters) {
+        out.push_back(BuildCharacter(w, character));
+        BuildCharacterCombat(w, out.back(), character.attack);
         AddStrengthenSkill(w, out.back());
-        AddSkillKit(w, out.back());  // after the attack: the skills keep handles to it
+        AddSkillKit(w, out.back(), character.kit);  // after the attack: the skills keep handles to it
         AddResonateHint(w, out.back());
     }
     return out;

@@ -1,7 +1,7 @@
 #pragma once
-// The five player characters, in roster order ("Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"), built
-// once per world as templates that the run manager copies. Each has its own pixel art (idle, walk,
-// dash, hit and death frames), the animator states "Player_Idle", "Player_Walk", "Player_Dash",
+// The player characters of assets/characters.json (content/templates/character_roster.hpp), in its
+// roster order, built once per world as templates that the run manager copies. Each has its own pixel
+// art drawn from its look there (idle, walk, dash, hit and death frames), the animator states "Player_Idle", "Player_Walk", "Player_Dash",
 // "Player_GetHit" and "Player_Dead" with the parameters "isMoving" and "animMoveSpeedMultiplier", and
 // this tree:
 //   <name>          PlayerMovementController, dynamic Rigidbody2D, CircleCollider2D; tag and layer "Player"

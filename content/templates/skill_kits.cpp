@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/templates/skills_attack.hpp"
+#include "content/templates/skill_tables.hpp"
 #include "content/templates/skills_autocast.hpp"
 #include "engine/core/log.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
@@ -13,53 +14,29 @@ namespace content {
 
 namespace {
 
-using game::ElementType;
-
-enum class Kind { Strike, Shot, Orbit, Beam, Area, HealArea, Decoy, Field };
-
-struct KitEntry {
-    Kind kind;
-    SkillSlot slot;
-};
-
-std::vector<KitEntry> KitOf(const std::string& character) {
-    using E = ElementType;
-    if (character == "Isvel")
-        return {{Kind::Strike, {"skill_FrostCrescent", E::Glacil, true}},
-                {Kind::Orbit, {"skill_FrostOrbit", E::Glacil}},
-                {Kind::Shot, {"skill_IceLance", E::Glacil}},
-                {Kind::Area, {"skill_RimeBloom", E::Glacil}},
-                {Kind::Strike, {"skill_GaleCleave", E::Zephal}}};
-    if (character == "Kasrin")
-        return {{Kind::Beam, {"skill_SunfireBeam", E::Fyrel, true}},
-                {Kind::Shot, {"skill_FlameBolt", E::Fyrel}},
-                {Kind::Orbit, {"skill_TideOrbit", E::Undril}},
-                {Kind::HealArea, {"skill_TidalSpring", E::Undril}},
-                {Kind::Strike, {"skill_GaleCleave", E::Zephal}}};
-    if (character == "Dorran")
-        return {{Kind::HealArea, {"skill_TidalSpring", E::Undril, true}},
-                {Kind::Orbit, {"skill_TideOrbit", E::Undril}},
-                {Kind::Strike, {"skill_TideCleave", E::Undril}},
-                {Kind::Shot, {"skill_WaterOrb", E::Undril}},
-                {Kind::Strike, {"skill_StoneBreaker", E::Terral}}};
-    if (character == "Mirel")
-        return {{Kind::Field, {"skill_Thornspark", E::Voltic, true}},
-                {Kind::Orbit, {"skill_StormOrbit", E::Voltic}},
-                {Kind::Shot, {"skill_SparkDart", E::Voltic}},
-                {Kind::Strike, {"skill_ThunderArc", E::Voltic}},
-                {Kind::Area, {"skill_GaleVortex", E::Zephal}}};
-    if (character == "Tavia")
-        return {{Kind::Decoy, {"skill_Bramblejack", E::Fyrel, true}},
-                {Kind::Orbit, {"skill_EmberOrbit", E::Fyrel}},
-                {Kind::Shot, {"skill_FlameBolt", E::Fyrel}},
-                {Kind::Strike, {"skill_EmberSweep", E::Fyrel}},
-                {Kind::HealArea, {"skill_VerdantRing", E::Sylvar}}};
-    return {};
+// The kit entry's skill has level records in its family's table (assets/skills/<family>.json).
+bool InItsTable(const KitEntry& e, const char*& file) {
+    const SkillTables& t = ShippedSkillTables();
+    const auto has = [&](const auto& table, const char* name) {
+        file = name;
+        return table.find(e.skill) != table.end();
+    };
+    switch (e.kind) {
+        case KitKind::Strike:
+        case KitKind::Shot: return has(t.attack, "attack.json");
+        case KitKind::Orbit: return has(t.summon, "summon.json");
+        case KitKind::Beam: return has(t.charged, "charged.json");
+        case KitKind::Area:
+        case KitKind::HealArea: return has(t.autocast, "autocast.json");
+        case KitKind::Decoy: return has(t.decoy, "decoy.json");
+        case KitKind::Field: return has(t.field, "field.json");
+    }
+    return false;
 }
 
 }  // namespace
 
-void AddSkillKit(engine::World& w, engine::GameObject* character) {
+void AddSkillKit(engine::World& w, engine::GameObject* character, const std::vector<KitEntry>& kit) {
     if (!character) return;
     engine::GameObject* skills = character->FindChild("Skills");
     if (!skills) {
@@ -68,16 +45,25 @@ void AddSkillKit(engine::World& w, engine::GameObject* character) {
     }
     auto* att = character->GetComponentInChildren<game::PlayerBaseAtt>(true);
     auto* targeting = character->GetComponentInChildren<game::AutoTargetingSystem>(true);
-    for (const KitEntry& e : KitOf(character->name())) {
+    if (kit.empty()) engine::log::Error("Character " + character->name() + " has an empty skill kit; it gets no skills.");
+    for (const KitEntry& e : kit) {
+        const char* file = "";
+        if (!InItsTable(e, file)) {
+            engine::log::Error("Character " + character->name() + "'s kit names the skill " + e.skill + " as a " +
+                               std::string(kKitKindNames[static_cast<size_t>(e.kind)]) + ", which assets/skills/" +
+                               file + " has no levels for; it is left out of the kit.");
+            continue;
+        }
+        const SkillSlot slot{e.skill, e.element, e.starting};
         switch (e.kind) {
-            case Kind::Strike: BuildAttachmentStrike(w, skills, e.slot, att); break;
-            case Kind::Shot: BuildAttachmentShot(w, skills, e.slot, att); break;
-            case Kind::Orbit: BuildRotatingSummon(w, skills, e.slot); break;
-            case Kind::Beam: BuildChargedBeam(w, skills, e.slot, targeting); break;
-            case Kind::Area: BuildTimedArea(w, skills, e.slot, false); break;
-            case Kind::HealArea: BuildTimedArea(w, skills, e.slot, true); break;
-            case Kind::Decoy: BuildExplodingDecoy(w, skills, e.slot); break;
-            case Kind::Field: BuildLightningField(w, skills, e.slot); break;
+            case KitKind::Strike: BuildAttachmentStrike(w, skills, slot, att); break;
+            case KitKind::Shot: BuildAttachmentShot(w, skills, slot, att); break;
+            case KitKind::Orbit: BuildRotatingSummon(w, skills, slot); break;
+            case KitKind::Beam: BuildChargedBeam(w, skills, slot, targeting); break;
+            case KitKind::Area: BuildTimedArea(w, skills, slot, false); break;
+            case KitKind::HealArea: BuildTimedArea(w, skills, slot, true); break;
+            case KitKind::Decoy: BuildExplodingDecoy(w, skills, slot); break;
+            case KitKind::Field: BuildLightningField(w, skills, slot); break;
         }
     }
 }
