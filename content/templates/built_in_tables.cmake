@@ -1,12 +1,13 @@
-# Writes the source of content/templates/built_in_tables.hpp: the shipped enemy roster, attack table and
-# character roster, read from assets/ when the program is built, so that the numbers a damaged file falls
+# Writes the source of content/templates/built_in_tables.hpp: the shipped enemy roster, attack table,
+# character roster and lobby data, read from assets/ when the program is built, so that the numbers a damaged file falls
 # back on are the shipped ones and have no second copy to drift.
 #   cmake -DASSETS=<assets folder> -DOUT=<file.cpp> -P built_in_tables.cmake
 set(delimiter "aurafall-table")
 set(body "// Made by content/templates/built_in_tables.cmake from the shipped files; do not edit.\n")
 string(APPEND body "#include \"content/templates/built_in_tables.hpp\"\n\nnamespace content {\n")
 foreach(pair "enemies.json;BuiltInEnemyRosterText" "attacks.json;BuiltInAttackTableText"
-        "characters.json;BuiltInCharacterRosterText")
+        "characters.json;BuiltInCharacterRosterText"
+        "lobby.json;BuiltInLobbyDataText")
   list(GET pair 0 file)
   list(GET pair 1 function)
   file(READ "${ASSETS}/${file}" text)

@@ -1,7 +1,10 @@
 #include "content/ui/lobby_panels.hpp"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "content/templates/built_in_tables.hpp"
 #include "content/ui/localize.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/audio/audio_bank.hpp"
@@ -29,11 +32,6 @@ using Json = nlohmann::json;
 
 // ---------------------------------------------------------------- authored data
 
-LobbyData BuiltInLobbyData() {
-    return {{{"Isvel", 0}, {"Kasrin", 0}, {"Dorran", 800}, {"Mirel", 1500}, {"Tavia", 2500}},
-            {{0, {"Dorran"}}, {1, {"Mirel"}}, {2, {"Tavia"}}}};
-}
-
 constexpr const char* kLobbyFallback = "the built-in character prices and unlocks are used.";
 
 void ReadPrice(engine::JsonReader& r, CharacterPrice& p) {
@@ -46,19 +44,70 @@ void ReadUnlock(engine::JsonReader& r, game::CharacterUnlockData& u) {
     r.Strings("characterNamesToUnlock", u.characterNamesToUnlock);
 }
 
+std::optional<LobbyData> ReadLobbyData(const Json& root, const std::string& source) {
+    engine::JsonReader r(root, {.source = "Lobby data " + source, .keeps = kLobbyFallback, .level = engine::LogLevel::Error});
+    LobbyData data;
+    if (!r.Records("characterPrices", data.characterPrices, ReadPrice, 1) ||
+        !r.Records("unlockDatas", data.unlockDatas, ReadUnlock))
+        return std::nullopt;
+    return data;
+}
+
+// The shipped file as it was when the program was built.
+const LobbyData& BuiltInLobbyData() {
+    static const LobbyData data = [] {
+        const std::string source = "(built in)";
+        const std::optional<Json> root =
+            engine::LoadJsonObject(BuiltInLobbyDataText(), source, {"the built-in lobby data", "no character has a card"});
+        return root ? ReadLobbyData(*root, source).value_or(LobbyData{}) : LobbyData{};
+    }();
+    return data;
+}
+
 }  // namespace
 
 // One bad record and the whole file gives way: prices and unlocks only make sense together.
 LobbyData LoadLobbyData(const std::filesystem::path& path) {
     const std::optional<Json> root = engine::LoadJsonObjectFile(path, {"the lobby data", kLobbyFallback});
     if (!root) return BuiltInLobbyData();
-    engine::JsonReader r(*root, {.source = "Lobby data " + path.string(), .keeps = kLobbyFallback,
-                                 .level = engine::LogLevel::Error});
-    LobbyData data;
-    if (!r.Records("characterPrices", data.characterPrices, ReadPrice, 1) ||
-        !r.Records("unlockDatas", data.unlockDatas, ReadUnlock))
-        return BuiltInLobbyData();
-    return data;
+    return ReadLobbyData(*root, path.string()).value_or(BuiltInLobbyData());
+}
+
+std::vector<CharacterPrice> CardsInRosterOrder(const LobbyData& data, const CharacterRoster& roster) {
+    const auto priceOf = [](const std::vector<CharacterPrice>& prices, const std::string& name) {
+        return std::find_if(prices.begin(), prices.end(), [&](const CharacterPrice& p) { return p.characterName == name; });
+    };
+    std::vector<CharacterPrice> cards;
+    for (const CharacterRecord& c : roster.characters) {
+        if (auto it = priceOf(data.characterPrices, c.name); it != data.characterPrices.end()) {
+            cards.push_back(*it);
+            continue;
+        }
+        const std::vector<CharacterPrice>& builtIn = BuiltInLobbyData().characterPrices;
+        const auto known = priceOf(builtIn, c.name);
+        const int cost = known != builtIn.end() ? known->orvelCost : 0;
+        engine::log::Error("Lobby data: \"characterPrices\" has no price for the character " + c.name +
+                           " of the roster; its card costs " + std::to_string(cost) + " orvel" +
+                           (known != builtIn.end() ? " (the built-in price)" : ""));
+        cards.push_back({c.name, cost});
+    }
+    for (const CharacterPrice& p : data.characterPrices)
+        if (!roster.Find(p.characterName))
+            engine::log::Error("Lobby data: \"characterPrices\" names " + p.characterName +
+                               ", who is not in the character roster (characters.json); no card is made for that name");
+    return cards;
+}
+
+std::vector<game::CharacterUnlockData> UnlocksOfTheRoster(const LobbyData& data, const CharacterRoster& roster) {
+    std::vector<game::CharacterUnlockData> unlocks = data.unlockDatas;
+    for (game::CharacterUnlockData& u : unlocks)
+        std::erase_if(u.characterNamesToUnlock, [&](const std::string& name) {
+            if (roster.Find(name)) return false;
+            engine::log::Error("Lobby data: \"unlockDatas\" names " + name +
+                               ", who is not in the character roster (characters.json); that name is left out");
+            return true;
+        });
+    return unlocks;
 }
 
 LobbyData LoadLobbyData() { return LoadLobbyData(engine::platform::AssetsDir() / "lobby.json"); }
@@ -360,7 +409,7 @@ GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
 
 // ---------------------------------------------------------------- the character panel
 
-GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine::Button** closeOut) {
+GameObject* BuildCharacterPanel(engine::World& w, const std::vector<CharacterPrice>& cards, engine::Button** closeOut) {
     GameObject* box = nullptr;
     GameObject* canvas = PanelCanvas(w, "CharacterPanel", 40, &box, {1640, 920});
     auto* manager = canvas->AddComponent<game::CharacterSelectionManager>();
@@ -374,9 +423,10 @@ GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine:
                   pal::kGold);
     *closeOut = CloseButton(box);
 
-    const float count = static_cast<float>(data.characterPrices.size());
-    for (size_t i = 0; i < data.characterPrices.size(); ++i) {
-        const CharacterPrice& price = data.characterPrices[i];
+    // One card per roster character, in roster order: the card's index is the template's and the save's.
+    const float count = static_cast<float>(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const CharacterPrice& price = cards[i];
         Vec2 at{(static_cast<float>(i) - (count - 1) / 2.f) * 300.f, -150.f};
         CardParts parts = BuildCard(box, kCharacterRow, price.characterName, at, Color::White(), normal,
                                     engine::FindSprite("character/" + price.characterName + "/idle/0"),
@@ -418,12 +468,14 @@ GameObject* BuildCharacterPanel(engine::World& w, const LobbyData& data, engine:
 LobbyPanels BuildLobbyPanels(engine::World& w) {
     LobbyPanels panels;
     panels.powerUpPanel = BuildPowerUpPanel(w, &panels.closePowerUpButton);
-    panels.characterPanel = BuildCharacterPanel(w, LoadLobbyData(), &panels.closeCharacterButton);
+    panels.characterPanel =
+        BuildCharacterPanel(w, CardsInRosterOrder(LoadLobbyData(), LoadedCharacterRoster()), &panels.closeCharacterButton);
     return panels;
 }
 
 void BuildCharacterUnlocker(engine::World& w) {
-    w.CreateObject("CharacterUnlocker")->AddComponent<game::CharacterUnlocker>()->unlockDatas = LoadLobbyData().unlockDatas;
+    w.CreateObject("CharacterUnlocker")->AddComponent<game::CharacterUnlocker>()->unlockDatas =
+        UnlocksOfTheRoster(LoadLobbyData(), LoadedCharacterRoster());
 }
 
 }  // namespace content

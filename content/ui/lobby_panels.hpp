@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/character_roster.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "game/menus/character_unlock_data.hpp"
@@ -25,10 +26,18 @@ struct LobbyData {
     std::vector<game::CharacterUnlockData> unlockDatas;
 };
 
-// Reads assets/lobby.json. A missing or damaged file, or a bad record, is logged as an error and the
-// built-in roster (the same five characters, the first two free) takes its place, so the lobby works.
+// Reads assets/lobby.json, whose records are keyed by the characters' names. A missing or damaged file,
+// or a bad record, is logged as an error and the built-in data (the shipped file as it was when the
+// program was built) takes its place, so the lobby works.
 LobbyData LoadLobbyData(const std::filesystem::path& lobbyJson);
 LobbyData LoadLobbyData();
+
+// The cards in the roster's order (assets/characters.json), each with its price from `data`. A roster
+// character without a price, or a priced name the roster lacks, is logged as an error naming it: the
+// first gets the built-in price of its name (0 when there is none), the second no card.
+std::vector<CharacterPrice> CardsInRosterOrder(const LobbyData& data, const CharacterRoster& roster);
+// `data`'s unlock records less the names the roster lacks, each logged as an error naming it.
+std::vector<game::CharacterUnlockData> UnlocksOfTheRoster(const LobbyData& data, const CharacterRoster& roster);
 
 struct LobbyPanels {
     engine::GameObject* powerUpPanel = nullptr;

@@ -59,7 +59,10 @@ void CharacterSelectionManager::OnDestroy() { languageChanged_.Reset(); }
 std::string CharacterSelectionManager::GetCharacterNameByIndex(int index) const {
     if (index >= 0 && index < static_cast<int>(characterCards.size()))
         if (CharacterCard* card = characterCards[static_cast<size_t>(index)].Get()) return card->characterName;
-    return "Isvel";
+    // The roster's first character, as the run manager fields it for an index outside the roster.
+    if (!characterCards.empty())
+        if (CharacterCard* first = characterCards.front().Get()) return first->characterName;
+    return "";
 }
 
 int CharacterSelectionManager::GetCharacterIndexByName(const std::string& name) const {

@@ -53,7 +53,7 @@ public:
     void UpdateTextsWithCurrentLanguage();
 
     // Roster and card look-ups, by exact name.
-    std::string GetCharacterNameByIndex(int index) const;  // "Isvel" outside the cards
+    std::string GetCharacterNameByIndex(int index) const;  // the first card's outside the cards ("" without any)
     int GetCharacterIndexByName(const std::string& name) const;  // 0 when no card has it
     CharacterState GetCharacterState(const std::string& name) const;  // neither when not in the roster
     void SetCharacterState(const std::string& name, CharacterState state);
