@@ -115,8 +115,11 @@ AttackTuning DefaultAttackTuning() {
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
-    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning(),
-                            BuiltInCharacterRoster());
+    return ParseAttackTuning(text, source, BuiltInCharacterRoster());
+}
+
+AttackTuning ParseAttackTuning(const std::string& text, const std::string& source, const CharacterRoster& roster) {
+    return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning(), roster);
 }
 
 const AttackTuning& LoadedAttackTuning() {

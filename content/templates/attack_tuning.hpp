@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/character_roster.hpp"
 #include "game/elements/element_type.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 
@@ -54,9 +55,10 @@ constexpr float kLongestSlashSeconds = 0.3f;
 
 // Built-in numbers: the shipped file as it was when the program was built.
 AttackTuning DefaultAttackTuning();
-// Parses a file's text over the defaults, for the built-in character roster; each problem is logged with
-// `source` and skipped.
+// Parses a file's text over the defaults, for `roster` (the built-in one unless given); each problem is
+// logged with `source` and skipped.
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);
+AttackTuning ParseAttackTuning(const std::string& text, const std::string& source, const CharacterRoster& roster);
 // assets/attacks.json, read once, for the loaded character roster: its "characters" are keyed by the
 // roster's names, and a name either side lacks is logged as an error.
 const AttackTuning& LoadedAttackTuning();
