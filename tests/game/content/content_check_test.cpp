@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/templates/attack_tuning.hpp"
+#include "content/templates/character_roster.hpp"
+#include "content/templates/skill_tables.hpp"
+#include "content/ui/lobby_panels.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "game/progress/player_base_stats.hpp"
@@ -110,6 +114,46 @@ TEST(ContentCheck, LocalizationHoldsEveryFixedKeyAndTheKeysOfTheAuthoredStats) {
         needed.push_back(d->description);
     }
     for (const std::string& key : needed) EXPECT_TRUE(keys.contains(key)) << "localization.json lacks " << key;
+}
+
+// Every character of characters.json has what the other files key by its name: attack numbers, a new
+// install's unlock state, a lobby price, its texts, and for each kit skill level records and texts.
+TEST(ContentCheck, EveryCharacterOfTheRosterHasItsEntryInEachFileKeyedByName) {
+    engine::log::Capture log;
+    const content::CharacterRoster roster = content::LoadCharacterRoster(kAssets / "characters.json");
+    const std::string attacks = *engine::platform::ReadFile(kAssets / "attacks.json");
+    const nlohmann::json attackEntries = nlohmann::json::parse(attacks)["characters"];
+    const content::AttackTuning tuning = content::ParseAttackTuning(attacks, "attacks.json", roster);
+    const PlayerBaseStats built = PlayerBaseStats::FromAuthored(kAssets / "stats.json");
+    const content::LobbyData lobby = content::LoadLobbyData(kAssets / "lobby.json");
+    const content::SkillTables skills = content::LoadSkillTables(kAssets / "skills");
+    const std::set<std::string> keys = LocalizationKeys();
+    ASSERT_FALSE(roster.characters.empty());
+    for (const content::CharacterRecord& c : roster.characters) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(attackEntries.contains(c.name)) << "attacks.json";
+        EXPECT_EQ(tuning.For(c.name).name, c.name);
+        EXPECT_EQ(std::count_if(built.characterUnlockList.begin(), built.characterUnlockList.end(),
+                                [&](const auto& e) { return e.characterName == c.name; }), 1)
+            << "stats.json's roster";
+        EXPECT_EQ(std::count_if(lobby.characterPrices.begin(), lobby.characterPrices.end(),
+                                [&](const auto& p) { return p.characterName == c.name; }), 1)
+            << "lobby.json's prices";
+        for (const char* prefix : {"characterName_", "characterDescription_", "characterUnlockRule_"})
+            EXPECT_TRUE(keys.contains(prefix + c.name)) << "localization.json lacks " << prefix << c.name;
+        EXPECT_EQ(std::count_if(c.kit.begin(), c.kit.end(), [](const content::KitEntry& e) { return e.starting; }), 1)
+            << "one starting skill";
+        for (const content::KitEntry& e : c.kit) {
+            EXPECT_TRUE(keys.contains(e.skill)) << "localization.json lacks " << e.skill;
+            const bool recorded = skills.attack.contains(e.skill) || skills.summon.contains(e.skill) ||
+                                  skills.charged.contains(e.skill) || skills.autocast.contains(e.skill) ||
+                                  skills.decoy.contains(e.skill) || skills.field.contains(e.skill);
+            EXPECT_TRUE(recorded) << "no level records for " << e.skill;
+        }
+    }
+    EXPECT_EQ(built.characterUnlockList.size(), roster.characters.size()) << "a stats.json entry the roster lacks";
+    EXPECT_EQ(lobby.characterPrices.size(), roster.characters.size()) << "a lobby.json price the roster lacks";
+    EXPECT_FALSE(log.Has(LogLevel::Error));
 }
 
 }  // namespace
