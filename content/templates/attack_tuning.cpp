@@ -10,6 +10,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -79,32 +80,28 @@ const NormalAttackTuning& AttackTuning::For(const std::string& name) const {
 
 AttackTuning DefaultAttackTuning() {
     // Which characters swing and which shoot is the code's; every number is the shipped file's.
-    static const AttackTuning built = [] {
-        AttackTuning t;
-        for (auto [name, ranged] : {std::pair{"Isvel", false}, std::pair{"Kasrin", true}, std::pair{"Dorran", false},
-                                    std::pair{"Mirel", true}, std::pair{"Tavia", false}}) {
-            NormalAttackTuning c;
-            c.name = name;
-            c.ranged = ranged;
-            t.characters.push_back(c);
-        }
-        const std::string text(BuiltInAttackTableText());
-        return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
-                                "The built-in attack table", t);
-    }();
-    return built;
+    AttackTuning t;
+    for (auto [name, ranged] : {std::pair{"Isvel", false}, std::pair{"Kasrin", true}, std::pair{"Dorran", false},
+                                std::pair{"Mirel", true}, std::pair{"Tavia", false}}) {
+        NormalAttackTuning c;
+        c.name = name;
+        c.ranged = ranged;
+        t.characters.push_back(c);
+    }
+    const std::string text(BuiltInAttackTableText());
+    return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
+                            "The built-in attack table", t);
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
     return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning());
 }
 
-const AttackTuning& LoadedAttackTuning() {
-    static const AttackTuning tuning = [] {
-        const auto path = engine::platform::AssetsDir() / "attacks.json";
-        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning());
-    }();
-    return tuning;
+AttackTuning LoadAttackTuning() {
+    const auto path = engine::platform::AssetsDir() / "attacks.json";
+    return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning());
 }
+
+const AttackTuning& LoadedAttackTuning() { return game::Data().Table<&LoadAttackTuning>(); }
 
 }  // namespace content

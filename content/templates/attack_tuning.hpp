@@ -51,11 +51,13 @@ struct AttackTuning {
 // The longest slash clip allowed: below the shortest interval a melee strengthen level may set.
 constexpr float kLongestSlashSeconds = 0.3f;
 
-// Built-in numbers: the shipped file as it was when the program was built.
+// Built-in numbers: the shipped file as it was when the program was built (read from its text at each call).
 AttackTuning DefaultAttackTuning();
 // Parses a file's text over the defaults; each problem is logged with `source` and skipped.
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);
-// assets/attacks.json, read once.
+// assets/attacks.json over the defaults.
+AttackTuning LoadAttackTuning();
+// The world's copy of LoadAttackTuning, read on the first ask in each world (game/data/game_data.hpp).
 const AttackTuning& LoadedAttackTuning();
 
 }  // namespace content

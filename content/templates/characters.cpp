@@ -23,6 +23,7 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -260,7 +261,7 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterLook& look) 
     w.CreateObject("Skills", root);
 
     auto* pmc = root->AddComponent<game::PlayerMovementController>();
-    pmc->PBS = &game::PlayerBaseStats::Shared();
+    pmc->PBS = &game::SharedStats();
     pmc->playerSpriteObject = sprite;
     pmc->playerSpriteRenderer = sr;
     pmc->anim = anim;

@@ -39,6 +39,7 @@
 #include "game/enemies/shooting_animation_event.hpp"
 #include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -290,14 +291,11 @@ EnemyRoster ReadEnemyRoster(const Json& root, const std::string& file, const Ene
 
 }  // namespace
 
-const EnemyRoster& BuiltInEnemyRoster() {
-    static const EnemyRoster roster = [] {
-        const std::string source = "(built in)";
-        const std::optional<Json> root =
-            engine::LoadJsonObject(BuiltInEnemyRosterText(), source, {"the built-in enemy roster", "no enemies are fielded"});
-        return root ? ReadEnemyRoster(*root, source, EnemyRoster{}) : EnemyRoster{};
-    }();
-    return roster;
+EnemyRoster BuiltInEnemyRoster() {
+    const std::string source = "(built in)";
+    const std::optional<Json> root =
+        engine::LoadJsonObject(BuiltInEnemyRosterText(), source, {"the built-in enemy roster", "no enemies are fielded"});
+    return root ? ReadEnemyRoster(*root, source, EnemyRoster{}) : EnemyRoster{};
 }
 
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
@@ -306,10 +304,9 @@ EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
     return ReadEnemyRoster(*root, file.string(), BuiltInEnemyRoster());
 }
 
-const EnemyRoster& StageEnemyRoster() {
-    static const EnemyRoster roster = LoadEnemyRoster(engine::platform::AssetsDir() / "enemies.json");
-    return roster;
-}
+EnemyRoster LoadStageEnemyRoster() { return LoadEnemyRoster(engine::platform::AssetsDir() / "enemies.json"); }
+
+const EnemyRoster& StageEnemyRoster() { return game::Data().Table<&LoadStageEnemyRoster>(); }
 
 engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& record) {
     const int enemyLayer = w.NameToLayer(game::BasicEnemy::ENEMY_LAYER);

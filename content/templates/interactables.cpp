@@ -24,6 +24,7 @@
 #include "game/interactables/resonate_hint_behaviour.hpp"
 #include "game/interactables/velkstone_behaviour.hpp"
 #include "game/interactables/the_gate.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -371,7 +372,7 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
     v->offStandImage = engine::MakeSprite(art + "_stand_off", ShrineStand(false, crystal), kPpu, {0.5f, 0.1f});
     v->activeSound = engine::AudioBank::Default().Get("activeSound");
     element_art::AuthorElementColors(*v);
-    v->PBS = &game::PlayerBaseStats::Shared();
+    v->PBS = &game::SharedStats();
 
     // The pool's bar under the crystal, and the two key plates above it.
     GameObject* barRoot = Child(w, shrine, "EnergyBar", {0, -0.35f, 0});
