@@ -323,8 +323,8 @@ void AddAuraIcons(engine::GameObject* enemyRoot, game::BasicEnemy& enemy, float 
 }
 
 const ElementEffectTemplates& ElementEffects(engine::World& world) {
-    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
-    static ElementEffectTemplates templates;
+    // Kept by the world's game data; a fresh world (a test's) builds its own.
+    ElementEffectTemplates& templates = game::GameData::Of(world).Keep<ElementEffectTemplates>();
     if (!templates.chain) {
         const ElementEffectsTable& t = ElementEffectsTable::Shipped();
         templates.swirl = BuildSwirlTemplate(world, t);

@@ -447,13 +447,17 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
 }
 
 const std::vector<engine::Ref<engine::GameObject>>& EnemyTemplates(engine::World& w) {
-    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
-    static std::vector<engine::Ref<engine::GameObject>> templates;
-    if (templates.empty() || !templates.front()) {
-        templates.clear();
-        for (const EnemyRecord& r : StageEnemyRoster().roster) templates.emplace_back(BuildEnemyTemplate(w, r));
+    // Kept by the world's game data beside the roster they are built from; a fresh world builds its own.
+    struct EnemyTemplateList {
+        std::vector<engine::Ref<engine::GameObject>> templates;
+        bool built = false;
+    };
+    EnemyTemplateList& list = game::GameData::Of(w).Keep<EnemyTemplateList>();
+    if (!list.built) {
+        list.built = true;
+        for (const EnemyRecord& r : StageEnemyRoster().roster) list.templates.emplace_back(BuildEnemyTemplate(w, r));
     }
-    return templates;
+    return list.templates;
 }
 
 }  // namespace content

@@ -25,6 +25,7 @@
 #include "game/interactables/velkstone_behaviour.hpp"
 #include "game/interactables/the_gate.hpp"
 #include "game/services.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 namespace {
@@ -442,15 +443,13 @@ void AddResonateHint(engine::World& w, GameObject* character) {
 }
 
 engine::Ref<GameObject> ChestTemplate(engine::World& w, game::ChestType type) {
-    // Built on first use and kept for the world's life; a fresh world (a test's) builds them again.
-    static std::array<engine::Ref<GameObject>, 3> built;
-    static const engine::World* owner = nullptr;
+    // Built on first use and kept by the world's game data; a fresh world (a test's) builds them again.
+    struct ChestTemplates {
+        std::array<engine::Ref<GameObject>, 3> built;
+    };
+    std::array<engine::Ref<GameObject>, 3>& built = game::GameData::Of(w).Keep<ChestTemplates>().built;
     const size_t kind = static_cast<size_t>(type);
     if (kind >= built.size()) return {};
-    if (owner != &w) {
-        built = {};
-        owner = &w;
-    }
     if (!built[kind]) built[kind] = BuildChest(w, type);
     return built[kind];
 }
