@@ -30,6 +30,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "bench_crowd.hpp"
 #include "bench_stage.hpp"
 #include "counting_new.hpp"
@@ -49,10 +50,9 @@ struct Fight {
     std::unique_ptr<bench::Crowd> crowd;
 
     explicit Fight(int enemies = kEnemies) {
-        game::PlayerBaseStats::ResetShared();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
-        game::PlayerBaseStats::Shared().maxHealth = 1e9f;  // she stands the whole benchmark
         content::InstallGame(world);
+        game::SharedStats().selectedCharacterIndex = 1;
+        game::SharedStats().maxHealth = 1e9f;  // she stands the whole benchmark
         bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = 1e9f;
@@ -125,7 +125,7 @@ void BM_HitAllocations(benchmark::State& state) {
     std::vector<engine::Collider2D*> targets;
     for (auto* e : fight.world.FindObjectsOfType<game::BasicEnemy>())
         if (auto* c = e->gameObject()->GetComponent<engine::Collider2D>()) targets.push_back(c);
-    game::PlayerBaseStats::Shared().baseAttack = 0;  // no kills: the same enemies all along
+    game::SharedStats().baseAttack = 0;  // no kills: the same enemies all along
     double t = 1000;
     for (auto* c : targets) box->ApplyDamage(c);  // warm the tables
     long hits = 0;

@@ -36,7 +36,6 @@ constexpr float kFrame = 1.f / 60;
 // The stage as the game runs it, without the render module.
 struct Stage {
     Stage() {
-        game::PlayerBaseStats::ResetShared();
         content::InstallGameWithoutRendering(world);
         bench::EnterStage(world, kFrame);
         if (auto* spawner = world.FindObjectOfType<game::EnemySpawner>()) spawner->gameObject()->SetActive(false);

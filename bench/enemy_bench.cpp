@@ -68,7 +68,6 @@ void BM_EnemyPeak(benchmark::State& state) {
     const bool rotatingElements = state.range(1) != 0;
     const bool separation = state.range(3) != 0;
     bench::BenchFolders folders("aurafall-bench-enemies");
-    game::PlayerBaseStats::ResetShared();
     engine::Random::Seed(7);
     {
         engine::log::Capture quiet;  // the stage without a renderer says so; the numbers matter here

@@ -63,6 +63,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_card.hpp"
@@ -194,7 +195,7 @@ inline bool Trace() {
 }
 
 inline float MaxHp(const game::GameManager& gm) {
-    const game::PlayerBaseStats& stats = gm.PBS ? *gm.PBS : game::PlayerBaseStats::Shared();
+    const game::PlayerBaseStats& stats = gm.PBS ? *gm.PBS : game::SharedStats();
     return stats.maxHealth + gm.extraHP;
 }
 
@@ -463,9 +464,10 @@ inline bench::BenchFolders ScratchFolders() {
                                assets && assets[0] ? std::filesystem::path(assets) : std::filesystem::path());
 }
 
-// Plays one run on the save as it stands (the folders and the shared stats set up by the caller).
-inline Figures PlayStage(int character, Style style, uint64_t seed) {
-    game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
+// Plays one run on the save as it stands (the folders set up by the caller). The stats are the caller's,
+// carried from run to run as a player's are from launch to launch: they go into the run's world before
+// the lobby loads and come back as the run left them, before the world closes.
+inline Figures PlayStage(int character, Style style, uint64_t seed, game::PlayerBaseStats& stats) {
     Figures f;
     {
         engine::World world;
@@ -473,6 +475,8 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
         world.clock().wallClock = [&fakeWall] { return fakeWall; };
         engine::Random::Seed(seed);
         content::InstallGameWithoutRendering(world);
+        game::SharedStats() = stats;
+        game::SharedStats().selectedCharacterIndex = character;
         bench::EnterStage(world, kStep);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.SetAutoAttack(true);
@@ -557,8 +561,15 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
         f.owned = static_cast<int>(gm.playerSkills.size());
         f.diedAt = gm.isPlayerDead ? gm.GetPassedTime() : -1;
         world.LoadScene(0);  // the stage's objects go while this world still stands
+        stats = game::SharedStats();
+        stats.onStatChanged = {};  // the handlers of this world's components go with it
     }
     return f;
+}
+
+// The stats of a new save: the authored ones, as the game's first launch builds them.
+inline game::PlayerBaseStats NewSaveStats() {
+    return game::PlayerBaseStats::FromAuthored(engine::platform::AssetsDir() / "stats.json");
 }
 
 // Plays one run from a new save. `setUp` may change the character's stats (shop upgrades) before the
@@ -566,9 +577,9 @@ inline Figures PlayStage(int character, Style style, uint64_t seed) {
 template <class SetUp>
 Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
     bench::BenchFolders folders = ScratchFolders();
-    game::PlayerBaseStats::ResetShared();
-    setUp(game::PlayerBaseStats::Shared());
-    return PlayStage(character, style, seed);
+    game::PlayerBaseStats stats = NewSaveStats();
+    setUp(stats);
+    return PlayStage(character, style, seed, stats);
 }
 
 inline Figures PlayRun(int character, Style style, uint64_t seed) {
@@ -605,9 +616,8 @@ inline bool BuyCheapestUpgrade(game::PlayerBaseStats& s) {
     return true;
 }
 
-// The cheapest first upgrade of a new save.
-inline int CheapestFirstUpgrade() {
-    const game::PlayerBaseStats& s = game::PlayerBaseStats::Shared();
+// The cheapest first upgrade of a new save's stats.
+inline int CheapestFirstUpgrade(const game::PlayerBaseStats& s) {
     int price = s.costMaxHealthLevels.empty() ? 0 : s.costMaxHealthLevels[0];
     for (const std::vector<int>* c : {&s.costBaseAttackLevels, &s.costDamageResistanceRateLevels, &s.costCritRateLevels,
                                       &s.costCritDamageLevels, &s.costMovementSpeedLevels, &s.costMagnetAreaRadiusLevels,
@@ -618,14 +628,14 @@ inline int CheapestFirstUpgrade() {
 
 inline Progress PlayProgression(int character, uint64_t seed) {
     bench::BenchFolders folders = ScratchFolders();
-    game::PlayerBaseStats::ResetShared();
+    game::PlayerBaseStats stats = NewSaveStats();
     Progress p;
     for (int run = 1; run <= kProgressionRuns && p.runsToClear == 99; ++run) {
-        const Figures f = PlayStage(character, Style::Novice, seed * 1000 + static_cast<uint64_t>(run));
+        const Figures f = PlayStage(character, Style::Novice, seed * 1000 + static_cast<uint64_t>(run), stats);
         p.runs.push_back(f);
         if (p.runsToUnlock == 99 && (f.diedAt < 0 || f.diedAt >= 300.f)) p.runsToUnlock = run;
         if (f.diedAt < 0 && !f.stuck && f.gameSeconds >= kRunSeconds) p.runsToClear = run;
-        while (BuyCheapestUpgrade(game::PlayerBaseStats::Shared())) ++p.upgrades;
+        while (BuyCheapestUpgrade(stats)) ++p.upgrades;
     }
     return p;
 }

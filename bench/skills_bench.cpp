@@ -49,6 +49,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/charged/corvane_special_charged_att_skill.hpp"
 #include "game/skills/skill_card.hpp"
 #include "game/skills/skill_selection_panel.hpp"
@@ -69,12 +70,11 @@ namespace {
 
 void BM_SkillFightFrame(benchmark::State& state) {
     bench::BenchFolders folders("aurafall-bench-skills");
-    game::PlayerBaseStats::ResetShared();
-    game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
-    game::PlayerBaseStats::Shared().maxHealth = 1e9f;
     {
         engine::World world;
         content::InstallGame(world);
+        game::SharedStats().selectedCharacterIndex = 1;
+        game::SharedStats().maxHealth = 1e9f;
         bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = 1e9f;

@@ -24,6 +24,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "bench_stage.hpp"
 #include "counting_malloc.hpp"
 #include "counting_new.hpp"
@@ -50,7 +51,6 @@ struct FrameCounts {
 
 void BM_StageFrame(benchmark::State& state) {
     bench::BenchFolders folders("aurafall-bench-stage");
-    game::PlayerBaseStats::ResetShared();
     {
         engine::World world;
         content::InstallGame(world);
@@ -73,14 +73,13 @@ BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
 void BM_StageFightFrame(benchmark::State& state) {
     engine::log::Capture quiet;
     bench::BenchFolders folders("aurafall-bench-stage-fight");
-    game::PlayerBaseStats::ResetShared();
-    game::PlayerBaseStats::Shared().selectedCharacterIndex = 1;
     // Hit points with as many digits as a late run's, topped up between frames: she stands throughout.
     constexpr float kHealth = 99999.f;
-    game::PlayerBaseStats::Shared().maxHealth = kHealth;
     {
         engine::World world;
         content::InstallGame(world);
+        game::SharedStats().selectedCharacterIndex = 1;
+        game::SharedStats().maxHealth = kHealth;
         bench::EnterStage(world, 1.f / 60);
         game::GameManager& gm = *game::GameManager::instance.Get();
         gm.currentHP = kHealth;

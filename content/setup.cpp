@@ -12,14 +12,17 @@
 #include "engine/render/render_system.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 
 namespace {
 
-// Everything but the renderer, in frame order.
+// Everything but the renderer, in frame order; first the world's game data (the stats and the tables,
+// read on the first ask), which has no frame step of its own.
 void InstallSimulationModules(engine::World& world) {
     RegisterLayers(world);
+    game::GameData::Of(world);  // the one a caller already asked for, else a new one
     world.AddModule(std::make_unique<engine::Input>());
     world.AddModule(std::make_unique<engine::UISystem>());
     auto physics = std::make_unique<engine::PhysicsWorld>();

@@ -11,8 +11,8 @@ namespace content {
 // The engine's showcase scene follows the game's two scenes in the build list.
 inline constexpr int kShowcaseBuildIndex = 2;
 
-// Registers the game's layers (content/layers.hpp), then adds the modules: input first, so its
-// platform events come before the UI's pointer dispatch; then rendering (a window, or an offscreen
+// Registers the game's layers (content/layers.hpp), then adds the modules: the world's game data
+// (game/data/game_data.hpp), input, so its platform events come before the UI's pointer dispatch; then rendering (a window, or an offscreen
 // surface when headless). A window that cannot open leaves no RenderSystem
 // (the program checks and exits with an error).
 void InstallModules(engine::World& world, bool headless);

@@ -24,6 +24,7 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/camera/transparency_sort_setup.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -42,7 +43,7 @@ void Camera(engine::World& w, float size, bool locator) {
 // The services that live for the whole process; later copies (a lobby loaded again) remove themselves.
 void PersistentServices(engine::World& w) {
     auto* loc = w.CreateObject("LocalizationManager")->AddComponent<game::LocalizationManager>();
-    loc->PBS = &game::PlayerBaseStats::Shared();
+    loc->PBS = &game::SharedStats();
     BuildAudioServices(w);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -106,12 +107,9 @@ const NormalAttackTuning& AttackTuning::For(const std::string& name) const {
 AttackTuning DefaultAttackTuning() {
     // The built-in roster's characters (which swing and which shoot is theirs); every number is the
     // shipped file's.
-    static const AttackTuning built = [] {
-        const std::string text(BuiltInAttackTableText());
-        return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
-                                "The built-in attack table", AttackTuning{}, BuiltInCharacterRoster());
-    }();
-    return built;
+    const std::string text(BuiltInAttackTableText());
+    return ReadAttackTuning(engine::LoadJsonObject(text, "The built-in attack table", {"", kFallback}),
+                            "The built-in attack table", AttackTuning{}, BuiltInCharacterRoster());
 }
 
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source) {
@@ -122,13 +120,12 @@ AttackTuning ParseAttackTuning(const std::string& text, const std::string& sourc
     return ReadAttackTuning(engine::LoadJsonObject(text, source, {"", kFallback}), source, DefaultAttackTuning(), roster);
 }
 
-const AttackTuning& LoadedAttackTuning() {
-    static const AttackTuning tuning = [] {
-        const auto path = engine::platform::AssetsDir() / "attacks.json";
-        return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning(),
-                                LoadedCharacterRoster());
-    }();
-    return tuning;
+AttackTuning LoadAttackTuning() {
+    const auto path = engine::platform::AssetsDir() / "attacks.json";
+    return ReadAttackTuning(engine::LoadJsonObjectFile(path, {"", kFallback}), path.string(), DefaultAttackTuning(),
+                            LoadedCharacterRoster());
 }
+
+const AttackTuning& LoadedAttackTuning() { return game::Data().Table<&LoadAttackTuning>(); }
 
 }  // namespace content

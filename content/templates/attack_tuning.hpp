@@ -53,14 +53,16 @@ struct AttackTuning {
 // The longest slash clip allowed: below the shortest interval a melee strengthen level may set.
 constexpr float kLongestSlashSeconds = 0.3f;
 
-// Built-in numbers: the shipped file as it was when the program was built.
+// Built-in numbers: the shipped file as it was when the program was built (read from its text at each call).
 AttackTuning DefaultAttackTuning();
 // Parses a file's text over the defaults, for `roster` (the built-in one unless given); each problem is
 // logged with `source` and skipped.
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source);
 AttackTuning ParseAttackTuning(const std::string& text, const std::string& source, const CharacterRoster& roster);
-// assets/attacks.json, read once, for the loaded character roster: its "characters" are keyed by the
-// roster's names, and a name either side lacks is logged as an error.
+// assets/attacks.json over the defaults, for the loaded character roster: its "characters" are keyed by
+// the roster's names, and a name either side lacks is logged as an error.
+AttackTuning LoadAttackTuning();
+// The world's copy of LoadAttackTuning, read on the first ask in each world (game/data/game_data.hpp).
 const AttackTuning& LoadedAttackTuning();
 
 }  // namespace content

@@ -28,6 +28,7 @@
 #include "game/player/player_magnet_area.hpp"
 #include "game/player/player_take_damage.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -108,7 +109,7 @@ void BuildMelee(engine::World& w, GameObject* attack, const NormalAttackTuning& 
     slash->damageMultiplier = t.damageMultiplier;
     slash->knockBackDistance = t.knockBackDistance;
     slash->knockBackDuration = t.knockBackDuration;
-    slash->PBS = &game::PlayerBaseStats::Shared();
+    slash->PBS = &game::SharedStats();
     slash->attackElement = t.element;
     slash->playerMeleeAtt = melee;
     slash->shouldKnockBack = t.shouldKnockBack;
@@ -131,7 +132,7 @@ void BuildMelee(engine::World& w, GameObject* attack, const NormalAttackTuning& 
         hit->damageMultiplierType = t.stat;
         hit->knockBackDistance = t.knockBackDistance;
         hit->knockBackDuration = t.knockBackDuration;
-        hit->PBS = &game::PlayerBaseStats::Shared();
+        hit->PBS = &game::SharedStats();
         hit->attackElement = t.element;
         hit->shouldKnockBack = true;  // the extra slashes push like the main one
         hit->isTravellerNormalAtt = look.traveller;
@@ -169,7 +170,7 @@ GameObject* ProjectileTemplate(engine::World& w, const std::string& name, const 
     int fading = c->AddState("Fade", fade);
     c->AddAnyStateTransition(fading).When("ProjectileFade");
     auto* p = go->AddComponent<game::PlayerNormalRangedProjectile>();
-    p->PBS = &game::PlayerBaseStats::Shared();
+    p->PBS = &game::SharedStats();
     p->damageMultiplierType = t.stat;
     p->attackElement = t.element;
     p->isTravellerNormalAtt = look.traveller;
@@ -242,7 +243,7 @@ void BuildCharacterCombat(engine::World& w, GameObject* root, const CharacterAtt
         GameObject* magnet = m->gameObject();
         magnet->SetLayer(w.NameToLayer(game::names::kMagnetLayer));
         auto* area = magnet->AddComponent<game::PlayerMagnetArea>();
-        area->PBS = &game::PlayerBaseStats::Shared();
+        area->PBS = &game::SharedStats();
         if (auto* circle = magnet->GetComponent<engine::CircleCollider2D>()) circle->SetRadius(tuning.magnetRadius);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -248,9 +249,10 @@ CharacterRoster LoadCharacterRoster(const std::filesystem::path& file) {
     return ReadRoster(*root, file.string(), BuiltInCharacterRoster());
 }
 
-const CharacterRoster& LoadedCharacterRoster() {
-    static const CharacterRoster roster = LoadCharacterRoster(engine::platform::AssetsDir() / "characters.json");
-    return roster;
+CharacterRoster LoadShippedCharacterRoster() {
+    return LoadCharacterRoster(engine::platform::AssetsDir() / "characters.json");
 }
+
+const CharacterRoster& LoadedCharacterRoster() { return game::Data().Table<&LoadShippedCharacterRoster>(); }
 
 }  // namespace content

@@ -83,7 +83,10 @@ const CharacterRoster& BuiltInCharacterRoster();
 CharacterRoster ParseCharacterRoster(std::string_view text, const std::string& source);
 // A file over the built-in roster; a missing or damaged file gives the built-in roster, with an error.
 CharacterRoster LoadCharacterRoster(const std::filesystem::path& charactersJson);
-// The roster the game plays: assets/characters.json, read once per process.
+// assets/characters.json over the built-in roster.
+CharacterRoster LoadShippedCharacterRoster();
+// The roster the game plays: the world's copy of LoadShippedCharacterRoster, read on the first ask in
+// each world (game/data/game_data.hpp).
 const CharacterRoster& LoadedCharacterRoster();
 
 }  // namespace content

@@ -24,6 +24,7 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/player_take_damage.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -196,7 +197,7 @@ engine::GameObject* BuildCharacter(engine::World& w, const CharacterRecord& char
     w.CreateObject("Skills", root);
 
     auto* pmc = root->AddComponent<game::PlayerMovementController>();
-    pmc->PBS = &game::PlayerBaseStats::Shared();
+    pmc->PBS = &game::SharedStats();
     pmc->playerSpriteObject = sprite;
     pmc->playerSpriteRenderer = sr;
     pmc->anim = anim;

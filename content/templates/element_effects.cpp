@@ -32,6 +32,7 @@
 #include "game/elements/voltic_charged_hit_effect.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -237,10 +238,9 @@ ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file)
     return t;
 }
 
-const ElementEffectsTable& ElementEffectsTable::Shipped() {
-    static const ElementEffectsTable table = Load(engine::platform::AssetsDir() / "elements.json");
-    return table;
-}
+ElementEffectsTable ElementEffectsTable::LoadShipped() { return Load(engine::platform::AssetsDir() / "elements.json"); }
+
+const ElementEffectsTable& ElementEffectsTable::Shipped() { return game::Data().Table<&LoadShipped>(); }
 
 engine::GameObject* BuildOverloadTemplate(engine::World& w, const ElementEffectsTable& t) {
     auto* att = AreaEffect<game::OverloadEffectAttack>(w, game::names::kOverloadPool, element_art::OverloadFrames(), t.overload,
@@ -323,8 +323,8 @@ void AddAuraIcons(engine::GameObject* enemyRoot, game::BasicEnemy& enemy, float 
 }
 
 const ElementEffectTemplates& ElementEffects(engine::World& world) {
-    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
-    static ElementEffectTemplates templates;
+    // Kept by the world's game data; a fresh world (a test's) builds its own.
+    ElementEffectTemplates& templates = game::GameData::Of(world).Keep<ElementEffectTemplates>();
     if (!templates.chain) {
         const ElementEffectsTable& t = ElementEffectsTable::Shipped();
         templates.swirl = BuildSwirlTemplate(world, t);

@@ -45,6 +45,8 @@ struct ElementEffectsTable {
     // Reads the table; a missing or damaged file, or a bad entry, is logged and keeps the built-in value.
     static ElementEffectsTable Load(const std::filesystem::path& file);
     // assets/elements.json of the shipped files.
+    static ElementEffectsTable LoadShipped();
+    // The world's copy of LoadShipped, read on the first ask in each world (game/data/game_data.hpp).
     static const ElementEffectsTable& Shipped();
 };
 

@@ -39,6 +39,7 @@
 #include "game/enemies/shooting_animation_event.hpp"
 #include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -290,14 +291,11 @@ EnemyRoster ReadEnemyRoster(const Json& root, const std::string& file, const Ene
 
 }  // namespace
 
-const EnemyRoster& BuiltInEnemyRoster() {
-    static const EnemyRoster roster = [] {
-        const std::string source = "(built in)";
-        const std::optional<Json> root =
-            engine::LoadJsonObject(BuiltInEnemyRosterText(), source, {"the built-in enemy roster", "no enemies are fielded"});
-        return root ? ReadEnemyRoster(*root, source, EnemyRoster{}) : EnemyRoster{};
-    }();
-    return roster;
+EnemyRoster BuiltInEnemyRoster() {
+    const std::string source = "(built in)";
+    const std::optional<Json> root =
+        engine::LoadJsonObject(BuiltInEnemyRosterText(), source, {"the built-in enemy roster", "no enemies are fielded"});
+    return root ? ReadEnemyRoster(*root, source, EnemyRoster{}) : EnemyRoster{};
 }
 
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
@@ -306,10 +304,9 @@ EnemyRoster LoadEnemyRoster(const std::filesystem::path& file) {
     return ReadEnemyRoster(*root, file.string(), BuiltInEnemyRoster());
 }
 
-const EnemyRoster& StageEnemyRoster() {
-    static const EnemyRoster roster = LoadEnemyRoster(engine::platform::AssetsDir() / "enemies.json");
-    return roster;
-}
+EnemyRoster LoadStageEnemyRoster() { return LoadEnemyRoster(engine::platform::AssetsDir() / "enemies.json"); }
+
+const EnemyRoster& StageEnemyRoster() { return game::Data().Table<&LoadStageEnemyRoster>(); }
 
 engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& record) {
     const int enemyLayer = w.NameToLayer(game::BasicEnemy::ENEMY_LAYER);
@@ -450,13 +447,17 @@ engine::GameObject* BuildEnemyTemplate(engine::World& w, const EnemyRecord& reco
 }
 
 const std::vector<engine::Ref<engine::GameObject>>& EnemyTemplates(engine::World& w) {
-    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
-    static std::vector<engine::Ref<engine::GameObject>> templates;
-    if (templates.empty() || !templates.front()) {
-        templates.clear();
-        for (const EnemyRecord& r : StageEnemyRoster().roster) templates.emplace_back(BuildEnemyTemplate(w, r));
+    // Kept by the world's game data beside the roster they are built from; a fresh world builds its own.
+    struct EnemyTemplateList {
+        std::vector<engine::Ref<engine::GameObject>> templates;
+        bool built = false;
+    };
+    EnemyTemplateList& list = game::GameData::Of(w).Keep<EnemyTemplateList>();
+    if (!list.built) {
+        list.built = true;
+        for (const EnemyRecord& r : StageEnemyRoster().roster) list.templates.emplace_back(BuildEnemyTemplate(w, r));
     }
-    return templates;
+    return list.templates;
 }
 
 }  // namespace content

@@ -63,9 +63,11 @@ struct EnemyRoster {
 // (or the record's default for an enemy the built-in roster lacks), an entry without a name is left out,
 // a spawner list keeps the names the roster has; each problem is logged as an error naming its member.
 EnemyRoster LoadEnemyRoster(const std::filesystem::path& file);
-// The shipped roster built into the program.
-const EnemyRoster& BuiltInEnemyRoster();
-// assets/enemies.json, read once per process.
+// The shipped roster built into the program (read from its text at each call).
+EnemyRoster BuiltInEnemyRoster();
+// assets/enemies.json over the built-in roster, as the stage reads it.
+EnemyRoster LoadStageEnemyRoster();
+// The world's copy of LoadStageEnemyRoster, read on the first ask in each world (game/data/game_data.hpp).
 const EnemyRoster& StageEnemyRoster();
 
 // The enemies' arrow: a trigger that flies, hurts the player or the decoy, and fades on a hit.

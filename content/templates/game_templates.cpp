@@ -4,14 +4,14 @@
 
 #include "content/templates/characters.hpp"
 #include "content/templates/pop_up_templates.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 
 const GameTemplates& Templates(engine::World& world) {
-    // Templates live as long as their world; a fresh world (a test's) finds the old handles empty.
-    static GameTemplates templates;
-    if (templates.characters.empty() || !templates.characters.front()) {
-        templates = GameTemplates{};
+    // Kept by the world's game data: a fresh world (a test's) builds its own.
+    GameTemplates& templates = game::GameData::Of(world).Keep<GameTemplates>();
+    if (templates.characters.empty()) {
         for (engine::GameObject* c : BuildCharacterTemplates(world)) templates.characters.emplace_back(c);
         templates.healPopUp = BuildHealPopUpTemplate(world);
         templates.damagePopUp = BuildDamagePopUpTemplate(world);

@@ -24,6 +24,8 @@
 #include "game/interactables/resonate_hint_behaviour.hpp"
 #include "game/interactables/velkstone_behaviour.hpp"
 #include "game/interactables/the_gate.hpp"
+#include "game/services.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 namespace {
@@ -371,7 +373,7 @@ GameObject* BuildVelkstone(engine::World& w, const std::string& name, Vec3 at, g
     v->offStandImage = engine::MakeSprite(art + "_stand_off", ShrineStand(false, crystal), kPpu, {0.5f, 0.1f});
     v->activeSound = engine::AudioBank::Default().Get("activeSound");
     element_art::AuthorElementColors(*v);
-    v->PBS = &game::PlayerBaseStats::Shared();
+    v->PBS = &game::SharedStats();
 
     // The pool's bar under the crystal, and the two key plates above it.
     GameObject* barRoot = Child(w, shrine, "EnergyBar", {0, -0.35f, 0});
@@ -441,15 +443,13 @@ void AddResonateHint(engine::World& w, GameObject* character) {
 }
 
 engine::Ref<GameObject> ChestTemplate(engine::World& w, game::ChestType type) {
-    // Built on first use and kept for the world's life; a fresh world (a test's) builds them again.
-    static std::array<engine::Ref<GameObject>, 3> built;
-    static const engine::World* owner = nullptr;
+    // Built on first use and kept by the world's game data; a fresh world (a test's) builds them again.
+    struct ChestTemplates {
+        std::array<engine::Ref<GameObject>, 3> built;
+    };
+    std::array<engine::Ref<GameObject>, 3>& built = game::GameData::Of(w).Keep<ChestTemplates>().built;
     const size_t kind = static_cast<size_t>(type);
     if (kind >= built.size()) return {};
-    if (owner != &w) {
-        built = {};
-        owner = &w;
-    }
     if (!built[kind]) built[kind] = BuildChest(w, type);
     return built[kind];
 }

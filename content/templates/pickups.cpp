@@ -18,6 +18,7 @@
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/pickups/s_magnet_collectable.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 namespace {
@@ -97,8 +98,8 @@ engine::GameObject* Pickup(engine::World& w, const char* name, const engine::Spr
 }  // namespace
 
 const PickupTemplates& BuildPickupTemplates(engine::World& w) {
-    static PickupTemplates t;
-    if (t.expGem) return t;  // templates live as long as their world
+    PickupTemplates& t = game::GameData::Of(w).Keep<PickupTemplates>();
+    if (t.expGem) return t;  // built once a world
     const PickupNumbers n = ReadNumbers();
     engine::AudioBank& sounds = engine::AudioBank::Default();
 

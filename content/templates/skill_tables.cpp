@@ -8,6 +8,7 @@
 #include "engine/core/json_reader.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/services.hpp"
 
 namespace content {
 
@@ -191,14 +192,13 @@ SkillTables LoadSkillTables(const std::filesystem::path& folder) {
     return t;
 }
 
-const SkillTables& ShippedSkillTables() {
-    static const SkillTables tables = [] {
-        SkillTables t = LoadSkillTables(engine::platform::AssetsDir() / "skills");
-        for (const std::string& p : t.problems) engine::log::Error("Skill table: " + p);
-        return t;
-    }();
-    return tables;
+SkillTables LoadShippedSkillTables() {
+    SkillTables t = LoadSkillTables(engine::platform::AssetsDir() / "skills");
+    for (const std::string& p : t.problems) engine::log::Error("Skill table: " + p);
+    return t;
 }
+
+const SkillTables& ShippedSkillTables() { return game::Data().Table<&LoadShippedSkillTables>(); }
 
 template <class Record>
 std::vector<Record> SkillRecords(const SkillTable<Record>& table, std::string_view skillNameKey) {

@@ -43,7 +43,9 @@ struct SkillTables {
 // Reads every family file in the folder; nothing is logged (see ShippedSkillTables).
 SkillTables LoadSkillTables(const std::filesystem::path& folder);
 
-// The shipped tables (assets/skills), read once; each problem is logged as an error the first time.
+// The shipped tables (assets/skills), each problem logged as an error.
+SkillTables LoadShippedSkillTables();
+// The world's copy of LoadShippedSkillTables, read on the first ask in each world (game/data/game_data.hpp).
 const SkillTables& ShippedSkillTables();
 
 // The records of one skill; a skill missing from its table gets one safe record and an error.

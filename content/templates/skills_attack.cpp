@@ -21,6 +21,7 @@
 #include "game/player/attack/general_attack_projectile_from_player.hpp"
 #include "game/player/attack/player_base_att.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 #include "game/skills/attack/general_attach_attachment_projectile_skill.hpp"
 #include "game/skills/attack/general_attack_attachment_skill.hpp"
 #include "game/skills/charged/corvane_att_anim_event.hpp"
@@ -49,7 +50,7 @@ Hitbox* MakeHitbox(engine::World& w, engine::GameObject* o, ElementType element,
     auto* body = o->AddComponent<engine::Rigidbody2D>();
     body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* hit = o->AddComponent<Hitbox>();
-    hit->PBS = &game::PlayerBaseStats::Shared();
+    hit->PBS = &game::SharedStats();
     hit->attackElement = element;
     hit->shouldKnockBack = true;
     hit->knockBackDistance = 0.6f;

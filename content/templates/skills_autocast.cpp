@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
 #include "game/skills/autocast/mirel_thornspark_auto_cast_skill.hpp"
@@ -62,7 +63,7 @@ engine::GameObject* BuildTimedArea(engine::World& w, engine::GameObject* skills,
     effect->doHeal = heal;
     effect->doDamage = true;
     effect->elementType = slot.element;
-    effect->PBS = &game::PlayerBaseStats::Shared();
+    effect->PBS = &game::SharedStats();
     effect->releaseSound = engine::AudioBank::Default().Get("releaseSound");
     auto clip = std::make_shared<engine::AnimationClip>(bare + "_Bloom", kAreaSeconds, false);
     // The picture swells rather than the area, whose scale is the level's size.
@@ -118,7 +119,7 @@ engine::GameObject* BuildExplodingDecoy(engine::World& w, engine::GameObject* sk
     auto* anim = figure->AddComponent<engine::Animator>();
     anim->SetController(controller);
     auto* taunt = decoy->AddComponent<game::TauntSummon>();
-    taunt->PBS = &game::PlayerBaseStats::Shared();
+    taunt->PBS = &game::SharedStats();
     taunt->detectCircleCenter = centre;
     taunt->summonSprite = sprite;
     taunt->rb = body;
@@ -148,7 +149,7 @@ engine::GameObject* BuildLightningField(engine::World& w, engine::GameObject* sk
     engine::GameObject* start = w.CreateObject("LightningStart", flower);
     start->transform().SetLocalPosition({0, 1.4f, 0});
     auto* behaviour = field->AddComponent<game::ThornsparkSkillBehaviour>();
-    behaviour->PBS = &game::PlayerBaseStats::Shared();
+    behaviour->PBS = &game::SharedStats();
     behaviour->lightningStartPosition = start;
     behaviour->detectCircleCenter = circle;
     behaviour->bottleSprite = bottle;

@@ -8,6 +8,7 @@
 #include "game/player/attack/player_ranged_att.hpp"
 #include "game/player/attack/slash_activation.hpp"
 #include "game/skills/strengthen/strengthen_levels.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -36,11 +37,12 @@ engine::SpriteRef RangedIcon() {
     return engine::MakeSprite("skill/ranged_strengthen", engine::Upscale(art, 4), 16.f);
 }
 
-const game::StrengthenLevels& Levels() {
-    static const game::StrengthenLevels levels =
-        game::LoadStrengthenLevels(engine::platform::AssetsDir() / "skills" / "strengthen.json");
-    return levels;
+game::StrengthenLevels LoadShippedStrengthenLevels() {
+    return game::LoadStrengthenLevels(engine::platform::AssetsDir() / "skills" / "strengthen.json");
 }
+
+// The world's copy, read on the first ask in each world.
+const game::StrengthenLevels& Levels() { return game::Data().Table<&LoadShippedStrengthenLevels>(); }
 
 engine::GameObject* SkillsNode(engine::World& w, engine::GameObject* character) {
     if (engine::GameObject* skills = character->FindChild("Skills")) return skills;

@@ -19,6 +19,7 @@
 #include "game/menus/character_unlocker.hpp"
 #include "game/menus/power_up_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -350,7 +351,7 @@ GameObject* BuildPowerUpPanel(engine::World& w, engine::Button** closeOut) {
     GameObject* box = nullptr;
     GameObject* canvas = PanelCanvas(w, "PowerUpPanel", 40, &box, {1640, 900});
     auto* shop = canvas->AddComponent<game::PowerUpManager>();
-    shop->PBS = &game::PlayerBaseStats::Shared();
+    shop->PBS = &game::SharedStats();
     shop->normalTextColor = pal::kText;  // the panel is dark
     shop->redTextColor = Color{1, 0.25f, 0.25f, 1};
     engine::AudioBank& sounds = engine::AudioBank::Default();
@@ -413,7 +414,7 @@ GameObject* BuildCharacterPanel(engine::World& w, const std::vector<CharacterPri
     GameObject* box = nullptr;
     GameObject* canvas = PanelCanvas(w, "CharacterPanel", 40, &box, {1640, 920});
     auto* manager = canvas->AddComponent<game::CharacterSelectionManager>();
-    manager->PBS = &game::PlayerBaseStats::Shared();
+    manager->PBS = &game::SharedStats();
     engine::AudioBank& sounds = engine::AudioBank::Default();
     manager->confirmButtonSound = sounds.Get("confirmButtonSound");
     const SpriteRef normal = RoundedFill("ui/card_normal", Color::Hex(0x262b44), Color::Hex(0x3a4466));

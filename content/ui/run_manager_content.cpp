@@ -27,6 +27,7 @@
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 #include "game/menus/button_hover.hpp"
 #include "game/menus/simply_button_click_sound.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -280,7 +281,7 @@ GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templat
     GameObject* root = w.CreateObject("GameManager");
     auto* gm = root->AddComponent<game::GameManager>();
     gm->gameDuration = tuning.gameDuration;
-    gm->PBS = &game::PlayerBaseStats::Shared();
+    gm->PBS = &game::SharedStats();
     gm->resonance = ElementEffectsTable::Shipped().resonance;
     gm->playerPrefabs = templates.characters;
     gm->healPopUpPrefab = templates.healPopUp;

@@ -15,6 +15,7 @@
 #include "game/menus/slider_sound_effect.hpp"
 #include "game/menus/volume_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
+#include "game/services.hpp"
 
 namespace content {
 namespace {
@@ -104,7 +105,7 @@ SettingsPage BuildSettingsPage(GameObject* parent, float top) {
     engine::AudioBank& sounds = engine::AudioBank::Default();
 
     auto* volumes = page->AddComponent<game::VolumeManager>();
-    volumes->PBS = &game::PlayerBaseStats::Shared();
+    volumes->PBS = &game::SharedStats();
     volumes->valueChangeHintSound = sounds.Get("valueChangeHintSound");
     out.volumes = volumes;
     struct VolumeRow {
@@ -138,7 +139,7 @@ SettingsPage BuildSettingsPage(GameObject* parent, float top) {
     localized->localizationKeys = modeKeys;
     auto* screen = modes->gameObject()->AddComponent<game::ScreenSizeManager>();
     screen->displayModeDropdown = modes;
-    screen->PBS = &game::PlayerBaseStats::Shared();
+    screen->PBS = &game::SharedStats();
     out.screenSize = screen;
     y -= kRowHeight;
 

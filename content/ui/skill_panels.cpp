@@ -20,6 +20,7 @@
 #include "game/skills/skill_selection_panel.hpp"
 #include "game/skills/skills_inventory_manager.hpp"
 #include "game/skills/skills_resonance_info_switch.hpp"
+#include "game/data/game_data.hpp"
 
 namespace content {
 namespace {
@@ -228,7 +229,11 @@ GameObject* BuildEquippedCardTemplate(engine::World& w) {
 
 void BuildSkillChoicePanels(game::GameManager& gm, GameObject* root) {
     engine::World& w = engine::world();
-    static engine::Ref<GameObject> cardTemplate;
+    // One card template a world, kept by its game data.
+    struct ChoiceCardTemplate {
+        engine::Ref<GameObject> card;
+    };
+    engine::Ref<GameObject>& cardTemplate = game::GameData::Of(w).Keep<ChoiceCardTemplate>().card;
     if (!cardTemplate) cardTemplate = BuildCardTemplate(w);
     gm.skillSelectionPanel = BuildChoicePanel(w, root, "SkillSelectionPanel", "Choice-LevelUpTitle", cardTemplate);
     gm.chestExquisiteSelectionPanel = BuildChoicePanel(w, root, "ChestSelectionPanel", "Choice-ChestTitle", cardTemplate);
@@ -236,7 +241,10 @@ void BuildSkillChoicePanels(game::GameManager& gm, GameObject* root) {
 
 GameObject* BuildEquippedSkillsPage(GameObject* pauseCanvas, GameObject* root) {
     engine::World& w = engine::world();
-    static engine::Ref<GameObject> cardTemplate;
+    struct EquippedCardTemplate {
+        engine::Ref<GameObject> card;
+    };
+    engine::Ref<GameObject>& cardTemplate = game::GameData::Of(w).Keep<EquippedCardTemplate>().card;
     if (!cardTemplate) cardTemplate = BuildEquippedCardTemplate(w);
 
     engine::Image* page = ui::Panel(pauseCanvas, "EquippedSkillsPage", ui::kCenter, {400, 0}, {1080, 900}, pal::kPanel,

@@ -410,7 +410,7 @@ void World::ProcessSceneLoads() {
 }
 
 void World::UnloadScene(Scene& s) {
-    for (auto& m : modules_) m->SceneUnloading();
+    EachModule([&](EngineModule& m) { m.SceneUnloading(); });
     while (!s.roots_.empty()) {
         GameObject* root = s.roots_.back();
         MarkDeadTree(root);
@@ -686,7 +686,7 @@ void World::Frame(float unscaledDt) {
     float frameDelta = c.deltaTime;
 
     // 1.
-    for (auto& m : modules_) m->PlatformEvents();
+    EachModule([&](EngineModule& m) { m.PlatformEvents(); });
     ProcessSceneLoads();
     // 2.
     RunStarts();
@@ -697,8 +697,8 @@ void World::Frame(float unscaledDt) {
         c.inFixedStep = true;
         c.deltaTime = c.fixedDeltaTime;
         RunUpdates(true);
-        for (auto& m : modules_) m->PhysicsStep(c.fixedDeltaTime);
-        for (auto& m : modules_) m->DispatchTriggers();
+        EachModule([&](EngineModule& m) { m.PhysicsStep(c.fixedDeltaTime); });
+        EachModule([&](EngineModule& m) { m.DispatchTriggers(); });
         c.inFixedStep = false;
     }
     if (c.timeScale <= 0.f) c.fixedAccumulator = 0;
@@ -709,13 +709,13 @@ void World::Frame(float unscaledDt) {
     RunRoutines(false);
     RunInvokes();
     // 6. 7. 8.
-    for (auto& m : modules_) m->UpdateTweens();
-    for (auto& m : modules_) m->UpdateAnimators();
-    for (auto& m : modules_) m->CameraFollow();
+    EachModule([&](EngineModule& m) { m.UpdateTweens(); });
+    EachModule([&](EngineModule& m) { m.UpdateAnimators(); });
+    EachModule([&](EngineModule& m) { m.CameraFollow(); });
     // 9.
     FlushDestroys();
     // 10.
-    for (auto& m : modules_) m->Render();
+    EachModule([&](EngineModule& m) { m.Render(); });
     RunRoutines(true);
     FlushDestroys();
     inFrame_ = false;

@@ -45,6 +45,7 @@ public:
         moduleStamp_ = NextModuleStamp();
         return raw;
     }
+    // Safe at any time, also inside a module's step (the walk over the modules goes by index).
     // The one way to find a module (every module's static Get() comes here through CurrentModule):
     // one lookup per module type, remembered until a module is added or another world is asked.
     template <class M>
@@ -200,6 +201,12 @@ private:
 
     Clock clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    // Calls a step on every module in order, by index: a module added during a step (the game's data,
+    // added to a bare world on its first ask) does not invalidate the walk and joins it at once.
+    template <class Step>
+    void EachModule(Step&& step) {
+        for (size_t i = 0; i < modules_.size(); ++i) step(*modules_[i]);
+    }
     std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> active_, persistent_, templates_;

@@ -15,7 +15,7 @@ class MainVolumeListener : public engine::ComponentT<MainVolumeListener> {
 public:
     static inline engine::Ref<MainVolumeListener> Instance;
 
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
 
     void Awake() override;
     void Update() override;

@@ -26,7 +26,7 @@ public:
 
     engine::Ref<engine::AudioSource> audioSource;  // taken from its own object when created
     std::vector<SceneMusicClip> sceneMusicClips;
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
     engine::RuntimeOnly<std::unordered_map<std::string, std::shared_ptr<engine::AudioClip>>> musicClips;  // from the table, when created
 
     static constexpr float kFadeDuration = 1.5f;

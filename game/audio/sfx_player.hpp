@@ -23,7 +23,7 @@ public:
 
     engine::Ref<engine::AudioSource> audioSource;  // taken from its own object when created
     float sfxVolume = 1;
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
     // When each clip was last played, in seconds of unscaled time. Keyed by the clip itself, so one clip
     // played from two places shares one cooldown and two clips never block each other.
     std::unordered_map<SoundClip, float> lastPlayedTime;

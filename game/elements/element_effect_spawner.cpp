@@ -6,22 +6,21 @@
 #include "engine/core/log.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
 namespace {
-std::unordered_set<std::string>& Warned() {
-    static std::unordered_set<std::string> warned;
-    return warned;
-}
+// The tags this world has warned about, kept by the world's game data.
+struct EffectWarnings {
+    std::unordered_set<std::string> tags;
+};
 void WarnOnce(std::string_view tag, const char* why) {
-    if (!Warned().emplace(tag).second) return;
+    if (!Data().Keep<EffectWarnings>().tags.emplace(tag).second) return;
     engine::log::Warning(std::string("No \"") + std::string(tag) + "\" effect can be shown (" + why +
                          "); the reaction goes on without it.");
 }
 }  // namespace
-
-void ResetElementEffectWarnings() { Warned().clear(); }
 
 engine::GameObject* SpawnElementEffect(std::string_view tag, engine::Vec3 position) {
     PoolManager* pools = PoolManager::Instance.Get();

@@ -1,8 +1,8 @@
 #pragma once
 // Takes an element effect (a reaction label, an effect attack, a chain line or a hit flash) from the
 // stage's tag pool. Where no pool can hand one out (no pool manager, as in the lobby, or an unknown
-// tag) it returns null and warns once per tag, so a crowd of reactions does not flood the log; the
-// caller skips the effect and the reacting hit goes on as usual.
+// tag) it returns null and warns once per tag and world, so a crowd of reactions does not flood the log;
+// the caller skips the effect and the reacting hit goes on as usual.
 #include <string_view>
 
 #include "engine/core/game_object.hpp"
@@ -11,9 +11,6 @@
 namespace game {
 
 engine::GameObject* SpawnElementEffect(std::string_view tag, engine::Vec3 position);
-
-// Warnings are given once per tag per process; tests that check them start afresh here.
-void ResetElementEffectWarnings();
 
 // The player's level in the run, 1 when no run manager exists.
 int CurrentRunLevel();

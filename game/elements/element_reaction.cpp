@@ -39,10 +39,7 @@ ReactionTable MakeBuiltIn() {
 }
 }  // namespace
 
-const ReactionTable& ReactionTable::BuiltIn() {
-    static const ReactionTable table = MakeBuiltIn();
-    return table;
-}
+ReactionTable ReactionTable::BuiltIn() { return MakeBuiltIn(); }
 
 ReactionOutcome LookUpReaction(ElementType aura, ElementType hit, bool immuneToFrozen, const ReactionTable& table) {
     // Values outside the enum have no row; Physical and Null never reach the aura step.

@@ -66,8 +66,9 @@ struct ReactionTable {
     }
     const ReactionKind& Kind(ElementReaction r) const { return kinds[ReactionIndex(r)]; }
 
-    // The shipped numbers, kept in code as the fallback of the data file.
-    static const ReactionTable& BuiltIn();
+    // The shipped numbers, kept in code as the fallback of the data file; built at each call, so a
+    // caller that keeps one asks its world's game data (Data().Table<&ReactionTable::BuiltIn>()).
+    static ReactionTable BuiltIn();
 };
 
 // The reaction of a hit on an aura. Same element, Terral, Sylvar (as hit or aura), Zephal on a Sylvar

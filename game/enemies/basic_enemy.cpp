@@ -24,6 +24,7 @@
 #include "game/pooling/pool_manager.hpp"
 #include "game/popups/damage_pop_up.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/image.hpp"
@@ -42,15 +43,6 @@ constexpr const char* kDamageTextPool = names::kDamageTextPool;
 // Parameter index not looked up yet (-1 means the animator has no such parameter).
 constexpr int kNotLookedUp = -2;
 
-// One warning per process for each missing stage service: a stage without them would otherwise write
-// one line per hit or per death.
-bool warnedNoDamageText = false;
-bool warnedNoDrops = false;
-// The drop kinds a manager could not hand out: asked once, warned once, skipped from then on.
-engine::ObjectId dropManagerSeen{};
-bool dropKindMissing[3] = {false, false, false};
-bool warnedNoEnemyPool = false;
-
 void WarnOnce(bool& flag, const std::string& message) {
     if (flag) return;
     flag = true;
@@ -59,11 +51,16 @@ void WarnOnce(bool& flag, const std::string& message) {
 
 }  // namespace
 
-void BasicEnemy::ResetMissingServiceWarnings() {
-    warnedNoDamageText = warnedNoDrops = warnedNoEnemyPool = false;
-    dropManagerSeen = {};
-    dropKindMissing[0] = dropKindMissing[1] = dropKindMissing[2] = false;
-}
+// One warning per world for each missing stage service: a stage without them would otherwise write one
+// line per hit or per death. Kept by the world's game data, so a fresh world warns afresh.
+struct BasicEnemy::ServiceWarnings {
+    bool noDamageText = false;
+    bool noDrops = false;
+    bool noEnemyPool = false;
+    // The drop kinds a manager could not hand out: asked once, warned once, skipped from then on.
+    engine::ObjectId dropManagerSeen{};
+    bool dropKindMissing[3] = {false, false, false};
+};
 
 void BasicEnemy::DeclareOperations(engine::Operations<BasicEnemy>& ops) {
     ops.Add<&BasicEnemy::OnEnemyDie>("OnEnemyDie");
@@ -77,6 +74,7 @@ void BasicEnemy::Awake() {
     // frame the enemy was fielded reaches TakeDamage before its first frame.
     TakeComponents();
     moveSpeedParam_ = kNotLookedUp;
+    serviceWarnings_ = &Data().Keep<ServiceWarnings>();
 }
 
 void BasicEnemy::TakeComponents() {
@@ -296,7 +294,7 @@ std::string BasicEnemy::LogName() const {
 void BasicEnemy::ShowDamagePopup(float damage, ElementType elementType, bool isImmune, bool isCrit) {
     PoolManager* pools = PoolManager::Instance.Get();
     if (!pools || !pools->HasPool(kDamageTextPool)) {
-        WarnOnce(warnedNoDamageText, "No \"DamageText\" pool in the stage; enemies show no damage numbers.");
+        WarnOnce(serviceWarnings_.value->noDamageText, "No \"DamageText\" pool in the stage; enemies show no damage numbers.");
         return;
     }
     engine::GameObject* text = pools->SpawnFromPool(kDamageTextPool, transform().position(), engine::Rotation{});
@@ -378,8 +376,10 @@ void BasicEnemy::UseReactionTable(const ReactionTable& table) {
 
 void BasicEnemy::CheckAndExecuteElementReaction() {
     const ElementType aura = currentBaseElement;
-    const ReactionOutcome outcome = LookUpReaction(aura, newInputElement, isImmunedToFrozen,
-                                                   reactionTable ? *reactionTable : ReactionTable::BuiltIn());
+    // Only an enemy made without the content (a test's) has no table; its world keeps the built-in one.
+    const ReactionOutcome outcome =
+        LookUpReaction(aura, newInputElement, isImmunedToFrozen,
+                       reactionTable ? *reactionTable : Data().Table<&ReactionTable::BuiltIn>());
     if (outcome.reaction == ElementReaction::None) return;
 
     const float now = engine::Time::time();
@@ -638,20 +638,21 @@ std::string BasicEnemy::PoolKeyOf(const std::string& objectName) {
 engine::GameObject* BasicEnemy::TakeDrop(int kind, const char* type) {
     DropPoolManager* drops = DropPoolManager::instance.Get();
     if (!drops) {
-        WarnOnce(warnedNoDrops, "No drop pool manager in the stage; slain enemies drop nothing.");
+        WarnOnce(serviceWarnings_.value->noDrops, "No drop pool manager in the stage; slain enemies drop nothing.");
         return nullptr;
     }
-    if (!(drops->Id() == dropManagerSeen)) {
-        dropManagerSeen = drops->Id();
-        dropKindMissing[0] = dropKindMissing[1] = dropKindMissing[2] = false;
+    ServiceWarnings& seen = *serviceWarnings_.value;
+    if (!(drops->Id() == seen.dropManagerSeen)) {
+        seen.dropManagerSeen = drops->Id();
+        seen.dropKindMissing[0] = seen.dropKindMissing[1] = seen.dropKindMissing[2] = false;
     }
-    if (dropKindMissing[kind]) return nullptr;
+    if (seen.dropKindMissing[kind]) return nullptr;
     const engine::Vec3 at = transform().position();
     const float jx = engine::Random::Range(-kDropJitter, kDropJitter);
     const float jy = engine::Random::Range(-kDropJitter, kDropJitter);
     engine::GameObject* drop = drops->GetFromPoolOrCreate(type, {at.x + jx, at.y + jy, at.z}, engine::Rotation{});
     // The manager has warned about the unknown drop; later deaths skip it quietly.
-    if (!drop) dropKindMissing[kind] = true;
+    if (!drop) seen.dropKindMissing[kind] = true;
     return drop;
 }
 
@@ -690,7 +691,7 @@ void BasicEnemy::OnEnemyDie() {
         if (poolKey_.empty()) poolKey_ = PoolKeyOf(go->name());
         pools->ReturnToPool(poolKey_, go);
     } else {
-        WarnOnce(warnedNoEnemyPool, "No enemy pool manager in the stage; slain enemies stay where they fell.");
+        WarnOnce(serviceWarnings_.value->noEnemyPool, "No enemy pool manager in the stage; slain enemies stay where they fell.");
     }
     AfterDeath();
 }

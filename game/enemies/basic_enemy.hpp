@@ -70,8 +70,9 @@ public:
     float overloadCooldown = 1, lastOverloadTime = -1;
     float superconductCooldown = 1, lastSuperconductTime = -1;
     float volticChargedCooldown = 1, lastVolticChargedTime = -1;
-    // Which pair reacts, by what factor, and the reactions' labels. Defaults to the built-in table;
-    // the enemy templates point it at the loaded one (UseReactionTable), which outlives every enemy.
+    // Which pair reacts, by what factor, and the reactions' labels. Defaults to the built-in table (its
+    // world's copy); the enemy templates point it at the loaded one (UseReactionTable), which the world's
+    // game data keeps as long as every enemy.
     const ReactionTable* reactionTable = nullptr;
     bool canReceiveVolticCharge = true;
     float takeDamageMultiplier = 1;   // melt and vaporize set it for the current hit
@@ -174,10 +175,6 @@ public:
     // their reuse in it.
     virtual void AfterDeath() {}
 
-    // Warnings about missing stage services are given once per process, not once per enemy; tests that
-    // check them start afresh here.
-    static void ResetMissingServiceWarnings();
-
     // AURAFALL_LOG_ENEMIES=1: volleys, shield breaks and damage numbers go to the log, each with the
     // enemy's name and object index (the end-to-end checks read their order).
     static bool LogEnemies();
@@ -210,6 +207,10 @@ private:
     engine::RuntimeOnly<int> moveSpeedParam_{-1};
     engine::RuntimeOnly<bool> firstFrameDone_{false};
     engine::RuntimeOnly<bool> hitBeforeFirstFrame_{false};
+    // The world's warn-once flags about missing stage services (once a world, not once an enemy), taken at
+    // creation so a death does not look them up.
+    struct ServiceWarnings;
+    engine::RuntimeOnly<ServiceWarnings*> serviceWarnings_{nullptr};
 
     // ---- element aura runtime state
     // The charge: damage after 0.04 s, a hop to one Undril aura within reach, ready again after 0.94 s.

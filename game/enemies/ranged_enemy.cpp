@@ -10,8 +10,16 @@
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
+
+namespace {
+// Whether this world has said that its shooters make their arrows one by one.
+struct ArrowPoolWarning {
+    bool given = false;
+};
+}  // namespace
 
 int RangedEnemy::VolleyAngles(ShootingMode mode, float (&out)[5]) {
     static constexpr float kAngles[] = {0.f, 15.f, -15.f, 30.f, -30.f};
@@ -70,9 +78,8 @@ void RangedEnemy::Volley(BasicEnemy& e, ShootingMode mode, engine::GameObject* p
 engine::GameObject* RangedEnemy::TakeArrow(const engine::GameObject& prefab, engine::Vec3 at) {
     PoolManager* pools = PoolManager::Instance.Get();
     if (pools && pools->HasPool(prefab.tag())) return pools->SpawnFromPool(prefab.tag(), at, engine::Rotation{});
-    // Without a pool the arrows still fly, each made for its shot; said once, not once a volley.
-    static bool warned = false;
-    if (!warned) {
+    // Without a pool the arrows still fly, each made for its shot; said once a world, not once a volley.
+    if (bool& warned = Data().Keep<ArrowPoolWarning>().given; !warned) {
         warned = true;
         engine::log::Warning("No arrow pool \"" + prefab.tag() + "\" in the scene; enemy arrows are made one by one");
     }

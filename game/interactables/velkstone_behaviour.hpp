@@ -36,7 +36,7 @@ public:
                   glacilColor = engine::Color::White(), volticColor = engine::Color::White(),
                   terralColor = engine::Color::White(), zephalColor = engine::Color::White(),
                   sylvarColor = engine::Color::White();
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
     engine::Ref<PlayerMovementController> player;  // found on the first frame
     bool isPlayerInRange = false;
     engine::Ref<engine::GameObject> windowsInteractF, windowsInteractQ;

@@ -22,7 +22,7 @@ public:
     std::unordered_map<std::string, std::string> localizedText;
     std::string currentLanguage = "English";
     engine::Event<> OnLanguageChanged;
-    // The shared stats object; PlayerBaseStats::Shared() when the content leaves it unset.
+    // The shared stats object; SharedStats() when the content leaves it unset.
     PlayerBaseStats* PBS = nullptr;
 
     static constexpr const char* kEnglish = "English";

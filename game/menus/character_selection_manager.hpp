@@ -34,7 +34,7 @@ public:
     engine::Ref<engine::Button> confirmButton;
     // A tint standing in for a material: the body of the card that was the pick at the last confirm.
     engine::Color confirmedSelectionMaterial{1.f, 0.86f, 0.45f, 1};
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
     std::shared_ptr<engine::AudioClip> confirmButtonSound;
     std::string currentlySelectedCharacter;
 

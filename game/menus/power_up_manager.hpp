@@ -22,7 +22,7 @@ class PlayerBaseStats;
 
 class PowerUpManager : public engine::ComponentT<PowerUpManager> {
 public:
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when the content leaves it unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when the content leaves it unset
 
     engine::Ref<engine::Label> currentMaxHPText, currentBaseAttText, currentDmgResRateText, currentCritRateText,
         currentCritDmgText, currentBaseMoveSpeedText, currentMagnetAreaRadiusText, currentMaxDashCountText;

@@ -27,7 +27,7 @@ public:
     static constexpr int MaxWidth = 2560;
     static constexpr int kModeCount = 8;
     static constexpr int kFirstStartMode = 4;  // a save that has never chosen a mode starts at 1600 x 900
-    PlayerBaseStats* PBS = nullptr;            // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;            // SharedStats() when left unset
     // What the dropdown's caption reads while the stored index names no mode (an edited save).
     std::string unknownModeKey = "Settings-DisplayMode-Other";
     // The word after "width × height" when the caption names a size that no option stands for.

@@ -17,7 +17,7 @@ public:
     engine::Ref<engine::Slider> mainVolumeSlider;
     engine::Ref<engine::Slider> musicVolumeSlider;
     engine::Ref<engine::Slider> sfxVolumeSlider;
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when left unset
     SoundClip valueChangeHintSound;
 
     void OnEnable() override;

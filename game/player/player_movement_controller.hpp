@@ -26,7 +26,7 @@ class VirtualMovementJoystick;
 
 class PlayerMovementController : public engine::ComponentT<PlayerMovementController> {
 public:
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when left unset
     engine::Ref<engine::Rigidbody2D> rb;  // taken from its own object on the first frame
     engine::Ref<engine::GameObject> playerSpriteObject;
     engine::Ref<engine::SpriteRenderer> playerSpriteRenderer;

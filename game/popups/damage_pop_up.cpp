@@ -9,6 +9,7 @@
 #include "game/localization/number_text.hpp"
 #include "game/popups/floating_text_spacing.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void DamagePopUp::Awake() {
     else engine::log::Warning("DamagePopUp on " + gameObject()->name() + ": no label to show the damage in.");
     initialScale = transform().localScale();
     if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) worldUnitsPerCanvasUnit_ = canvas->worldUnitsPerCanvasUnit;
+    spacing_ = &Data().Keep<FloatingTextSpacing>();
 }
 
 void DamagePopUp::OnObjectSpawn() {
@@ -64,8 +66,8 @@ void DamagePopUp::SetDamageText(const std::string& text, engine::Color color) {
     // Clear of the texts born at this place in this frame, at the pop's largest size.
     engine::Transform& t = transform();
     engine::Vec3 at = t.position();
-    const float y = FloatingTextSpacing::PlaceNumber(
-        this, FloatingTextSpacing::Estimate(*label, at, worldUnitsPerCanvasUnit_, kPopScale));
+    const float y =
+        spacing_->PlaceNumber(this, FloatingTextSpacing::Estimate(*label, at, worldUnitsPerCanvasUnit_, kPopScale));
     if (y != at.y) {
         at.y = y;
         t.SetPosition(at);

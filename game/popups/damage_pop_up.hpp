@@ -16,6 +16,8 @@
 
 namespace game {
 
+class FloatingTextSpacing;
+
 class DamagePopUp : public engine::ComponentT<DamagePopUp>, public IPooledObject {
 public:
     engine::Ref<engine::Label> damageText;
@@ -54,6 +56,7 @@ private:
     engine::SequenceHandle pop_;
     engine::TweenHandle fade_;
     engine::RuntimeOnly<float> worldUnitsPerCanvasUnit_ = 0.01f;  // of its canvas, taken when created
+    engine::RuntimeOnly<FloatingTextSpacing*> spacing_{nullptr};   // its world's, taken when created
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/popups/floating_text_spacing.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/services.hpp"
 
 namespace game {
 
@@ -27,6 +28,7 @@ engine::Vec3 ElementInteractionPopUp::ApplySideOffset(engine::Transform& t) {
 
 void ElementInteractionPopUp::Awake() {
     if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) worldUnitsPerCanvasUnit_ = canvas->worldUnitsPerCanvasUnit;
+    spacing_ = &Data().Keep<FloatingTextSpacing>();
 }
 
 void ElementInteractionPopUp::OnObjectSpawn() {
@@ -63,7 +65,8 @@ void ElementInteractionPopUp::SwirlInteraction() { ShowReaction(ElementReaction:
 
 PerReaction<std::string> ElementInteractionPopUp::DefaultLabelKeys() {
     PerReaction<std::string> keys;
-    for (std::size_t i = 0; i < kReactionCount; ++i) keys[i] = ReactionTable::BuiltIn().kinds[i].labelKey;
+    const ReactionTable builtIn = ReactionTable::BuiltIn();
+    for (std::size_t i = 0; i < kReactionCount; ++i) keys[i] = builtIn.kinds[i].labelKey;
     return keys;
 }
 
@@ -109,7 +112,7 @@ void ElementInteractionPopUp::SetInteraction(const std::string& text, engine::Co
     label->SetColor(color);
     const FloatingTextSpacing::Box box =
         FloatingTextSpacing::Estimate(*label, transform().position(), worldUnitsPerCanvasUnit_, 1.f);
-    const float y = FloatingTextSpacing::PlaceLabel(this, box);
+    const float y = spacing_->PlaceLabel(this, box);
     if (y != box.y) Lift(y - box.y);
 }
 

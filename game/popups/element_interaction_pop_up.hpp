@@ -15,6 +15,8 @@
 
 namespace game {
 
+class FloatingTextSpacing;
+
 class ElementInteractionPopUp : public engine::ComponentT<ElementInteractionPopUp>, public IPooledObject {
 public:
     engine::Ref<engine::Label> interactionText;
@@ -64,6 +66,7 @@ private:
     engine::TweenHandle rise_;
     engine::TweenHandle fade_;
     engine::RuntimeOnly<float> worldUnitsPerCanvasUnit_ = 0.01f;  // of its canvas, taken when created
+    engine::RuntimeOnly<FloatingTextSpacing*> spacing_{nullptr};   // its world's, taken when created
 };
 
 }  // namespace game

@@ -18,16 +18,6 @@ constexpr float kInkHeight = 0.9f;
 constexpr float kGap = 0.04f;
 // A text moved above another clears it by this much more, so rounding never leaves the two touching.
 constexpr float kClear = 1e-3f;
-
-// The frame (and the world: a test's fresh world counts frames from 0 again) the entries belong to.
-struct Moment {
-    const engine::World* world = nullptr;
-    uint64_t frame = ~uint64_t{0};
-};
-Moment& EntriesMoment() {
-    static Moment moment;
-    return moment;
-}
 }  // namespace
 
 bool FloatingTextSpacing::Box::Overlaps(const Box& o) const {
@@ -52,18 +42,13 @@ FloatingTextSpacing::Box FloatingTextSpacing::Estimate(const engine::Label& labe
 }
 
 std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
-    static std::vector<Entry> entries = [] {
-        std::vector<Entry> e;
-        e.reserve(64);  // a crowded frame's texts, so a fight never grows it
-        return e;
-    }();
-    // Only this frame's texts take part.
-    const Moment now{&engine::world(), engine::Time::frameCount()};
-    if (EntriesMoment().world != now.world || EntriesMoment().frame != now.frame) {
-        entries.clear();
-        EntriesMoment() = now;
+    // Only this frame's texts take part (each world has its own spacing, so only the frame is asked).
+    const uint64_t now = engine::Time::frameCount();
+    if (frame_ != now) {
+        entries_.clear();
+        frame_ = now;
     }
-    return entries;
+    return entries_;
 }
 
 void FloatingTextSpacing::Clear() {

@@ -4,6 +4,10 @@
 // damage number keeps the lowest free place from the hit's own spot; a reaction label always stands
 // above the numbers at its place, even one that is born after it in the same frame (the reaction is
 // worked out before the hit's damage), so a label never covers its damage number.
+//
+// One spacing per world, kept by its game data (Data().Keep<FloatingTextSpacing>()); the pop-ups take it
+// when they are created.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -30,12 +34,12 @@ public:
 
     // Places a damage number (a text of `owner`); returns the centre height it takes. Reaction labels of
     // this frame that it would cover are lifted above it.
-    static float PlaceNumber(const void* owner, Box box);
+    float PlaceNumber(const void* owner, Box box);
     // Places a reaction label; returns the centre height it takes.
-    static float PlaceLabel(ElementInteractionPopUp* label, Box box);
+    float PlaceLabel(ElementInteractionPopUp* label, Box box);
 
-    // Forgets this frame's texts (a new world, a test).
-    static void Clear();
+    // Forgets this frame's texts (a test).
+    void Clear();
 
 private:
     struct Entry {
@@ -43,12 +47,20 @@ private:
         engine::Ref<ElementInteractionPopUp> label;  // null for a number
         Box box;
     };
-    static std::vector<Entry>& Entries();
-    static void Forget(const void* owner);
+    // This frame's texts: the list is emptied when a text of a later frame asks.
+    std::vector<Entry>& Entries();
+    void Forget(const void* owner);
     // The lowest height from box.y up at which the box covers none of the entries that `blocks` says
     // it must clear.
     template <class Blocks>
-    static float Lowest(Box box, Blocks&& blocks);
+    float Lowest(Box box, Blocks&& blocks);
+
+    std::vector<Entry> entries_ = [] {
+        std::vector<Entry> e;
+        e.reserve(64);  // a crowded frame's texts, so a fight never grows it
+        return e;
+    }();
+    uint64_t frame_ = ~uint64_t{0};  // the frame the entries belong to
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/platform/platform.hpp"
 #include "game/progress/currency.hpp"
 #include "game/progress/saved_members.hpp"
+#include "game/services.hpp"
 
 namespace game {
 namespace {
@@ -96,13 +97,6 @@ std::vector<CharacterUnlockEntry> PlayerBaseStats::DefaultRoster() {
             {"Mirel", {false, false}},
             {"Tavia", {false, false}}};
 }
-
-PlayerBaseStats& PlayerBaseStats::Shared() {
-    static PlayerBaseStats shared = FromAuthored(engine::platform::AssetsDir() / "stats.json");
-    return shared;
-}
-
-void PlayerBaseStats::ResetShared() { Shared() = FromAuthored(engine::platform::AssetsDir() / "stats.json"); }
 
 PlayerBaseStats PlayerBaseStats::FromAuthored(const std::filesystem::path& statsJson) {
     PlayerBaseStats s;
@@ -204,10 +198,19 @@ void PlayerBaseStats::UpdateElementState(ElementType newElement, engine::Color n
 
 namespace {
 
+// Whether the world has heard of a stat out of range; a hand-edited save is read once a run, and a
+// collider resized every frame must not repeat the line.
+struct UsableStatWarnings {
+    bool magnetAreaRadius = false;
+    bool moveSpeedMultiplier = false;
+};
+
 // A stat as the stage may use it: NaN takes the first level's value, anything else is held in range.
-float Usable(float value, float least, float most, float firstLevel, const char* key, bool& warned) {
+float Usable(float value, float least, float most, float firstLevel, const char* key, bool UsableStatWarnings::*flag) {
     const float usable = std::isnan(value) ? firstLevel : std::clamp(value, least, most);
-    if (usable != value && !warned) {
+    // The flags are asked only for a value out of range, so the usual frame never reaches the world.
+    if (usable == value) return usable;
+    if (bool& warned = Data().Keep<UsableStatWarnings>().*flag; !warned) {
         warned = true;
         auto text = [](float v) {
             char buf[32];
@@ -222,15 +225,13 @@ float Usable(float value, float least, float most, float firstLevel, const char*
 }  // namespace
 
 float PlayerBaseStats::UsableMagnetAreaRadius() const {
-    static bool warned = false;
     return Usable(magnetAreaRadius, kLeastMagnetAreaRadius, kMostMagnetAreaRadius, MagnetAreaRadiusAt(1),
-                  "magnetAreaRadius", warned);
+                  "magnetAreaRadius", &UsableStatWarnings::magnetAreaRadius);
 }
 
 float PlayerBaseStats::UsableMoveSpeedMultiplier() const {
-    static bool warned = false;
     return Usable(baseMoveSpeedMultiplier, 0.f, kMostMoveSpeedMultiplier, MoveSpeedMultiplierAt(1),
-                  "baseMoveSpeedMultiplier", warned);
+                  "baseMoveSpeedMultiplier", &UsableStatWarnings::moveSpeedMultiplier);
 }
 
 PlayerStatsData PlayerBaseStats::ToSaveData() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Everything that outlives a run: the eight permanent stats with their levels, caps and prices, the
 // banked currency, the settings, the chosen character and the roster; plus three fields of the current
-// run that are never saved. One shared instance lives for the whole process (Shared()); components keep
-// a non-owning pointer to it, by convention named PBS. Only SaveStats and LoadStats touch the disk.
+// run that are never saved. Each world holds one shared instance (its GameData, reached through
+// game::SharedStats() in game/services.hpp); components keep a non-owning pointer to it, by convention
+// named PBS. Only SaveStats and LoadStats touch the disk.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -96,10 +97,6 @@ public:
     static constexpr int kLeastDashCount = 1;
     static constexpr int kMostDashCount = 20;
 
-    // The process-wide stats, built from the authored data on first use.
-    static PlayerBaseStats& Shared();
-    // Puts the shared stats back to the authored data (handlers dropped); for tests and a fresh start.
-    static void ResetShared();
     // Built stats: the defaults above overlaid with the authored file. Anything missing or malformed in
     // the file is logged as an error and keeps its default, so the game still starts.
     static PlayerBaseStats FromAuthored(const std::filesystem::path& statsJson);
@@ -149,7 +146,7 @@ public:
 
     // The values the stage uses of the two stats that size a collider and a speed. The save's values
     // are kept as they are (a rewrite loses nothing), but a hand edit may hold 1e19 or NaN: what the
-    // stage uses is finite and bounded, with one warning per process.
+    // stage uses is finite and bounded, with one warning per world (so once a launch).
     float UsableMagnetAreaRadius() const;
     float UsableMoveSpeedMultiplier() const;
     // The magnet factor stays far above the shop's top level; the speed factor keeps the dash (three

@@ -1,6 +1,7 @@
 // Clocks, the fixed step and the order of one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,33 @@ TEST_F(TimeTest, EndOfFrameWaitsRunAfterRender) {
     h.Step(1, 0.f);
     EXPECT_EQ(g_order, (std::vector<std::string>{"platform", "Update", "routine", "tweens", "animators", "camera",
                                                  "render", "end of frame"}));
+}
+
+// A module may be added during a step (the game adds its data to a bare world on the first ask, which
+// can come from a trigger): the walk over the modules survives the list growing and the new ones join
+// the frame at once, from the step that added them.
+struct AddingModule : engine::EngineModule {
+    engine::World* world = nullptr;
+    bool added = false;
+    void DispatchTriggers() override {
+        if (added) return;
+        added = true;
+        for (int i = 0; i < 8; ++i) world->AddModule(std::make_unique<OrderModule>());
+    }
+};
+
+TEST_F(TimeTest, AModuleAddedDuringAStepJoinsTheFrameFromThatStep) {
+    g_order.clear();
+    auto* adding = w.AddModule(std::make_unique<AddingModule>());
+    adding->world = &w;
+    h.Step(1, 0.02f);
+    auto count = [](const char* step) { return std::count(g_order.begin(), g_order.end(), step); };
+    EXPECT_EQ(count("platform"), 0);
+    EXPECT_EQ(count("physics"), 0);
+    for (const char* step : {"triggers", "tweens", "animators", "camera", "render"}) EXPECT_EQ(count(step), 8) << step;
+    g_order.clear();
+    h.Step(1, 0.02f);
+    for (const char* step : {"platform", "physics", "triggers", "render"}) EXPECT_EQ(count(step), 8) << step;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ public:
     float damageMultiplier = 1;
     float knockBackDistance = 1;
     float knockBackDuration = 0.5f;
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when left unset
     ElementType attackElement = ElementType::Physical;
     DamageMultiplierType damageMultiplierType = DamageMultiplierType::Attack;
     bool shouldPlayReleaseSound = false;

@@ -25,7 +25,7 @@ public:
     float damageMultiplier = 1;
     float knockBackDistance = 1;
     float knockBackDuration = 0.2f;
-    PlayerBaseStats* PBS = nullptr;  // PlayerBaseStats::Shared() when left unset
+    PlayerBaseStats* PBS = nullptr;  // SharedStats() when left unset
     ElementType attackElement = ElementType::Physical;
     engine::Ref<PlayerMeleeAtt> playerMeleeAtt;
     bool shouldKnockBack = false;

@@ -26,10 +26,8 @@ class ContentScenes : public ::testing::Test {
 protected:
     ContentScenes() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
     }
     ~ContentScenes() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     // Every key the loaded scenes' localized widgets show, switched-off panels included.

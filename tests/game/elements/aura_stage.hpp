@@ -53,8 +53,6 @@ public:
         w.AddModule(std::make_unique<engine::PhysicsWorld>());
         w.AddModule(std::make_unique<engine::TweenSystem>());
         w.AddModule(std::make_unique<engine::AnimationSystem>());
-        game::BasicEnemy::ResetMissingServiceWarnings();
-        game::ResetElementEffectWarnings();
 
         engine::GameObject* loc = w.CreateObject("Localization");
         loc->SetActive(false);

@@ -11,6 +11,7 @@
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/neutral_damage.hpp"
 #include "game/enemies/ranged_enemy.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
 #include "game/skills/autocast/tavia_bramblejack_auto_cast_skill.hpp"
 
@@ -20,13 +21,13 @@ using game::ElementType;
 class DecoyUnderFire : public test::StageFixture {
 protected:
     void SetUp() override {
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = 4;  // Tavia, who sets decoys down
+        game::SharedStats().selectedCharacterIndex = 4;  // Tavia, who sets decoys down
         EnterStage();
         auto* skill = player()->GetComponentInChildren<game::TaviaBramblejackAutoCastSkill>(true);
         ASSERT_TRUE(skill && skill->bramblejackPrefab);
         decoyPrefab = skill->bramblejackPrefab.Get();
         skill->gameObject()->SetActive(false);  // no decoys of her own in the way
-        game::PlayerBaseStats::Shared().damageResistanceRate = 0;
+        game::SharedStats().damageResistanceRate = 0;
         game::GameManager::instance.Get()->extraResistance = 0;
     }
     // A grown decoy whose trigger is centred on the point, with hit points to spare.

@@ -32,11 +32,8 @@ protected:
     explicit StageFixture(bool render = true) {
         h = std::make_unique<Harness>(HarnessOptions{.setup = render ? std::function<void(engine::World&)>(content::InstallGame)
                                                                      : std::function<void(engine::World&)>(content::InstallGameWithoutRendering)});
-        game::PlayerBaseStats::ResetShared();
-        game::BasicEnemy::ResetMissingServiceWarnings();
     }
     ~StageFixture() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
 

@@ -10,6 +10,7 @@
 #include "game/pickups/exp_gem.hpp"
 #include "game/pickups/orvel_collectable.hpp"
 #include "game/player/player_take_damage.hpp"
+#include "game/services.hpp"
 
 namespace {
 using game::BasicEnemy;
@@ -19,7 +20,7 @@ class EnemyContact : public test::StageFixture {
 protected:
     void SetUp() override {
         EnterStage();
-        game::PlayerBaseStats::Shared().damageResistanceRate = 0;
+        game::SharedStats().damageResistanceRate = 0;
         gm().playerTakeDamage->knockbackDistance = 0;  // the toucher stays in touch
         gm().SetAutoAttack(false);
     }

@@ -21,6 +21,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "harness/harness.hpp"
 
 namespace lobby_test {
@@ -29,18 +30,21 @@ class Lobby : public ::testing::Test {
 protected:
     Lobby() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();  // from this test's assets and data folders
     }
-    ~Lobby() override {
-        game::PlayerBaseStats::ResetShared();
-        h.reset();
+    // The game launched again on the same save: a fresh world (the stats read anew from the authored
+    // data) with the save file of the last one in its data folder, before any scene loads.
+    void Relaunch() {
+        const std::optional<std::string> save = h->ReadDataFile("PlayerBaseStats.json");
+        h.reset();  // first, so the old harness's clean-up does not undo the new one's folders
+        h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
+        if (save) std::ofstream(h->dataDir() / "PlayerBaseStats.json") << *save;
     }
     // The lobby with its first frame run (a test may write a save before calling it).
     void Open() {
         h->LoadScene(0);
         h->Step(2);
     }
-    game::PlayerBaseStats& stats() { return game::PlayerBaseStats::Shared(); }
+    game::PlayerBaseStats& stats() { return game::SharedStats(); }
     game::GameManager& gm() { return *game::GameManager::instance.Get(); }
     engine::GameObject& player() { return *gm().playerMovementController->gameObject(); }
     // Puts the character's feet at a point and lets the physics report what it touches now.

@@ -166,7 +166,7 @@ TEST_F(CharacterPanel, TheUnlockerSavesOnlyWhenAThresholdChangedSomething) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game::PlayerBaseStats::ResetShared();
+        Relaunch();  // fresh stats, the save kept
         h->LoadScene(0);
         h->Step();
         h->LoadScene(1);

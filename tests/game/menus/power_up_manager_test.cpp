@@ -148,7 +148,7 @@ TEST_F(Shop, APurchaseIsSavedKeepsTimeStoppedAndSurvivesARestart) {
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
 
     // A new process: fresh stats from the authored data, then the save.
-    game::PlayerBaseStats::ResetShared();
+    Relaunch();
     h->LoadScene(0);
     h->Step(2);
     game::PowerUpManager& again = OpenShop();

@@ -23,6 +23,7 @@
 #include "game/menus/start_scene_ui_behaviour.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "harness/harness.hpp"
 
 namespace platform = engine::platform;
@@ -49,7 +50,6 @@ protected:
         platform::SetResolutionSetter([this](const Resolution& r) { applied.push_back(r); });
     }
     void TearDown() override {
-        if (h) PlayerBaseStats::ResetShared();  // while the harness still points at the source's assets
         h.reset();
         platform::SetResolutionSetter(nullptr);
         platform::OverrideDesktopSize(std::nullopt);
@@ -57,11 +57,9 @@ protected:
     }
     // A launch of the game on a save that holds the given display mode and language.
     void Launch(int savedMode, const std::string& language = "English") {
-        if (h) PlayerBaseStats::ResetShared();
         h.reset();
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        PlayerBaseStats::ResetShared();
-        PlayerBaseStats& stats = PlayerBaseStats::Shared();
+        PlayerBaseStats& stats = game::SharedStats();
         stats.displayModeIndex = savedMode;
         stats.currentLanguage = language;
         ASSERT_TRUE(stats.SaveStats());
@@ -152,7 +150,7 @@ TEST_F(SettingsPages, ALanguageSwitchOnTheKeptPausePageLeavesTheLobbysChoiceAndT
     ASSERT_EQ(Loc().currentLanguage, LocalizationManager::kSimplifiedChinese);
     EXPECT_TRUE(applied.empty()) << "new option labels applied a display mode";
     EXPECT_EQ(Saved()["displayModeIndex"], 7);
-    EXPECT_EQ(PlayerBaseStats::Shared().displayModeIndex, 7);
+    EXPECT_EQ(game::SharedStats().displayModeIndex, 7);
     EXPECT_EQ(pause.modes->value(), 7);
     EXPECT_EQ(pause.Caption(), Text("Settings-DisplayMode-7"));
     EXPECT_EQ(title.Caption(), Text("Settings-DisplayMode-7")) << "the hidden page's labels follow too";

@@ -14,6 +14,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/player_movement_controller.hpp"
+#include "game/services.hpp"
 #include "../recording_enemy.hpp"
 #include "../stage_fixture.hpp"
 
@@ -30,7 +31,7 @@ protected:
             for (engine::GameObject* skill : skills->transform().children()) h->world().Destroy(skill);
     }
 
-    game::PlayerBaseStats& stats() { return game::PlayerBaseStats::Shared(); }
+    game::PlayerBaseStats& stats() { return game::SharedStats(); }
     game::PlayerMovementController& player() { return *gm().playerMovementController.Get(); }
     engine::Vec2 playerPos() { return player().transform().position().xy(); }
     game::AutoTargetingSystem& targeting() { return *player().gameObject()->GetComponent<game::AutoTargetingSystem>(); }

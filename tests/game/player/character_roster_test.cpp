@@ -13,6 +13,7 @@
 #include "content/templates/character_roster.hpp"
 #include "content/templates/skill_kits.hpp"
 #include "content/ui/lobby_panels.hpp"
+#include "game/services.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -68,8 +69,8 @@ private:
 class SixthCharacter : public test::StageFixture {
 protected:
     SixthCharacter() : StageFixture(false) {
-        // The harness points at the shipped assets; the roster and the attack table are read once per
-        // process, on first use, so they are read from here (ctest runs each test in its own process).
+        // The harness points at the shipped assets; the roster and the attack table are read on the
+        // first ask in each world, so this world reads them from here.
         engine::platform::OverrideAssetsDir(assets_.dir());
     }
     // The fixture's own teardown reads the stats again, after this folder is gone.
@@ -80,16 +81,13 @@ protected:
 TEST_F(SixthCharacter, AddedByDataAloneItIsFieldedShootsAndHoldsItsStartingSkill) {
     engine::log::Capture log;
     const content::CharacterRoster& roster = content::LoadedCharacterRoster();
-    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
-    if (run.successful_test_count() + run.failed_test_count() + run.skipped_test_count() > 0 && !roster.Find("Vessa"))
-        GTEST_SKIP() << "the roster was read by an earlier test of this process; run this test on its own (ctest does)";
     ASSERT_EQ(roster.characters.size(), 6u);
     EXPECT_EQ(roster.characters[5].name, "Vessa") << "the roster's order is the file's";
     EXPECT_EQ(roster.characters[0].name, "Isvel");
 
     h->LoadScene(0);
     h->Step();
-    game::PlayerBaseStats::Shared().selectedCharacterIndex = 5;
+    game::SharedStats().selectedCharacterIndex = 5;
     h->LoadScene(1);
     h->Step();
     h->Find("EnemySpawner")->SetActive(false);

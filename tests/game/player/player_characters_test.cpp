@@ -8,6 +8,7 @@
 #include "engine/physics/circle_collider2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/player/player_take_damage.hpp"
+#include "game/services.hpp"
 #include "player_fixture.hpp"
 
 namespace player_test {
@@ -15,7 +16,6 @@ namespace {
 
 TEST(Characters, EveryTemplateCarriesTheTreeAndAnimatorTheGameExpects) {
     test::Harness h({.setup = content::InstallGame});
-    game::PlayerBaseStats::ResetShared();  // from this test's assets
     std::vector<engine::GameObject*> roster = content::BuildCharacterTemplates(h.world());
     const char* names[] = {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia"};
     ASSERT_EQ(roster.size(), std::size(names));
@@ -77,10 +77,9 @@ TEST(Characters, EachWalksOnTheStageWithTheStagesStick) {
     for (int slot = 0; slot < 5; ++slot) {
         SCOPED_TRACE(slot);
         test::Harness h({.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();  // from this test's assets
         h.LoadScene(0);
         h.Step();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = slot;
+        game::SharedStats().selectedCharacterIndex = slot;
         h.LoadScene(1);
         h.Step(2);
         auto* pmc = game::GameManager::instance->playerMovementController.Get();

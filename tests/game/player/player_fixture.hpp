@@ -15,6 +15,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/player/input/virtual_movement_joystick.hpp"
 #include "game/player/input/virtual_normal_attack_joystick.hpp"
+#include "game/services.hpp"
 #include "harness/harness.hpp"
 
 namespace player_test {
@@ -26,12 +27,10 @@ class PlayerLobby : public ::testing::Test {
 protected:
     PlayerLobby() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();  // from this test's assets and data folders
         h->LoadScene(0);
         h->Step(2);  // creation, then the character's first frame switches the controls on
     }
     ~PlayerLobby() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
 
@@ -47,7 +46,7 @@ protected:
     engine::Button& dashButton() { return *h->Find("DashButton")->GetComponent<engine::Button>(); }
     float walkSpeed() {
         return player().initialMoveSpeed *
-               (game::PlayerBaseStats::Shared().baseMoveSpeedMultiplier + gm().extraMovementSpeedMultiplier);
+               (game::SharedStats().baseMoveSpeedMultiplier + gm().extraMovementSpeedMultiplier);
     }
 
     // The stick's centre and radius in window pixels.

@@ -27,14 +27,12 @@ class HudLayout : public ::testing::Test {
 protected:
     HudLayout() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
         h->LoadScene(0);
         h->Step();
         h->LoadScene(1);
         h->Step(3);
     }
     ~HudLayout() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     game::GameManager& gm() { return *game::GameManager::instance.Get(); }

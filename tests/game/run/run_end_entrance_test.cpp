@@ -18,6 +18,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "harness/harness.hpp"
 
 namespace {
@@ -34,16 +35,14 @@ class RunEndEntrance : public ::testing::Test {
 protected:
     RunEndEntrance() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
         h->LoadScene(0);
         h->Step();
         // A strong character, so the fight on the way does not end the run before its time.
-        game::PlayerBaseStats::Shared().maxHealth = 1e7f;
+        game::SharedStats().maxHealth = 1e7f;
         h->LoadScene(1);
         h->Step(2);
     }
     ~RunEndEntrance() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     GameManager& gm() { return *GameManager::instance.Get(); }
@@ -113,7 +112,7 @@ TEST_F(RunEndEntrance, ShowsInViewBesideAKitingCharacterAndWalkingInClearsTheRun
         }
 
     // Walk into it with the stick: the run settles as cleared and banks what it held.
-    const int banked = game::PlayerBaseStats::Shared().savedOrvel, held = gm().currentHeldOrvel;
+    const int banked = game::SharedStats().savedOrvel, held = gm().currentHeldOrvel;
     ASSERT_GE(held, 60);
     const Vec3 target = entrance + Vec3{0, 1.5f, 0};  // the entrance's trigger circle
     for (int i = 0; i < 600 && !gm().settlePanel->activeSelf(); ++i) {
@@ -129,7 +128,7 @@ TEST_F(RunEndEntrance, ShowsInViewBesideAKitingCharacterAndWalkingInClearsTheRun
     h->StepSeconds(1.5f);
     ASSERT_TRUE(gm().settlePanel->activeSelf()) << "walking into the entrance settles the run";
     EXPECT_TRUE(gm().hasGameEnd);
-    EXPECT_EQ(game::PlayerBaseStats::Shared().savedOrvel, banked + held);
+    EXPECT_EQ(game::SharedStats().savedOrvel, banked + held);
     EXPECT_EQ(h->Find("SettlePanel")->FindChild("Box")->FindChild("Title")->GetComponent<engine::Label>()->text(),
               "Stage Clear");
 }

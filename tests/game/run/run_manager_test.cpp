@@ -22,6 +22,7 @@
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/player/player_movement_controller.hpp"
+#include "game/services.hpp"
 #include "game/skills/i_skill.hpp"
 #include "game/skills/skill_selection_panel.hpp"
 #include "harness/harness.hpp"
@@ -34,14 +35,12 @@ class RunManager : public ::testing::Test {
 protected:
     RunManager() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();  // from this test's assets and data folders
     }
     ~RunManager() override {
-        game::PlayerBaseStats::ResetShared();  // leave no run's values to the next test
         h.reset();
     }
     GameManager& gm() { return *GameManager::instance.Get(); }
-    game::PlayerBaseStats& stats() { return game::PlayerBaseStats::Shared(); }
+    game::PlayerBaseStats& stats() { return game::SharedStats(); }
     // The lobby, then the stage, each with its first frame run.
     void EnterStage() {
         h->LoadScene(0);

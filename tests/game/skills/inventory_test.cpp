@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/localization/localization_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/equipped_skill_card.hpp"
 #include "game/skills/skills_inventory_manager.hpp"
 #include "game/skills/skills_resonance_info_switch.hpp"
@@ -33,7 +34,7 @@ TEST_F(Inventory, ResonanceCountsGrantTheirBonusesAndLightTheirLabels) {
         float extraAtt;
         bool twoLit, fourLit;
     };
-    const game::PlayerBaseStats& stats = game::PlayerBaseStats::Shared();
+    const game::PlayerBaseStats& stats = game::SharedStats();
     const Case cases[] = {{1, 0.f, false, false},
                           {2, 0.2f * stats.baseAttack, true, false},
                           {4, 0.4f * stats.baseAttack, false, true},
@@ -50,7 +51,7 @@ TEST_F(Inventory, ResonanceCountsGrantTheirBonusesAndLightTheirLabels) {
 }
 
 TEST_F(Inventory, EachElementGrantsItsOwnBonusTwiceOverAtFour) {
-    const game::PlayerBaseStats& stats = game::PlayerBaseStats::Shared();
+    const game::PlayerBaseStats& stats = game::SharedStats();
     Reset();
     h->Step();
     auto* magnet = character()->FindChild("MagnetArea")->GetComponent<engine::CircleCollider2D>();

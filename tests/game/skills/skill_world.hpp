@@ -18,10 +18,8 @@ class SkillWorld : public ::testing::Test {
 protected:
     SkillWorld() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = [](engine::World& w) { content::InstallModules(w, true); }});
-        game::PlayerBaseStats::ResetShared();
     }
     ~SkillWorld() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     engine::World& w() { return h->world(); }

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/pooling/pool_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/mirel_thornspark_auto_cast_skill.hpp"
 #include "game/skills/autocast/thornspark_skill_behaviour.hpp"
 #include "autocast_fixture.hpp"
@@ -67,7 +68,7 @@ TEST_F(Field, StrikesAtEachIntervalWhileItsLifeLastsThenGoes) {
 }
 
 TEST_F(Field, AStrikePicksEachEnemyOnceUpToTheLimitAndDealsAttackBasedVolticDamage) {
-    game::PlayerBaseStats::Shared().baseAttack = 120;
+    game::SharedStats().baseAttack = 120;
     std::vector<skill_test::RecordingEnemy*> crowd;
     for (int i = 0; i < 4; ++i) crowd.push_back(SpawnEnemy({-1.f + 0.6f * static_cast<float>(i), 0.5f}));
     // One enemy with a second collider inside the circle.

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/circle_collider2d.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
 #include "game/skills/autocast/mirel_thornspark_auto_cast_skill.hpp"
@@ -120,7 +121,7 @@ TEST_F(TimedCast, AFollowingAreaWithoutAPlayerIsSkippedWithAnErrorAndTheNextCast
 }
 
 TEST_F(TimedCast, TheAreaHurtsEachEnteringEnemyOncePerEntryByMaximumHitPoints) {
-    game::PlayerBaseStats::Shared().maxHealth = 120;
+    game::SharedStats().maxHealth = 120;
     engine::GameObject* area = Make("Area");
     area->transform().SetPosition({0, 0, 0});
     area->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);

@@ -11,6 +11,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/autocast/auto_cast_with_heal_skill.hpp"
 #include "game/skills/autocast/general_auto_cast_skill.hpp"
 #include "game/skills/autocast/taunt_summon.hpp"
@@ -23,8 +24,7 @@ class TimedSkillsRun : public ::testing::Test {
 protected:
     void Start(int character, int scene) {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = character;
+        game::SharedStats().selectedCharacterIndex = character;
         h->LoadScene(0);
         h->Step();
         if (scene == 1) {
@@ -33,7 +33,6 @@ protected:
         }
     }
     ~TimedSkillsRun() override {
-        if (h) game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     game::GameManager& gm() { return *game::GameManager::instance.Get(); }
@@ -42,7 +41,7 @@ protected:
 
 TEST_F(TimedSkillsRun, SkillDamageIsMultiplierTimesTheStatPlusItsRunBonus) {
     Start(0, 1);
-    game::PlayerBaseStats& stats = game::PlayerBaseStats::Shared();
+    game::PlayerBaseStats& stats = game::SharedStats();
     stats.baseAttack = 100;
     stats.maxHealth = 100;
     gm().extraAtt = 20;
@@ -63,7 +62,7 @@ TEST_F(TimedSkillsRun, DorransSpringHealsHimOnTheStage) {
     gm().currentHP = 40;
     h->StepSeconds(1.f);
     EXPECT_GT(gm().currentHP, 40.f);
-    EXPECT_LE(gm().currentHP, game::PlayerBaseStats::Shared().maxHealth + gm().extraHP);
+    EXPECT_LE(gm().currentHP, game::SharedStats().maxHealth + gm().extraHP);
 }
 
 TEST_F(TimedSkillsRun, DorransSpringHurtsTheEnemiesItCatches) {

@@ -16,6 +16,7 @@
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
+#include "game/services.hpp"
 #include "game/skills/strengthen/melee_attack_strengthen_skill.hpp"
 #include "game/skills/strengthen/ranged_attack_strengthen_skill.hpp"
 #include "game/skills/strengthen/strengthen_levels.hpp"
@@ -30,18 +31,16 @@ class Strengthen : public ::testing::Test {
 protected:
     Strengthen() {
         h = std::make_unique<test::Harness>(test::HarnessOptions{.setup = content::InstallGame});
-        game::PlayerBaseStats::ResetShared();
     }
     ~Strengthen() override {
-        game::PlayerBaseStats::ResetShared();
         h.reset();
     }
     // The stage with the character of the roster index.
     engine::GameObject* Play(int index) {
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = index;
+        game::SharedStats().selectedCharacterIndex = index;
         h->LoadScene(0);
         h->Step();
-        game::PlayerBaseStats::Shared().selectedCharacterIndex = index;
+        game::SharedStats().selectedCharacterIndex = index;
         h->LoadScene(1);
         h->Step();
         return game::GameManager::instance->playerMovementController->gameObject();

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "../autocast/autocast_fixture.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
+#include "game/services.hpp"
 #include "game/skills/summon/general_rotating_summon.hpp"
 #include "game/skills/summon/self_rotation.hpp"
 #include "../skill_world.hpp"
@@ -148,7 +149,7 @@ TEST_F(RingOnEnemies, ARingRebuiltByAnUpgradeKeepsHurtingTheEnemyInsideIt) {
     s->UpgradeSkill();
     h->StepSeconds(1.2f, 0.02f);
     EXPECT_GE(e->hits.size(), before + 2) << "the new summon hits on its entry and keeps ticking";
-    EXPECT_FLOAT_EQ(e->hits.back().damage, 2 * game::PlayerBaseStats::Shared().baseAttack);
+    EXPECT_FLOAT_EQ(e->hits.back().damage, 2 * game::SharedStats().baseAttack);
 }
 
 TEST_F(RotatingSummon, SelfRotationSpinsOnGameTimeOnly) {
