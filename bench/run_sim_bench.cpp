@@ -13,6 +13,8 @@
 // first run that lived 300 s (runsToUnlock) and the first that lived out the time (runsToClear; 99 when
 // none of its runs did). BM_OpenLoopRun plays the passive circle and the slow square over ten seeds:
 // the play that the real program is given through its touch stick, to see that the simulation agrees.
+// BM_OpenLoopTo180 plays the same to 3:00 only, over seeds 1 to 5: the spread that
+// tests/e2e/open_loop_test.sh holds the real program's runs against.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -127,17 +129,18 @@ BENCHMARK(BM_WholeRun)
 
 // One run from a new save per character and seed, of the novice or of the open-loop play (the passive
 // circle, the slow square) that the real program is played with to hold the simulation against it.
-void OneRun(benchmark::State& state, Style style) {
+void OneRun(benchmark::State& state, Style style, float seconds = scripted::kRunSeconds) {
     const int who = static_cast<int>(state.range(0));
     const uint64_t seed = static_cast<uint64_t>(state.range(1));
     Figures f;
-    for (auto _ : state) f = scripted::PlayRun(who, style, seed);
+    for (auto _ : state) f = scripted::PlayRun(who, style, seed, seconds);
     std::printf("%s, %s, seed %llu: level %d at 3:00, banked %d; ", scripted::kRoster[who], scripted::StyleName(style),
                 static_cast<unsigned long long>(seed), f.levelAt180, f.banked);
     Print("run", f);
     state.counters["realTimeFactor"] = f.gameSeconds / f.wallSeconds;
     state.counters["survivedSeconds"] = f.diedAt < 0 ? f.gameSeconds : f.diedAt;
     state.counters["levelAt180"] = f.levelAt180;
+    state.counters["hpAt180"] = f.hpAt180;
     state.counters["banked"] = f.banked;
     state.counters["killed"] = f.killed;
     if (f.stuck) state.SkipWithError("time stood still with no choice panel to answer");
@@ -153,6 +156,14 @@ void BM_OpenLoopRun(benchmark::State& state) { OneRun(state, static_cast<Style>(
 BENCHMARK(BM_OpenLoopRun)
     ->ArgNames({"who", "seed", "script"})
     ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {static_cast<int>(Style::Passive), static_cast<int>(Style::Square)}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The open-loop play to 3:00 only: what the end-to-end check reads (survivedSeconds, levelAt180).
+void BM_OpenLoopTo180(benchmark::State& state) { OneRun(state, static_cast<Style>(state.range(2)), 180.f); }
+BENCHMARK(BM_OpenLoopTo180)
+    ->ArgNames({"who", "seed", "script"})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5}, {static_cast<int>(Style::Passive), static_cast<int>(Style::Square)}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

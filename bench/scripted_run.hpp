@@ -91,6 +91,7 @@ struct Figures {
     int fielded = 0, killed = 0, level = 1, picks = 0, owned = 0, shrineUses = 0;
     int levelAt180 = 1;  // the level when the clock reached 3:00 (the last level, in a shorter run)
     int banked = 0;      // the currency the run's settlement banked
+    float hpAt180 = 1;   // the hit points at 3:00 as a fraction of the maximum (0 after a death before it)
     float diedAt = -1;
     float lowestHp = 1;  // the lowest hit points seen, as a fraction of the maximum
     bool stuck = false;  // time stood still with no panel to answer
@@ -466,8 +467,10 @@ inline bench::BenchFolders ScratchFolders() {
 
 // Plays one run on the save as it stands (the folders set up by the caller). The stats are the caller's,
 // carried from run to run as a player's are from launch to launch: they go into the run's world before
-// the lobby loads and come back as the run left them, before the world closes.
-inline Figures PlayStage(int character, Style style, uint64_t seed, game::PlayerBaseStats& stats) {
+// the lobby loads and come back as the run left them, before the world closes. It plays for
+// `seconds` of game time (the whole run by default).
+inline Figures PlayStage(int character, Style style, uint64_t seed, game::PlayerBaseStats& stats,
+                         float seconds = kRunSeconds) {
     Figures f;
     {
         engine::World world;
@@ -494,7 +497,7 @@ inline Figures PlayStage(int character, Style style, uint64_t seed, game::Player
         int minute = 0;
         int frame = 0, stillFrames = 0;
         float lastHp = gm.currentHP;
-        while (gm.GetPassedTime() < kRunSeconds && !gm.isPlayerDead && !gm.hasGameEnd) {
+        while (gm.GetPassedTime() < seconds && !gm.isPlayerDead && !gm.hasGameEnd) {
             if (style == Style::Passive) {
                 const float a = gm.GetPassedTime() * 2.f * engine::mathf::kPi / 24.f;
                 if (stick) stick->inputVector = {std::cos(a), std::sin(a)};
@@ -506,7 +509,10 @@ inline Figures PlayStage(int character, Style style, uint64_t seed, game::Player
             } else if (frame % 2 == 0 && skilled.Act(frame)) {
                 ++f.shrineUses;
             }
-            if (!at180 && gm.GetPassedTime() >= 180.f) at180 = true, f.levelAt180 = gm.currentLevel;
+            if (!at180 && gm.GetPassedTime() >= 180.f) {
+                at180 = true, f.levelAt180 = gm.currentLevel;
+                f.hpAt180 = MaxHp(gm) > 0 ? std::max(0.f, gm.currentHP) / MaxHp(gm) : 0.f;
+            }
             fakeWall += kStep;
             world.Frame(kStep);
             if (++frame % 5 == 0) field.Look();
@@ -548,7 +554,10 @@ inline Figures PlayStage(int character, Style style, uint64_t seed, game::Player
             }
         }
         field.Look();
-        if (!at180) f.levelAt180 = gm.currentLevel;
+        if (!at180) {
+            f.levelAt180 = gm.currentLevel;
+            f.hpAt180 = gm.isPlayerDead || MaxHp(gm) <= 0 ? 0.f : std::max(0.f, gm.currentHP) / MaxHp(gm);
+        }
         // Time up: walking into the run-end entrance settles the run (a death settled it already).
         if (gm.hasGameEnd && !gm.isPlayerDead) gm.SettleCurrentGame();
         f.banked = gm.currentHeldOrvel;
@@ -575,15 +584,15 @@ inline game::PlayerBaseStats NewSaveStats() {
 // Plays one run from a new save. `setUp` may change the character's stats (shop upgrades) before the
 // stage loads.
 template <class SetUp>
-Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp) {
+Figures PlayRun(int character, Style style, uint64_t seed, SetUp&& setUp, float seconds = kRunSeconds) {
     bench::BenchFolders folders = ScratchFolders();
     game::PlayerBaseStats stats = NewSaveStats();
     setUp(stats);
-    return PlayStage(character, style, seed, stats);
+    return PlayStage(character, style, seed, stats, seconds);
 }
 
-inline Figures PlayRun(int character, Style style, uint64_t seed) {
-    return PlayRun(character, style, seed, [](game::PlayerBaseStats&) {});
+inline Figures PlayRun(int character, Style style, uint64_t seed, float seconds = kRunSeconds) {
+    return PlayRun(character, style, seed, [](game::PlayerBaseStats&) {}, seconds);
 }
 
 // Run after run of the novice from a new save. Between runs everything banked goes on the cheapest

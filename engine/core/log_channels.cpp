@@ -13,6 +13,7 @@ constexpr int kChannels = static_cast<int>(Channel::Count);
 constexpr std::array<const char*, kChannels> kVariables = {
     "AURAFALL_LOG_INPUT",   "AURAFALL_LOG_UI",        "AURAFALL_LOG_PLAYER", "AURAFALL_LOG_ATTACKS",
     "AURAFALL_LOG_ENEMIES", "AURAFALL_LOG_REACTIONS", "AURAFALL_LOG_SKILLS", "AURAFALL_LOG_LEVELUP",
+    "AURAFALL_LOG_RUN",
 };
 
 constexpr bool EveryChannelNamed() {

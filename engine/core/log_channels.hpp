@@ -17,6 +17,7 @@ enum class Channel {
     Reactions,  // each element reaction and each hop
     Skills,     // casts, the beam's states, strikes, heals and area hits
     LevelUp,    // pickups, level-ups, deals, re-rolls and picks
+    Run,        // the run's clock each whole second with the level and hit points, and its end
     Count
 };
 

@@ -63,11 +63,12 @@ void DamagePopUp::SetDamageText(const std::string& text, engine::Color color) {
     if (!label) return;
     label->SetText(text);
     label->SetColor(color);
-    // Clear of the texts born at this place in this frame, at the pop's largest size.
+    // Clear of the texts born at this place in this frame and of those still showing, at the pop's
+    // largest size.
     engine::Transform& t = transform();
     engine::Vec3 at = t.position();
     const float y =
-        spacing_->PlaceNumber(this, FloatingTextSpacing::Estimate(*label, at, worldUnitsPerCanvasUnit_, kPopScale));
+        spacing_->PlaceNumber(gameObject(), FloatingTextSpacing::Estimate(*label, at, worldUnitsPerCanvasUnit_, kPopScale));
     if (y != at.y) {
         at.y = y;
         t.SetPosition(at);

@@ -42,7 +42,8 @@ void ElementInteractionPopUp::OnObjectSpawn() {
     fade_.Kill();
     engine::Transform& t = transform();
     const engine::Vec3 at = ApplySideOffset(t);
-    rise_ = engine::Tweens::MoveY(t, at.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
+    riseEnd_ = at.y + kRise;
+    rise_ = engine::Tweens::MoveY(t, riseEnd_.value, disappearTime).SetEase(engine::Ease::OutQuad);
     fade_ = engine::Tweens::To(label, LabelAlpha, SetLabelAlpha, 0.f, disappearTime)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
@@ -122,7 +123,8 @@ void ElementInteractionPopUp::Lift(float dy) {
     p.y += dy;
     t.SetPosition(p);
     rise_.Kill();
-    rise_ = engine::Tweens::MoveY(t, p.y + kRise, disappearTime).SetEase(engine::Ease::OutQuad);
+    riseEnd_ = p.y + kRise;
+    rise_ = engine::Tweens::MoveY(t, riseEnd_.value, disappearTime).SetEase(engine::Ease::OutQuad);
 }
 
 }  // namespace game

@@ -52,6 +52,8 @@ public:
     void SetInteraction(const std::string& text, engine::Color color);
     // Moves the label up by dy, with its rise, to clear a text born at its place in the same frame.
     void Lift(float dy);
+    // The height its rise ends at (texts born later keep clear of the whole way up).
+    float RiseEnd() const { return riseEnd_.value; }
 
     // Moves a floating text clearly to the left or the right of where it appeared (never straight
     // up, so stacked labels stay readable) and a little up or down; returns the moved position.
@@ -67,6 +69,7 @@ private:
     engine::TweenHandle fade_;
     engine::RuntimeOnly<float> worldUnitsPerCanvasUnit_ = 0.01f;  // of its canvas, taken when created
     engine::RuntimeOnly<FloatingTextSpacing*> spacing_{nullptr};   // its world's, taken when created
+    engine::RuntimeOnly<float> riseEnd_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/label.hpp"
@@ -42,13 +43,27 @@ FloatingTextSpacing::Box FloatingTextSpacing::Estimate(const engine::Label& labe
 }
 
 std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
-    // Only this frame's texts take part (each world has its own spacing, so only the frame is asked).
+    // Each world has its own spacing, so only the frame is asked.
+    std::vector<Entry>& entries = entries_;
     const uint64_t now = engine::Time::frameCount();
     if (frame_ != now) {
-        entries_.clear();
+        // A new frame: the texts gone back to their pools or past their hold leave; the labels of earlier
+        // frames take the air from where they are now to where their rise ends.
+        const float time = engine::Time::time();
+        std::erase_if(entries, [time](const Entry& e) {
+            const engine::GameObject* go = e.object.Get();
+            return !go || !go->activeInHierarchy() || time - e.bornAt > kHoldSeconds || time < e.bornAt;
+        });
+        for (Entry& e : entries)
+            if (const ElementInteractionPopUp* label = e.label.Get()) {
+                const float y = label->transform().position().y;
+                const float top = std::max(y, label->RiseEnd());
+                e.box.y = (y + top) * 0.5f;
+                e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
+            }
         frame_ = now;
     }
-    return entries_;
+    return entries;
 }
 
 void FloatingTextSpacing::Clear() {
@@ -80,22 +95,31 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
     return box.y;
 }
 
-float FloatingTextSpacing::PlaceNumber(const void* owner, Box box) {
-    Forget(owner);  // a text set twice in one frame takes one place
-    // Numbers clear the numbers; the labels make way.
-    box.y = Lowest(box, [](const Entry& e) { return !e.label; });
+float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
+    Forget(owner);  // a text set twice takes one place
+    const uint64_t frame = engine::Time::frameCount();
+    // Numbers clear the numbers and the labels of earlier frames; this frame's labels make way. Over
+    // a pile of earlier numbers it climbs kMaxClimbRows rows at most.
+    const float spot = box.y;
+    box.y = Lowest(box, [frame](const Entry& e) { return !e.label || e.frame != frame; });
+    if (box.y - spot > kMaxClimbRows * 2.f * box.halfHeight + kClear) {
+        box.y = spot;
+        box.y = Lowest(box, [frame](const Entry& e) { return e.frame == frame ? !e.label : static_cast<bool>(e.label); });
+    }
     std::vector<Entry>& entries = Entries();
-    entries.push_back({owner, nullptr, box});
+    entries.push_back({owner, owner, nullptr, box, frame, engine::Time::time(), box.halfHeight});
     size_t restarts = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
-        if (!e.label || !e.box.Overlaps(box)) continue;
+        if (!e.label || e.frame != frame || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
         const Entry moved = e;
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
         lifted.y = Lowest(lifted, [](const Entry&) { return true; });
-        entries.push_back({moved.owner, moved.label, lifted});
+        Entry again = moved;
+        again.box = lifted;
+        entries.push_back(again);
         if (ElementInteractionPopUp* label = moved.label.Get()) label->Lift(lifted.y - moved.box.y);
         // The list changed: look again from the start (each label moves once at most, above the number).
         if (++restarts > entries.size()) break;
@@ -107,7 +131,8 @@ float FloatingTextSpacing::PlaceNumber(const void* owner, Box box) {
 float FloatingTextSpacing::PlaceLabel(ElementInteractionPopUp* label, Box box) {
     Forget(label);
     box.y = Lowest(box, [](const Entry&) { return true; });
-    Entries().push_back({label, label, box});
+    Entries().push_back(
+        {label, label->gameObject(), label, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});
     return box.y;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Floating combat texts born in one frame share the air over the fight: a new text that would cover one
-// already there moves up above it, so a burst of hits on one enemy reads as a column, not a blot. A
-// damage number keeps the lowest free place from the hit's own spot; a reaction label always stands
-// above the numbers at its place, even one that is born after it in the same frame (the reaction is
-// worked out before the hit's damage), so a label never covers its damage number.
+// Floating combat texts share the air over the fight: a new text that would cover one already there moves
+// up above it, so a burst of hits on one enemy reads as a column, not a blot. A damage number keeps the
+// lowest free place from the hit's own spot; a reaction label always stands above the numbers at its
+// place, even one that is born after it in the same frame (the reaction is worked out before the hit's
+// damage), so a label never covers its damage number. Texts of earlier frames still showing (for
+// kHoldSeconds) are kept clear of too, a label along its whole rise; they never move for a newcomer. A
+// number that would climb more than kMaxClimbRows rows over earlier numbers takes its place among those
+// (they are fading by then), never over a label.
 //
 // One spacing per world, kept by its game data (Data().Keep<FloatingTextSpacing>()); the pop-ups take it
 // when they are created.
@@ -14,6 +17,7 @@
 #include "engine/core/object.hpp"
 
 namespace engine {
+class GameObject;
 class Label;
 }
 
@@ -32,22 +36,29 @@ public:
     // The box a label's text takes at a world point, at `scale` times its drawn size (the pop's peak).
     static Box Estimate(const engine::Label& label, engine::Vec3 centre, float worldUnitsPerCanvasUnit, float scale);
 
-    // Places a damage number (a text of `owner`); returns the centre height it takes. Reaction labels of
-    // this frame that it would cover are lifted above it.
-    float PlaceNumber(const void* owner, Box box);
+    // How long a text's place is kept from later ones (the shows last 0.6 s; the last of it is faint).
+    static constexpr float kHoldSeconds = 0.5f;
+    static constexpr int kMaxClimbRows = 2;
+
+    // Places a damage number (the object `owner` shows it); returns the centre height it takes. Reaction
+    // labels of this frame that it would cover are lifted above it.
+    float PlaceNumber(engine::GameObject* owner, Box box);
     // Places a reaction label; returns the centre height it takes.
     float PlaceLabel(ElementInteractionPopUp* label, Box box);
 
-    // Forgets this frame's texts (a test).
+    // Forgets this frame's texts (a new world, a test).
     void Clear();
 
 private:
     struct Entry {
         const void* owner = nullptr;
+        engine::Ref<engine::GameObject> object;      // gone or switched off (back in its pool): forgotten
         engine::Ref<ElementInteractionPopUp> label;  // null for a number
         Box box;
+        uint64_t frame = 0;
+        float bornAt = 0;
+        float textHalfHeight = 0;  // the text's own; a label's box grows over its rise
     };
-    // This frame's texts: the list is emptied when a text of a later frame asks.
     std::vector<Entry>& Entries();
     void Forget(const void* owner);
     // The lowest height from box.y up at which the box covers none of the entries that `blocks` says
@@ -57,10 +68,10 @@ private:
 
     std::vector<Entry> entries_ = [] {
         std::vector<Entry> e;
-        e.reserve(64);  // a crowded frame's texts, so a fight never grows it
+        e.reserve(256);  // the texts of a crowded half second, so a fight never grows it
         return e;
     }();
-    uint64_t frame_ = ~uint64_t{0};  // the frame the entries belong to
+    uint64_t frame_ = ~uint64_t{0};  // the frame the entries were last brought up to
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -112,6 +113,7 @@ void GameManager::Update() {
     if (!isPlayerDead && passedTime < gameDuration) {
         passedTime += Time::deltaTime();
         UpdateTimeText();
+        if (engine::log::Enabled(engine::log::Channel::Run)) LogRunClock();
     } else if (passedTime >= gameDuration) {
         EndGame();
     }
@@ -126,6 +128,15 @@ void GameManager::Update() {
 
 // ---------------------------------------------------------------- the run
 
+void GameManager::LogRunClock() {
+    const int second = static_cast<int>(passedTime);
+    if (second <= runSecondLogged_.value) return;
+    runSecondLogged_ = second;
+    engine::log::Info("Run clock " + std::to_string(second) + " s: Lv." + std::to_string(currentLevel) + ", HP " +
+                      std::to_string(static_cast<int>(currentHP)) + "/" +
+                      std::to_string(static_cast<int>(Stats().maxHealth + extraHP)));
+}
+
 void GameManager::ZeroRunBonuses() {
     extraHP = extraAtt = extraResistance = 0;
     extraDashCount = 0;
@@ -138,6 +149,7 @@ void GameManager::ResetGameState() {
     isPaused = false;
     hasGameEnd = false;
     passedTime = 0;
+    runSecondLogged_ = -1;
     SetShown(settlePanel, false);
     SetShown(pausePanel, false);
     isPlayerDead = false;
@@ -341,6 +353,8 @@ void GameManager::DamagePlayer(float damage) {
     PlaySound(playerGetHit);
     if (currentHP <= 0) {
         isPlayerDead = true;
+        if (engine::log::Enabled(engine::log::Channel::Run))
+            engine::log::Info("Run over: died at " + std::to_string(passedTime) + " s, Lv." + std::to_string(currentLevel));
         // The death animation goes on while the settlement holds game time at 0.
         if (anim) anim->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
         EndGame();

@@ -181,6 +181,9 @@ private:
     // A scene-loaded reset has built the skill lists, so the first frame must not activate the
     // starting skills a second time.
     engine::RuntimeOnly<bool> skillsInitializedByReset_;
+    // The run channel's last whole second logged (AURAFALL_LOG_RUN), so each second is logged once.
+    void LogRunClock();
+    engine::RuntimeOnly<int> runSecondLogged_ = -1;
 };
 
 }  // namespace game

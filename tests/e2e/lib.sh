@@ -42,18 +42,23 @@ e2e_init() {
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/bootstrap installs it)"
   done
   trap e2e_cleanup EXIT
-  local n display=""
+  # Checks started side by side (or by other checkouts on this machine) take their displays one at a
+  # time: a number is free only once the Xvfb that took the one before has made its lock file.
+  local n display="" lock_fd
+  exec {lock_fd}>"/tmp/.aurafall-e2e-display.lock"
+  flock -w 30 "$lock_fd" || fail "could not take the display lock"
   for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
   done
   [ -n "$display" ] || fail "no free X display number"
-  Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 {lock_fd}>&- &
   xvfb_pid=$!
   export DISPLAY="$display"
   for _ in $(seq 1 50); do
     xdotool getmouselocation >/dev/null 2>&1 && break
     sleep 0.1
   done
+  exec {lock_fd}>&-
   xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start on $display"
   cc -O1 -o "$work/close_window" "$e2e_here/close_window.c" -lX11 || fail "could not build the close helper"
 }

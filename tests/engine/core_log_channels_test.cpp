@@ -30,6 +30,7 @@ TEST(LogChannels, EachChannelHasItsOwnVariable) {
         {Channel::Player, "AURAFALL_LOG_PLAYER"},       {Channel::Attacks, "AURAFALL_LOG_ATTACKS"},
         {Channel::Enemies, "AURAFALL_LOG_ENEMIES"},     {Channel::Reactions, "AURAFALL_LOG_REACTIONS"},
         {Channel::Skills, "AURAFALL_LOG_SKILLS"},       {Channel::LevelUp, "AURAFALL_LOG_LEVELUP"},
+        {Channel::Run, "AURAFALL_LOG_RUN"},
     };
     static_assert(std::size(names) == static_cast<size_t>(Channel::Count));
     for (const auto& [channel, variable] : names) EXPECT_EQ(engine::log::ChannelVariable(channel), variable);

@@ -252,3 +252,70 @@ TEST_F(CombatTexts, TextsBornAtOnePlaceInOneFrameNeverCoverOneAnotherAndALabelNe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CombatTexts, TextsBornAMomentApartAtOnePlaceNeverCoverOneAnother) {
+    const Color ground = Color::Hex(0x808080);
+    rs->camera().background = ground;
+    enum Kind { Label, Plain, Critical };
+    struct Birth {
+        float after;  // seconds after the text before it
+        Kind kind;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Birth> births;
+    };
+    const Case cases[] = {
+        {"a critical number just after a reaction and its number", {{0, Label}, {0, Plain}, {0.1f, Critical}}},
+        {"a reaction just after a number", {{0, Plain}, {0.1f, Label}, {0, Plain}}},
+        {"numbers a beat apart", {{0, Plain}, {0.05f, Plain}, {0.1f, Critical}}},
+        {"a reaction over an earlier reaction's rise", {{0, Label}, {0.15f, Label}, {0, Plain}}},
+    };
+    const Vec3 enemy{0.3f, -0.5f, 0};
+    for (const Case& c : cases)
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            engine::Random::Seed(seed);
+            std::vector<engine::Label*> labels;
+            std::vector<GameObject*> shown;
+            // Each text's ink, drawn alone, against every other's still showing.
+            auto expectApart = [&](const char* when) {
+                std::vector<Box> boxes;
+                for (engine::Label* alone : labels) {
+                    for (engine::Label* l : labels) l->SetEnabled(l == alone);
+                    Draw();
+                    boxes.push_back(alone->alpha() > 0.2f ? Ink(ground) : Box{});
+                }
+                for (engine::Label* l : labels) l->SetEnabled(true);
+                for (size_t a = 0; a < boxes.size(); ++a)
+                    for (size_t b = a + 1; b < boxes.size(); ++b)
+                        EXPECT_FALSE(boxes[a].Overlaps(boxes[b]))
+                            << c.name << ", seed " << seed << ", " << when << ": texts " << a << " and " << b;
+            };
+            for (const Birth& birth : c.births) {
+                if (birth.after > 0) h.StepSeconds(birth.after, 0.05f);
+                if (birth.kind == Label) {
+                    ElementInteractionPopUp* l = Reaction(enemy);
+                    l->OverloadInteraction();
+                    labels.push_back(l->interactionText.Get());
+                    shown.push_back(l->gameObject());
+                } else {
+                    DamagePopUp* n = Number(enemy);
+                    n->SetDamage(98.f, ElementType::Voltic, birth.kind == Critical);
+                    labels.push_back(n->damageText.Get());
+                    shown.push_back(n->gameObject());
+                }
+            }
+            expectApart("as the last is born");
+            h.StepSeconds(0.1f, 0.05f);
+            expectApart("at the last one's peak");
+            h.StepSeconds(0.15f, 0.05f);
+            expectApart("as they rise and fade");
+            for (GameObject* go : shown)
+                if (go->activeSelf()) pool->ReturnToPool(go);
+            h.Step();
+        }
+}
+
+}  // namespace

@@ -359,3 +359,58 @@ TEST_F(ChoicePanel, NothingOnOfferPaysTwoHundredFiftyPerLevelWithOneCoinSound) {
 }
 
 }  // namespace
+
+// What a player sees of a card: its hover and picked frames and the tint of its face.
+struct CardLook {
+    bool highlighted, selected;
+    engine::Color tint;
+};
+CardLook LookOf(const SkillCard& card) {
+    return {card.highlightFrame->activeSelf(), card.selectedFrame->activeSelf(), card.background->tint()};
+}
+
+TEST_F(ChoicePanel, ACardClickedInOneDealLeavesNoMarkOnTheNext) {
+    for (int i = 0; i < 6; ++i) AddSkill("Skill" + std::to_string(i));
+    Reset();
+    h->Step(2);
+    gm().AddOrvel(1000);
+    auto centre = [](const engine::GameObject* go) {
+        engine::UIRect r = go->GetComponent<engine::RectTransform>()->PixelRect();
+        return r.min() + r.size() * 0.5f;
+    };
+    // A mouse that moves onto what it clicks, or a finger that taps it.
+    auto tap = [&](int pointer, engine::Vec2 at) {
+        if (pointer == engine::kMousePointer) h->Pointer({pointer, engine::PointerPhase::Move, at}), h->Step();
+        h->Pointer({pointer, engine::PointerPhase::Down, at});
+        h->Step();
+        h->Pointer({pointer, engine::PointerPhase::Up, at});
+        h->Step();
+    };
+    for (const int pointer : {engine::kMousePointer, 0}) {
+        // A pick confirmed, then the next level's deal; and a pick re-rolled away.
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(pointer == engine::kMousePointer ? "mouse" : "finger") +
+                         (confirm ? ", after a confirm" : ", after a re-roll"));
+            LevelUp();
+            h->Step(30);  // the cards flip in
+            ASSERT_TRUE(levelUp().gameObject()->activeSelf());
+            tap(pointer, centre(levelUp().DealtCards().at(0)->gameObject()));
+            ASSERT_TRUE(LookOf(*levelUp().DealtCards().at(0)).selected) << "the tap picked the card";
+            tap(pointer, centre((confirm ? levelUp().confirmButton : levelUp().refreshButton)->gameObject()));
+            if (confirm) {
+                ASSERT_FALSE(levelUp().gameObject()->activeSelf()) << "the confirm closed the panel";
+                LevelUp();
+            }
+            h->Step(30);
+            ASSERT_TRUE(levelUp().gameObject()->activeSelf());
+            for (SkillCard* card : levelUp().DealtCards()) {
+                const CardLook look = LookOf(*card);
+                EXPECT_FALSE(look.highlighted) << card->transform().parent()->gameObject()->name();
+                EXPECT_FALSE(look.selected);
+                EXPECT_EQ(look.tint, card->selectButton->normalColor);
+            }
+            levelUp().DealtCards()[1]->OnCardClicked();
+            levelUp().ConfirmSkillSelection();
+        }
+    }
+}
