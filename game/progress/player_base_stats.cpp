@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,32 @@ std::vector<T> BoundedToRoster(const std::vector<T>& list, size_t roster, const 
                          std::to_string(list.size()) + " entries for a roster of " + std::to_string(roster) +
                          "; keeping the first " + std::to_string(roster));
     return std::vector<T>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(roster));
+}
+
+// A save lists the characters of the roster it was written with. One added since then joins as the
+// roster starts it, so a player's old save never locks a new character out for good.
+void JoinNewCharacters(std::vector<CharacterUnlockEntry>& list, const std::vector<CharacterUnlockEntry>& roster) {
+    for (const CharacterUnlockEntry& r : roster) {
+        const bool listed = std::any_of(list.begin(), list.end(),
+                                        [&](const CharacterUnlockEntry& e) { return e.characterName == r.characterName; });
+        if (listed) continue;
+        engine::log::Info("The save file " + PlayerStatsData::SavePath().string() + " does not list the character " +
+                          r.characterName + "; it starts as on a new install");
+        list.push_back(r);
+    }
+}
+
+// The first entry of each name is the one the lobby reads; later ones are dropped (a hand edit).
+std::vector<CharacterUnlockEntry> WithoutRepeats(const std::vector<CharacterUnlockEntry>& list) {
+    std::vector<CharacterUnlockEntry> kept;
+    std::unordered_set<std::string> names;
+    for (const CharacterUnlockEntry& e : list)
+        if (names.insert(e.characterName).second) kept.push_back(e);
+    if (kept.size() < list.size())
+        engine::log::Warning("The save file " + PlayerStatsData::SavePath().string() + ": \"characterUnlockList\" lists " +
+                             std::to_string(list.size() - kept.size()) + " entries again under a name it already has; "
+                             "keeping the first of each name");
+    return kept;
 }
 
 // Migration reads a legacy flag that may lie beyond the end of an old array.
@@ -255,15 +282,17 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
     PadLegacy(isCharacterAccessible, BoundedToRoster(d.isCharacterAccessible, roster, "isCharacterAccessible"));
     PadLegacy(isCharacterOwned, BoundedToRoster(d.isCharacterOwned, roster, "isCharacterOwned"));
 
+    const std::vector<CharacterUnlockEntry> builtRoster = built_ ? built_->characterUnlockList : DefaultRoster();
     if (!d.characterUnlockList.empty()) {
-        characterUnlockList = BoundedToRoster(d.characterUnlockList, roster, "characterUnlockList");
+        characterUnlockList = BoundedToRoster(WithoutRepeats(d.characterUnlockList), roster, "characterUnlockList");
+        JoinNewCharacters(characterUnlockList, builtRoster);
         return;
     }
     if (d.isCharacterAccessible.empty() && d.isCharacterOwned.empty()) {
         // Nothing to migrate from: a roster built from no flags would lock every character, the
         // first two included, and leave nobody to play.
         engine::log::Info("The save holds no roster and no roster flags; the characters start as on a new install.");
-        characterUnlockList = built_ ? built_->characterUnlockList : DefaultRoster();
+        characterUnlockList = builtRoster;
         return;
     }
     // An old save kept the roster only in the legacy arrays; build the roster from them as the file had
@@ -276,6 +305,7 @@ void PlayerBaseStats::ApplySaveData(const PlayerStatsData& d) {
                            {"Dorran", {FlagAt(acc, 2), FlagAt(own, 2)}},
                            {"Mirel", {FlagAt(acc, 3), FlagAt(own, 3)}},
                            {"Tavia", {false, false}}};
+    JoinNewCharacters(characterUnlockList, builtRoster);
 }
 
 bool PlayerBaseStats::SaveStats() {

@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
 #include <cstring>
@@ -115,7 +116,10 @@ TEST_F(StatsSave, RoundTripReproducesEveryMemberFloatsBitForBit) {
         a.displayModeIndex = -1;
         a.currentLanguage = "简体中文 \"quoted\"\n";
         a.isCharacterAccessible = {true, false, true, false, true};
-        a.characterUnlockList = {CharacterUnlockEntry("Mirel", {true, false}), CharacterUnlockEntry("", {false, true})};
+        // The whole roster (a save missing a character is joined by it), in an order of its own.
+        a.characterUnlockList = {CharacterUnlockEntry("Mirel", {true, false}), CharacterUnlockEntry("Tavia", {false, true}),
+                                 CharacterUnlockEntry("Isvel", {false, false}), CharacterUnlockEntry("Dorran", {true, true}),
+                                 CharacterUnlockEntry("Kasrin", {false, true})};
         ASSERT_TRUE(a.SaveStats());
 
         PlayerBaseStats b;
@@ -135,9 +139,55 @@ TEST_F(StatsSave, MembersInAnyOrderAndUnknownMembersAreRead) {
     EXPECT_EQ(stats.savedOrvel, 420);
     EXPECT_EQ(stats.maxHealth, 140.f);
     EXPECT_EQ(stats.lvMaxHealth, 3);
-    ASSERT_EQ(stats.characterUnlockList.size(), 1u) << "a stored roster is taken as it is";
+    // The stored entry is taken as it is; the characters it does not list start as on a new install.
+    ASSERT_EQ(stats.characterUnlockList.size(), 5u);
     EXPECT_EQ(stats.characterUnlockList[0], CharacterUnlockEntry("Tavia", {true, true}));
+    EXPECT_EQ(stats.characterUnlockList[1], CharacterUnlockEntry("Isvel", {true, true}));
+    EXPECT_EQ(stats.characterUnlockList[4], CharacterUnlockEntry("Mirel", {false, false}));
     EXPECT_EQ(statChanged, 1);
+}
+
+// A character added to the roster after a save was written joins that save as a new install has it,
+// whether the save keeps its roster as a list or only in the old flag arrays; the save's own entries
+// stay as they were, and a name listed twice counts once.
+TEST_F(StatsSave, ACharacterNewSinceTheSaveJoinsItAsANewInstallHasIt) {
+    // A new release's authored stats: the shipped ones with a sixth character on the roster.
+    auto authored = nlohmann::ordered_json::parse(
+        engine::platform::ReadFile(engine::platform::AssetsDir() / "stats.json").value_or("{}"));
+    authored["roster"].push_back({{"characterName", "Vessa"}, {"accessible", true}, {"owned", false}});
+    const fs::path release = dir / "release-stats.json";
+    std::ofstream(release, std::ios::binary) << authored.dump(2);
+
+    const nlohmann::ordered_json twice = nlohmann::ordered_json::parse(R"([
+        {"characterName": "Dorran", "characterState": {"accessible": true, "owned": true}},
+        {"characterName": "Dorran", "characterState": {"accessible": false, "owned": false}}])");
+    const struct {
+        const char* name;
+        nlohmann::ordered_json patch;
+        std::initializer_list<const char*> remove;
+        size_t dorran;  // where the save's Dorran stands
+        CharacterState dorranState;
+    } cases[] = {
+        {"a roster list, one name twice", {{"characterUnlockList", twice}}, {}, 0, {true, true}},
+        {"only the old flag arrays", {{"isCharacterAccessible", {true, true, true, false}}, {"isCharacterOwned", {true, true, true, false}}},
+         {"characterUnlockList"}, 2, {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSave(SaveWith(c.patch, c.remove));
+        PlayerBaseStats s = PlayerBaseStats::FromAuthored(release);
+        engine::log::Capture log;
+        ASSERT_TRUE(s.LoadStats());
+        ASSERT_GE(s.characterUnlockList.size(), 2u);
+        EXPECT_EQ(s.characterUnlockList[c.dorran], CharacterUnlockEntry("Dorran", c.dorranState));
+        EXPECT_EQ(s.characterUnlockList.back(), CharacterUnlockEntry("Vessa", {true, false}));
+        EXPECT_TRUE(log.Has(LogLevel::Info, "does not list the character Vessa"));
+        for (const char* name : {"Isvel", "Kasrin", "Dorran", "Mirel", "Tavia", "Vessa"})
+            EXPECT_EQ(std::count_if(s.characterUnlockList.begin(), s.characterUnlockList.end(),
+                                    [&](const CharacterUnlockEntry& e) { return e.characterName == name; }),
+                      1)
+                << name;
+    }
 }
 
 // A save that holds only some members (a hand edit, an older or cut-short file): what is missing takes
