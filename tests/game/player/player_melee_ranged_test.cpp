@@ -71,11 +71,14 @@ TEST_F(Melee, TheSlashHitsWhatItTouchesOnEveryAttackAndAlwaysPushesIt) {
     h->Step();
     const float startX = e->transform().position().x;
     const engine::Vec2 resistedAt = resisted->transform().position().xy();
+    // Isvel's shipped slash asks for the enemy's knock-back state (attacks.json); one that does not
+    // must push all the same.
+    slash().shouldKnockBack = false;
     melee().ClickToAttack(false);  // to the right, the start direction
     h->StepSeconds(0.3f);
     ASSERT_EQ(e->hits.size(), 1u);
     EXPECT_FLOAT_EQ(e->hits[0].damage, 20.f * slash().damageMultiplier);
-    EXPECT_FALSE(e->hits[0].knockBack) << "Isvel's slash does not ask for the enemy's knock-back state";
+    EXPECT_FALSE(e->hits[0].knockBack) << "this slash does not ask for the enemy's knock-back state";
     EXPECT_GT(e->transform().position().x, startX + 0.3f) << "but pushes anyway";
     EXPECT_TRUE(resisted->hits.empty());
     EXPECT_LT((resisted->transform().position().xy() - resistedAt).Length(), 0.05f);
