@@ -40,10 +40,15 @@ done
 sleep 0.6  # the trailing bar settles
 e2e_shot hurt.png
 xdotool key --window "$window" f
-sleep 0.6
-e2e_shot healed.png
-awk -v a="$(hp_bar hurt.png)" -v b="$(hp_bar healed.png)" 'BEGIN { exit !(b > a + 0.01) }' \
-  || fail "F at the shrine did not raise the hit-point bar"
+# The bar rises over its tween while the crowd keeps biting; on a loaded machine the frames come slowly,
+# so the rise is looked for over a few seconds rather than in one shot.
+healed=""
+for i in $(seq 1 10); do
+  sleep 0.3
+  e2e_shot healed.png
+  if awk -v a="$(hp_bar hurt.png)" -v b="$(hp_bar healed.png)" 'BEGIN { exit !(b > a + 0.01) }'; then healed=1; break; fi
+done
+[ -n "$healed" ] || fail "F at the shrine did not raise the hit-point bar"
 awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 20) }' \
   || fail "F at the shrine did not lower the shrine's bar"
 
