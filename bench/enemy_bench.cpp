@@ -238,7 +238,10 @@ void BM_EnemyPeak(benchmark::State& state) {
             }
             state.ResumeTiming();
             const long long before = bench::Allocations();
-            tick();
+            {
+                bench::TracedFrame traced;
+                tick();
+            }
             allocations += bench::Allocations() - before;
             state.PauseTiming();
             for (const game::BasicEnemy* e : live) liveTotal += e->gameObject()->activeSelf() && e->canReceiveAttack ? 1 : 0;
