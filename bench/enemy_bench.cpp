@@ -261,7 +261,7 @@ void BM_EnemyPeak(benchmark::State& state) {
             state.counters["gameSeconds"] = gm->GetPassedTime();
             if (gm->hasGameEnd) state.SkipWithError("the run ended while frames were timed");
         }
-        state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+        state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocations) / frames : 0;
         auto mean = [&](long long total) { return arrowSamples ? static_cast<double>(total) / arrowSamples : 0; };
         state.counters["arrows"] = mean(arrowTotal);
         state.counters["archerArrows"] = mean(archerArrowTotal);
