@@ -81,14 +81,15 @@ TEST_F(SteadyFight, AFrameAllocatesNothingOnceTheFightIsWarm) {
         if (quiet.Entries().size() > 1000) quiet.Clear();
     }
     const int firedBefore = bow->firedCount();
-    long long hits = 0, allocations = 0;
+    long long hits = 0, allocations = 0, cAllocations = 0;
     int framesWithAllocations = 0;
     for (int i = 0; i < 120; ++i) {
         hits += TopUp();
-        const long long before = test::AllocationCount();
+        const long long before = test::AllocationCount(), cBefore = test::CAllocationCount();
         h->Step();
         const long long made = test::AllocationCount() - before;
         allocations += made;
+        cAllocations += test::CAllocationCount() - cBefore;
         framesWithAllocations += made > 0 ? 1 : 0;
     }
     // The fight was on: enemies hit and arrows loosed while the frames were counted.
@@ -96,6 +97,8 @@ TEST_F(SteadyFight, AFrameAllocatesNothingOnceTheFightIsWarm) {
     EXPECT_GT(bow->firedCount() - firedBefore, 5);
     EXPECT_GT(engine::RenderSystem::Get()->spritesDrawn(), 300);
     EXPECT_EQ(allocations, 0) << framesWithAllocations << " of 120 frames allocated";
+    // Nor do the text, font and graphics libraries underneath, counted at the C allocator.
+    EXPECT_EQ(cAllocations, 0);
 }
 
 }  // namespace
