@@ -18,6 +18,7 @@
 #include "game/enemies/basic_enemy.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/enemies/enemy_spawner.hpp"
+#include "game/pickups/drop_pool_manager.hpp"
 
 namespace bench {
 
@@ -91,6 +92,16 @@ private:
     std::vector<std::string> turns_;
     std::vector<game::BasicEnemy*> members_;
 };
+
+// The player's magnet, in short: every drop on the ground goes back to its pool before the next frame
+// (left lying, the drops of every kill would pile up, and their pools grow, for the whole benchmark).
+inline void CollectDrops() {
+    auto* drops = game::DropPoolManager::instance.Get();
+    if (!drops) return;
+    for (const char* type : {"ExpGem", "OrvelCollectable", "SMagnetCollectable"})
+        for (const auto& d : drops->GetAllActiveItemsOfType(type))
+            if (d) drops->ReturnToPool(type, d.Get());
+}
 
 // What shows a fight bench's load was live, summed over its timed frames: the enemies on the field, the
 // frames that had time stopped, and the allocations each frame made.

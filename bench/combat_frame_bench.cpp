@@ -85,16 +85,25 @@ void BM_CombatFrame(benchmark::State& state) {
     engine::log::Capture quiet;
     Fight fight(static_cast<int>(state.range(1)));
     if (auto* rs = engine::RenderSystem::Get()) rs->plainCopies = state.range(0) != 0;
-    for (int i = 0; i < 30; ++i) {
+    // Ten seconds: every pool, cache and list has met the fight (the pools' members their first
+    // fielding, the damage numbers their longest texts).
+    for (int i = 0; i < 600; ++i) {
         fight.crowd->TopUp(fight.centre);
+        fight.TopUpArrows();
+        bench::CollectDrops();
         fight.world.Frame(1.f / 60);
+        if (quiet.Entries().size() > 1000) quiet.Clear();
     }
     bench::FrameTally tally;
     for (auto _ : state) {
         fight.crowd->TopUp(fight.centre);
         fight.TopUpArrows();
+        bench::CollectDrops();
         const long long before = bench::Allocations();
-        fight.world.Frame(1.f / 60);
+        {
+            bench::TracedFrame traced;
+            fight.world.Frame(1.f / 60);
+        }
         const long long frameAllocations = bench::Allocations() - before;
         state.PauseTiming();
         tally.Add(fight.crowd->Live(), frameAllocations);

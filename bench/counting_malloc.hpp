@@ -7,6 +7,11 @@
 // own allocator. Include this in exactly one source file of a benchmark program.
 #include <cstddef>
 
+#include "allocation_trace.hpp"
+
+// counting_new.hpp, included after this, leaves tracing to the malloc below.
+#define AURAFALL_BENCH_COUNTS_MALLOC
+
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -24,27 +29,33 @@ inline long long Mallocs() { return mallocCount; }
 extern "C" {
 void* malloc(size_t n) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
 void* memalign(size_t alignment, size_t n) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     return __libc_memalign(alignment, n);
 }
 void* aligned_alloc(size_t alignment, size_t n) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     return __libc_memalign(alignment, n);
 }
 int posix_memalign(void** out, size_t alignment, size_t n) {
     ++bench::mallocCount;
+    bench::NoteAllocation();
     void* p = __libc_memalign(alignment, n);
     if (!p) return 12;  // ENOMEM
     *out = p;

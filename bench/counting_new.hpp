@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_trace.hpp"
+
 namespace bench {
 inline std::atomic<long long> allocationCount{0};
 inline long long Allocations() { return allocationCount.load(std::memory_order_relaxed); }
@@ -13,6 +15,9 @@ inline long long Allocations() { return allocationCount.load(std::memory_order_r
 
 void* operator new(std::size_t n) {
     bench::allocationCount.fetch_add(1, std::memory_order_relaxed);
+#ifndef AURAFALL_BENCH_COUNTS_MALLOC
+    bench::NoteAllocation();
+#endif
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

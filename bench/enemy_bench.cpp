@@ -237,7 +237,10 @@ void BM_EnemyPeak(benchmark::State& state) {
             }
             state.ResumeTiming();
             const long long before = bench::Allocations();
-            tick();
+            {
+                bench::TracedFrame traced;
+                tick();
+            }
             allocations += bench::Allocations() - before;
             state.PauseTiming();
             for (const game::BasicEnemy* e : live) liveTotal += e->gameObject()->activeSelf() && e->canReceiveAttack ? 1 : 0;
@@ -257,7 +260,7 @@ void BM_EnemyPeak(benchmark::State& state) {
             state.counters["gameSeconds"] = gm->GetPassedTime();
             if (gm->hasGameEnd) state.SkipWithError("the run ended while frames were timed");
         }
-        state.counters["allocs/frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+        state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocations) / frames : 0;
         auto mean = [&](long long total) { return arrowSamples ? static_cast<double>(total) / arrowSamples : 0; };
         state.counters["arrows"] = mean(arrowTotal);
         state.counters["archerArrows"] = mean(archerArrowTotal);

@@ -37,7 +37,10 @@ struct FrameCounts {
     template <class F>
     void Frame(F&& frame) {
         const long long m = bench::Mallocs(), n = bench::Allocations();
-        frame();
+        {
+            bench::TracedFrame traced;
+            frame();
+        }
         mallocs += bench::Mallocs() - m;
         news += bench::Allocations() - n;
         ++frames;

@@ -359,6 +359,9 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     c->rt_.physics = this;
     c->rt_.layer = c->gameObject()->layer();
     if (c->rt_.serial == 0) c->rt_.serial = ++nextSerial_;
+    // The room for its pairs comes with a collider's first life (a pooled member's is made with its
+    // pool), so its first pairs in a fight do not allocate; it is kept while the collider is off.
+    if (c->rt_.pairs.capacity() == 0) c->rt_.pairs.reserve(kPairRoom);
     c->rt_.hasBuilt = false;
     Rigidbody2D* rb = BodyFor(c, nullptr);
     if (rb) {

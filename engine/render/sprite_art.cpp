@@ -30,8 +30,12 @@ struct Entry {
         ScreenScaleUse use = ScreenScaleUse::Texture;
         SDL_Texture* texture = nullptr;
         std::vector<SDL_Rect> rects;    // by frame, within texture
-        std::vector<SpriteRuns> runs;   // by frame (ScreenScaleUse::Runs)
-        bool Made() const { return texture || !runs.empty(); }
+        // By frame (ScreenScaleUse::Runs). A dropped copy keeps the room of its runs for the next scale
+        // made in its place, so a strip whose scales come and go (a sprite pulsing through sizes, a
+        // scale idle long enough to be let go) makes copies without allocating once its room has grown.
+        std::vector<SpriteRuns> runs;
+        bool hasRuns = false;
+        bool Made() const { return texture || hasRuns; }
         size_t bytes = 0;
         uint64_t lastFrame = 0;  // the last frame it was asked for
         int streak = 0;          // frames in a row it has been asked for
@@ -90,11 +94,13 @@ SDL_Texture* BuildTexture(SDL_Renderer* r, const PixelImage& img) {
     return t;
 }
 
-void DropScaledTexture(Entry::ScaledCopy& c) {
+// `keepRoom`: the runs' room stays for the next copy in this place (only the budget frees it).
+void DropScaledTexture(Entry::ScaledCopy& c, bool keepRoom = true) {
+    if (!keepRoom) c.runs = {};
     if (!c.Made()) return;
     if (c.texture) SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
-    c.runs.clear();
+    c.hasRuns = false;
     store().scaledBytes -= c.bytes;
     store().scaledCount -= 1;
     c.bytes = 0;
@@ -362,7 +368,7 @@ void MakeRoom(Store& s, size_t bytes, const Entry::ScaledCopy* keep) {
             for (auto& c : e->scaled)
                 if (c.Made() && &c != keep && (!oldest || c.lastFrame < oldest->lastFrame)) oldest = &c;
         if (!oldest) return;
-        DropScaledTexture(*oldest);
+        DropScaledTexture(*oldest, false);
     }
 }
 
@@ -438,12 +444,15 @@ bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
         c.runs.resize(e.sprites.size());
         size_t made = 0;
         for (size_t f = 0; f < e.sprites.size(); ++f) {
-            std::vector<uint32_t> px(size_t(c.rects[f].w) * c.rects[f].h, 0u);
+            // Into the room of the copy made here before, if any (Build hands the pixels back).
+            std::vector<uint32_t> px = std::move(c.runs[f].pixels);
+            px.assign(size_t(c.rects[f].w) * c.rects[f].h, 0u);
             scaleFrame(f, px.data(), size_t(c.rects[f].w));
             c.runs[f].Build(c.rects[f].w, c.rects[f].h, std::move(px));
             made += c.runs[f].Bytes();
         }
         c.bytes = made;
+        c.hasRuns = true;
     } else {
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surf) {
@@ -529,7 +538,7 @@ bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mi
         }
     }
     const size_t f = static_cast<size_t>(sprite.frame);
-    out = {c->texture, c->rects[f], c->runs.empty() ? nullptr : &c->runs[f]};
+    out = {c->texture, c->rects[f], c->hasRuns ? &c->runs[f] : nullptr};
     return true;
 }
 

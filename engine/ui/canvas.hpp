@@ -55,7 +55,12 @@ private:
         int parent;           // index in the list; -1 for the canvas's object
         int end;              // one past the last node of this one's subtree
     };
-    RuntimeOnly<std::vector<UINode>> nodes_;
+    // Made with room for a small canvas's hierarchy (the aura icons over an enemy's head), also in a
+    // copy: a pooled enemy's canvas first drawn mid-fight lists its nodes without allocating.
+    struct NodeList : std::vector<UINode> {
+        NodeList() { reserve(16); }
+    };
+    RuntimeOnly<NodeList> nodes_;
     RuntimeOnly<uint64_t> nodesVersion_ = uint64_t(0);
     RuntimeOnly<bool> isRoot_ = true;
     RuntimeOnly<bool> registered_ = false;

@@ -77,6 +77,28 @@ bool Image::DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key&
     return true;
 }
 
+bool Image::DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex) {
+    if (look.width <= 0 || look.height <= 0) return false;
+    // A variant that could not be made draws the normal look.
+    const SpriteVariant shown = tex == sprite->texture ? SpriteVariant::Normal : variant;
+    if (!ownReady_ || !(look == ownLook_) || shown != ownVariant_) {
+        ownReady_ = false;
+        std::vector<uint32_t> pixels = std::move(ownRuns_.pixels);  // Build hands them back
+        const bool made = ScaledImageCache::Compose(look, *sprite, shown, pixels);
+        if (!made) {
+            ownRuns_.pixels = std::move(pixels);
+            return false;
+        }
+        ownRuns_.Build(look.width, look.height, std::move(pixels));
+        ownLook_ = look;
+        ownVariant_ = shown;
+        ownReady_ = true;
+    }
+    // Placed as the renderer places a copy: the corner cut to whole pixels.
+    static constexpr uint8_t kPlain[4] = {255, 255, 255, 255};
+    return DrawRunsStraight(ctx, ownRuns_, static_cast<int>(x), static_cast<int>(y), kPlain);
+}
+
 // Three columns and three rows of the sprite: the border cells keep their size, the middle ones stretch.
 // A horizontal fill narrows the whole slice, so a bar's rounded end travels with its fill.
 void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex, SDL_Color c) {
@@ -93,7 +115,20 @@ void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture
     if (ctx.images) {
         const int cuts[4] = {int(dx[1] - dx[0]), int(dx[2] - dx[0]), int(dy[1] - dy[0]), int(dy[2] - dy[0])};
         const auto look = ScaledImageCache::MakeSlicedKey(tex, s, int(dx[3] - dx[0]), int(dy[3] - dy[0]), c, b, cuts);
-        if (DrawReadyMade(ctx, look, dx[0], dy[0], tex)) return;
+        // A look in motion (a bar sliding or filling, a panel's pop: changed from an earlier look within
+        // the last kOwnLookFrames) goes into a software frame from the image's own copy, remade in its
+        // own room. The renderer's nine scaled copies allocated inside the renderer every frame, and a
+        // slow slide holds each pixel step for a frame or two, which made a shared copy per step. Once
+        // the look has held that long (or from its first draw), the shared copy takes over.
+        const bool changed = !(look == lastLook_);
+        if (changed && lastLook_.width > 0) movedFrame_ = ctx.frameNumber, moved_ = true;
+        const bool moving = changed || (moved_ && ctx.frameNumber - movedFrame_ < kOwnLookFrames);
+        if (ctx.target && moving) {
+            lastLook_ = look;
+            if (DrawOwnLook(ctx, look, dx[0], dy[0], tex)) return;
+        } else if (DrawReadyMade(ctx, look, dx[0], dy[0], tex)) {
+            return;
+        }
     }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {

@@ -39,8 +39,21 @@ private:
     // Draws the look from the UI's ready-made copies, at (x, y) in whole pixels, when it held since the
     // last draw (an image in a tween draws directly); false when it was not drawn.
     bool DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex);
+    // Draws a nine-sliced look in motion straight into a software frame from the image's own copy,
+    // remade in its own room (kept) when the look changes; false when it was not drawn.
+    bool DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex);
     float fill_ = 1.f;
     RuntimeOnly<ScaledImageCache::Key> lastLook_;
+    // The nine-sliced look last drawn by DrawOwnLook, and in which variant.
+    RuntimeOnly<ScaledImageCache::Key> ownLook_;
+    RuntimeOnly<SpriteVariant> ownVariant_ = SpriteVariant::Normal;
+    RuntimeOnly<bool> ownReady_ = false;
+    // The frame its nine-sliced look last changed from an earlier one, and how long after that it is
+    // still drawn from its own copy.
+    RuntimeOnly<uint64_t> movedFrame_ = uint64_t(0);
+    RuntimeOnly<bool> moved_ = false;
+    static constexpr uint64_t kOwnLookFrames = 60;
+    RuntimeOnly<SpriteRuns> ownRuns_;
 };
 
 }  // namespace engine

@@ -93,7 +93,12 @@ public:
     static RectTransform* CreateObject(std::string name, GameObject* parent);
 
 private:
-    RuntimeOnly<std::vector<Graphic*>> graphics_;  // a copy registers its own graphics when enabled
+    // A copy registers its own graphics when enabled. Made with room for a few, also in a copy, so a
+    // pooled object's graphic first switched on mid-fight (an enemy's aura icon) registers without allocating.
+    struct GraphicList : std::vector<Graphic*> {
+        GraphicList() { reserve(2); }
+    };
+    RuntimeOnly<GraphicList> graphics_;
 };
 
 }  // namespace engine

@@ -118,33 +118,34 @@ void ScaledImageCache::Evict(size_t slot) {
     freeSlots_.push_back(slot);
 }
 
-SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, SpriteVariant variant, SpriteRuns& runs) {
-    PixelImage art = SpritePixels(sprite);
-    if (art.width <= 0 || art.height <= 0) return nullptr;
-    if (variant == SpriteVariant::WhiteSilhouette) art = WhiteSilhouette(art);
-    else if (variant == SpriteVariant::Greyscale) art = Greyscale(art);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) {
-        log::Warning(std::string("A scaled UI image could not be made: ") + SDL_GetError());
-        return nullptr;
-    }
-    // The same bytes the sprite's texture holds, sampled and tinted as the renderer's scaled copy does:
-    // nearest source pixel stepped in 16.16 fixed point from half a step in, each channel times the
-    // tint / 255. A nine-sliced look is its nine cells, each scaled on its own as it would be drawn.
-    auto byte = [](float v) { return uint32_t(mathf::Clamp01(v) * 255.f + 0.5f); };
+bool ScaledImageCache::Compose(const Key& key, const Sprite& sprite, SpriteVariant variant, std::vector<uint32_t>& out) {
+    if (key.width <= 0 || key.height <= 0) return false;
+    // The strip in the look, as the bytes its texture holds (made once and kept by the sprite art).
+    SpriteLookPixels strip;
+    if (!SpriteLookArgb(sprite, variant, strip) || sprite.rect.w <= 0 || sprite.rect.h <= 0) return false;
+    const int artW = sprite.rect.w, artH = sprite.rect.h;
+    // Sampled and tinted as the renderer's scaled copy does: nearest source pixel stepped in 16.16
+    // fixed point from half a step in, each channel times the tint / 255. A nine-sliced look is its
+    // nine cells, each scaled on its own as it would be drawn.
     const uint32_t tr = key.tint >> 24, tg = (key.tint >> 16) & 0xff, tb = (key.tint >> 8) & 0xff, ta = key.tint & 0xff;
-    int sx[4] = {0, art.width, art.width, art.width}, sy[4] = {0, art.height, art.height, art.height};
+    int sx[4] = {0, artW, artW, artW}, sy[4] = {0, artH, artH, artH};
     int dx[4] = {0, key.width, key.width, key.width}, dy[4] = {0, key.height, key.height, key.height};
     int cells = 1;
     if (key.border > 0) {
         const int b = key.border;
-        sx[1] = b, sx[2] = art.width - b;
-        sy[1] = b, sy[2] = art.height - b;
+        sx[1] = b, sx[2] = artW - b;
+        sy[1] = b, sy[2] = artH - b;
         dx[1] = key.cuts[0], dx[2] = key.cuts[1];
         dy[1] = key.cuts[2], dy[2] = key.cuts[3];
         cells = 3;
     }
-    SDL_LockSurface(s);
+    out.assign(size_t(key.width) * size_t(key.height), 0u);
+    // A pixel outside the strip reads as transparent, as the sprite's own pixels do there.
+    auto at = [&](int x, int y) -> uint32_t {
+        const int px = sprite.rect.x + x, py = sprite.rect.y + y;
+        if (px < 0 || py < 0 || px >= strip.width || py >= strip.height) return 0u;
+        return strip.pixels[size_t(py) * size_t(strip.width) + size_t(px)];
+    };
     for (int row = 0; row < cells; ++row)
         for (int col = 0; col < cells; ++col) {
             const int srcW = sx[col + 1] - sx[col], srcH = sy[row + 1] - sy[row];
@@ -157,24 +158,35 @@ SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, Sprite
                 const int ty = dy[row] + y;
                 if (ty < 0 || ty >= key.height) continue;
                 const int srcY = sy[row] + std::min(int(posy >> 16), srcH - 1);
-                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(ty) * size_t(s->pitch));
+                uint32_t* line = out.data() + size_t(ty) * size_t(key.width);
                 uint32_t posx = incx / 2;
                 for (int x = 0; x < dstW; ++x, posx += incx) {
                     const int tx = dx[col] + x;
                     if (tx < 0 || tx >= key.width) continue;
                     const int srcX = sx[col] + std::min(int(posx >> 16), srcW - 1);
-                    const Color c = art.pixels[size_t(srcY) * size_t(art.width) + size_t(srcX)];
-                    out[tx] = (byte(c.a) * ta / 255) << 24 | (byte(c.r) * tr / 255) << 16 |
-                              (byte(c.g) * tg / 255) << 8 | (byte(c.b) * tb / 255);
+                    const uint32_t c = at(srcX, srcY);
+                    line[tx] = ((c >> 24) * ta / 255) << 24 | ((c >> 16 & 0xff) * tr / 255) << 16 |
+                               ((c >> 8 & 0xff) * tg / 255) << 8 | ((c & 0xff) * tb / 255);
                 }
             }
         }
-    std::vector<uint32_t> copy(size_t(key.width) * size_t(key.height));
+    return true;
+}
+
+SDL_Texture* ScaledImageCache::Make(const Key& key, const Sprite& sprite, SpriteVariant variant, SpriteRuns& runs) {
+    std::vector<uint32_t> pixels;
+    if (!Compose(key, sprite, variant, pixels)) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        log::Warning(std::string("A scaled UI image could not be made: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_LockSurface(s);
     for (int y = 0; y < key.height; ++y)
-        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)),
-                    key.width, copy.data() + size_t(y) * size_t(key.width));
-    runs.Build(key.width, key.height, std::move(copy));
+        std::copy_n(pixels.data() + size_t(y) * size_t(key.width), key.width,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch)));
     SDL_UnlockSurface(s);
+    runs.Build(key.width, key.height, std::move(pixels));
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
     if (!t) {

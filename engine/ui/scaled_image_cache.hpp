@@ -65,6 +65,10 @@ public:
     // with its texture; null when Get would give null.
     const SpriteRuns* GetRuns(const Key& key, const Sprite& sprite, SpriteVariant variant, uint64_t frame);
 
+    // The pixels of the key's look (ARGB, width x height, row-major) into `out`, reusing its room; the
+    // same that Get's texture holds. False when the sprite has no pixels to make it from.
+    static bool Compose(const Key& key, const Sprite& sprite, SpriteVariant variant, std::vector<uint32_t>& out);
+
     size_t size() const { return index_.size(); }
     size_t pixels() const { return pixels_; }
     int madeCount() const { return made_; }  // textures made so far (for tests)

@@ -45,6 +45,9 @@ bool HasDragHandler(const GameObject* g) {
 UISystem::UISystem() {
     canvases_.reserve(32);
     hits_.reserve(256);
+    // Room for the largest canvas a run shows (the pause menu's pages), so no walk grows them mid-fight.
+    frames_.reserve(1024);
+    clips_.reserve(1024);
     pointers_.reserve(8);
 }
 

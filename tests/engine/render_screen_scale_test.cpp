@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/sprite_runs.hpp"
+#include "harness/allocation_count.hpp"
 #include "render_test_scene.hpp"
 
 namespace {
@@ -110,6 +111,24 @@ TEST(ScreenScaledCopies, AZoomMakesNewCopiesAndTheOldOnesAreLetGo) {
     EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 2u);
     for (uint64_t i = 0; i < engine::kScreenScaleIdleFrames + 100; ++i) s.Frame();
     EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 1u) << "the copy at scale 2 is let go";
+    EXPECT_TRUE(CoversRightEdge(s, 1.f));
+}
+
+// A copy let go keeps the room of its runs: zoomed back to a scale whose copy went idle, the sprite's
+// copy is made again in that room, drawn right, without allocating.
+TEST(ScreenScaledCopies, ACopyLetGoIsMadeAgainInItsRoomWithoutAllocating) {
+    RenderScene s;
+    s.Add("Square", RenderScene::Solid("scaled/room", kRed), {0, 0, 0});
+    s.rs->camera().orthographicSize = 3.f;  // scale 2
+    for (int i = 0; i < 5; ++i) s.Frame();
+    s.rs->camera().orthographicSize = 2.f;  // scale 3
+    for (uint64_t i = 0; i < engine::kScreenScaleIdleFrames + 100; ++i) s.Frame();
+    ASSERT_EQ(engine::ScreenScaledSpriteStats().copies, 1u) << "the copy at scale 2 is let go";
+    s.rs->camera().orthographicSize = 3.f;
+    const long long before = test::AllocationCount();
+    for (int i = 0; i < 5; ++i) s.Frame();
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 2u) << "made again";
     EXPECT_TRUE(CoversRightEdge(s, 1.f));
 }
 

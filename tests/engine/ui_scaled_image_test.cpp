@@ -13,6 +13,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/scaled_image_cache.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "harness/allocation_count.hpp"
 
 namespace {
 using engine::Color;
@@ -142,6 +143,49 @@ TEST(ScaledImages, ChangesOfColourSizeOrSpriteShowAtOnceAndImagesInMotionMakeNot
     }
     EXPECT_EQ(s.cache().madeCount(), before);
     EXPECT_TRUE(Near(s.At(20 + 38, 20 + 38), Color::Hex(0x00ff00))) << "the last size is drawn in full";
+}
+
+// A nine-sliced bar sliding slowly (the health trail: each pixel step held a frame or two) is drawn
+// from its own copy, remade in its own room, and shows what the shared copy shows at that width; it
+// makes no shared copy per step, allocates nothing once its room has met its widest look, and goes
+// back to the shared copy once it has held a second.
+TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyUntilItHolds) {
+    const engine::SpriteRef sprite = Quarters();
+    const Color tint{0.9f, 0.3f, 0.3f, 0.9f};
+    ScaledScene s;
+    engine::Image* bar = s.Add({10, 20}, {120, 9}, sprite, tint);
+    bar->sliceBorder = 1;
+    s.Frame();
+    s.Frame();
+    ASSERT_EQ(s.cache().madeCount(), 1) << "the bar at rest shares a ready-made copy";
+    auto slide = [&](float from, float to) {
+        const int steps = static_cast<int>(std::fabs(to - from));
+        for (int i = 0; i <= steps * 2; ++i) {
+            bar->rectTransform()->sizeDelta = {from + (to - from) * (i / 2) / float(steps), 9};
+            s.Frame();
+        }
+    };
+    slide(120, 60);
+    EXPECT_EQ(s.cache().madeCount(), 1) << "no shared copy per step";
+    const Snapshot sliding = Snapshot::Of(s, 0, 0, 170, 60);
+    // Back up and down again: the room has met the widest look.
+    slide(60, 120);
+    const long long before = test::AllocationCount();
+    slide(120, 60);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(s.cache().madeCount(), 1);
+
+    ScaledScene still;
+    engine::Image* rest = still.Add({10, 20}, {60, 9}, sprite, tint);
+    rest->sliceBorder = 1;
+    still.Frame();
+    still.Frame();
+    ASSERT_EQ(still.cache().madeCount(), 1);
+    EXPECT_EQ(Snapshot::Of(still, 0, 0, 170, 60).Differing(sliding), 0) << "the same picture as the shared copy";
+
+    for (int i = 0; i < 61; ++i) s.Frame();
+    EXPECT_EQ(s.cache().madeCount(), 2) << "held a second: the shared copy takes over";
+    EXPECT_EQ(Snapshot::Of(s, 0, 0, 170, 60).Differing(sliding), 0);
 }
 
 TEST(ScaledImages, TheCacheEvictsTheLeastRecentlyUsedLooksButNeverOnesOfTheCurrentFrame) {
