@@ -6,6 +6,7 @@
 //   FixedUpdate, Update - every physics step / every frame while active and enabled
 //   OnTriggerEnter2D / OnTriggerExit2D - buffered contacts, delivered after the physics step
 //   OnDisable         - synchronously when switched off; OnDestroy - when destroyed (only if it woke)
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,6 +81,7 @@ private:
     bool startQueued_ = false;
     int updateSlot_ = -1;
     int fixedSlot_ = -1;
+    uint32_t liveRoutines_ = 0;  // routines of this component not yet finished or stopped (the world keeps it)
 };
 
 // CRTP helper every concrete component derives from: gives it Clone, its operation table and the

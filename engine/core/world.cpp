@@ -517,6 +517,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     if (!h) return {};
     uint64_t id = nextRoutineId_++;
     routines_.push_back({id, owner, h});
+    ++owner->liveRoutines_;
     ResumeEntry(routines_.size() - 1);
     return {id};
 }
@@ -556,6 +557,7 @@ void World::ResumeEntry(size_t index) {
     RoutineEntry& e = routines_[at];
     e.running = false;
     if (h.done() || e.dead) {
+        if (!e.dead) --e.owner->liveRoutines_;
         e.dead = true;
         if (e.handle) e.handle.destroy();
         e.handle = {};
@@ -581,6 +583,7 @@ void World::StopRoutine(uint64_t id) {
     RoutineEntry& e = routines_[at];
     if (e.dead) return;
     e.dead = true;
+    --e.owner->liveRoutines_;
     uint64_t child = e.childId;
     // A routine that is running (it stops itself, switches its object off, or started the routine that
     // does) is destroyed once it suspends; any other is destroyed now.
@@ -593,7 +596,10 @@ void World::StopRoutine(uint64_t id) {
 }
 
 void World::StopAllRoutines(const Component* owner) {
-    for (size_t i = 0; i < routines_.size(); ++i)
+    // Every component of an object switched off comes here, and most never started a routine: the
+    // count spares them a walk over every routine of the world (a crowd keeps hundreds).
+    if (!owner || owner->liveRoutines_ == 0) return;
+    for (size_t i = 0; i < routines_.size() && owner->liveRoutines_ > 0; ++i)
         if (routines_[i].owner == owner && !routines_[i].dead) StopRoutine(routines_[i].id);
 }
 

@@ -94,6 +94,7 @@ PhysicsWorld::PhysicsWorld()
     : callbacks_(std::make_unique<Callbacks>(*this)),
       world_(std::make_unique<b2World>(b2Vec2(0.f, 0.f))) {
     for (auto& tree : trees_) tree = std::make_unique<b2DynamicTree>();
+    for (auto& tree : offlineTrees_) tree = std::make_unique<b2DynamicTree>();
     world_->SetContactFilter(callbacks_.get());
     world_->SetContactListener(callbacks_.get());
     world_->SetAllowSleeping(false);
@@ -549,7 +550,7 @@ void PhysicsWorld::CountProxy(int layer, bool offline, int delta) {
 void PhysicsWorld::AddTreeProxies(Collider2D* c) {
     const int layer = c->rt_.treeLayer >= 0 ? c->rt_.treeLayer : c->rt_.layer & 31;
     c->rt_.treeLayer = layer;
-    b2DynamicTree& tree = *trees_[layer];
+    b2DynamicTree& tree = TreeOf(c, layer);
     for (auto& part : c->rt_.parts)
         if (part.treeProxy < 0) {
             part.treeProxy = tree.CreateProxy(PartBox(c, part.fixture), part.fixture);
@@ -563,7 +564,7 @@ void PhysicsWorld::RemoveTreeProxies(Collider2D* c) {
     if (layer < 0) return;
     for (auto& part : c->rt_.parts)
         if (part.treeProxy >= 0) {
-            trees_[layer]->DestroyProxy(part.treeProxy);
+            TreeOf(c, layer).DestroyProxy(part.treeProxy);
             part.treeProxy = -1;
             CountProxy(layer, c->rt_.offline, -1);
         }
@@ -904,10 +905,16 @@ struct PhysicsWorld::TreeQuery {
 
 void PhysicsWorld::QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover) {
     for (; layers; layers &= layers - 1) {
-        b2DynamicTree* tree = trees_[std::countr_zero(layers)].get();
-        for (auto& part : c->rt_.parts) {
-            TreeQuery q{this, tree, c, part.fixture, dynamicMover};
-            tree->Query(&q, PartBox(c, part.fixture));
+        const int layer = std::countr_zero(layers);
+        // A dynamic mover meets only the offline triggers (Box2D pairs it with the rest), so it never walks
+        // the tree of the kinematic and static pieces: in a fight that tree holds every frozen and dying
+        // enemy of the crowd.
+        for (b2DynamicTree* tree : {offlineTrees_[layer].get(), dynamicMover ? nullptr : trees_[layer].get()}) {
+            if (!tree) continue;
+            for (auto& part : c->rt_.parts) {
+                TreeQuery q{this, tree, c, part.fixture, dynamicMover};
+                tree->Query(&q, PartBox(c, part.fixture));
+            }
         }
     }
 }
@@ -915,7 +922,7 @@ void PhysicsWorld::QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover)
 void PhysicsWorld::MoveTreeProxies() {
     for (Collider2D* c : moved_)
         for (auto& part : c->rt_.parts)
-            if (part.treeProxy >= 0) trees_[c->rt_.treeLayer]->MoveProxy(part.treeProxy, PartBox(c, part.fixture), b2Vec2_zero);
+            if (part.treeProxy >= 0) TreeOf(c, c->rt_.treeLayer).MoveProxy(part.treeProxy, PartBox(c, part.fixture), b2Vec2_zero);
 }
 
 // Offline triggers are out of Box2D's sight, so each dynamic collider that meets their layers looks for them
@@ -1201,7 +1208,7 @@ size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
         }
     };
     for (uint32_t layers = layerMask & offlineLayers_; layers; layers &= layers - 1) {
-        TreeQuery tq{&q, trees_[std::countr_zero(layers)].get()};
+        TreeQuery tq{&q, offlineTrees_[std::countr_zero(layers)].get()};
         tq.tree->Query(&tq, box);
     }
     // The broad-phase order depends on the tree's history; the creation order does not.

@@ -174,8 +174,11 @@ private:
     std::vector<StaticHost> hosts_;
     std::vector<int> openHosts_[2];  // solid, offline
     b2Body* newPairsBody_ = nullptr;
-    // Fixtures of kinematic and static bodies, one tree per layer.
+    // Fixtures of kinematic and static bodies, one tree per layer; the offline triggers have trees of their
+    // own, the only ones a dynamic mover looks into.
     std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
+    std::unique_ptr<b2DynamicTree> offlineTrees_[kLayerCount];
+    b2DynamicTree& TreeOf(const Collider2D* c, int layer) { return c->rt_.offline ? *offlineTrees_[layer] : *trees_[layer]; }
     int treeProxies_[kLayerCount] = {};
     int offlineProxies_[kLayerCount] = {};
     uint32_t treeLayers_ = 0, offlineLayers_ = 0;  // layers with proxies, with offline ones

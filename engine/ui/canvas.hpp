@@ -65,6 +65,7 @@ private:
     RuntimeOnly<bool> isRoot_ = true;
     RuntimeOnly<bool> registered_ = false;
     RuntimeOnly<uint64_t> serial_ = uint64_t(0);
+    RuntimeOnly<size_t> slot_ = static_cast<size_t>(-1);  // index in the UI module's list while registered
 };
 
 }  // namespace engine

@@ -73,16 +73,28 @@ CanvasMapping UISystem::MappingOf(const Canvas& canvas) const {
 
 Vec2 UISystem::ScreenToCanvas(const Canvas& canvas, Vec2 pixels) const { return MappingOf(canvas).ToCanvas(pixels); }
 
+// Each canvas knows its slot in the list, so switching one on or off costs the same with thousands of
+// floating texts about. The list's order means nothing (the draw order is sorted by mode, sort order
+// and serial), so a leaving canvas takes the last one's slot; the draw order is rebuilt before its use.
+bool UISystem::Registered(const Canvas* c) const {
+    return c->slot_ < canvases_.size() && canvases_[c->slot_] == c;
+}
+
 void UISystem::Register(Canvas* c) {
-    if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+    if (Registered(c)) return;
     c->serial_ = nextSerial_++;
+    c->slot_ = canvases_.size();
     canvases_.push_back(c);
     orderDirty_ = hitsDirty_ = true;
 }
 
 void UISystem::Unregister(Canvas* c) {
-    std::erase(canvases_, c);
-    std::erase(order_, c);
+    if (!Registered(c)) return;
+    Canvas* last = canvases_.back();
+    canvases_[c->slot_] = last;
+    last->slot_ = c->slot_;
+    canvases_.pop_back();
+    c->slot_ = static_cast<size_t>(-1);
     orderDirty_ = hitsDirty_ = true;
 }
 

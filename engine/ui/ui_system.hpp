@@ -103,6 +103,7 @@ private:
     };
 
     void HookRenderer();
+    bool Registered(const Canvas* c) const;
     void SortCanvases();
     void BuildHits();
     // Lays out, draws (with a renderer) and collects the hit targets of one canvas's hierarchy.

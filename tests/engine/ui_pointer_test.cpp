@@ -216,6 +216,35 @@ TEST(PointerHit, TopmostTargetWinsAcrossSiblingsCanvasesAndFlags) {
     EXPECT_EQ(s.ui->Raycast(p), world->gameObject());
 }
 
+// Equal canvases stack in the order they were last switched on, however the switching in between
+// reorders the module's list (a leaving canvas hands its slot to another).
+TEST(PointerHit, EqualCanvasesStackByTheirLastSwitchingOnThroughScatteredSwitching) {
+    UIScene s;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 4; ++i) {
+        engine::Canvas* c = s.MakeCanvas("Layer " + std::to_string(i));
+        boxes.push_back(s.Target("Box " + std::to_string(i), c->gameObject(), {500, 500}, {100, 100}));
+    }
+    auto layer = [&](int i) { return boxes[static_cast<size_t>(i)]->transform().parent()->gameObject(); };
+    const Vec2 p = s.Px({500, 500});
+    s.Frame();
+    ASSERT_EQ(s.ui->Raycast(p), boxes[3]);
+    // Each step: which layer to switch, on or off, and the box on top afterwards.
+    struct Step {
+        int layer;
+        bool on;
+        int top;
+    };
+    const Step steps[] = {{0, false, 3}, {3, false, 2}, {0, true, 0}, {1, false, 0}, {0, false, 2},
+                          {3, true, 3},  {1, true, 1},  {2, false, 1}, {1, false, 3}, {3, false, -1}};
+    for (const Step& step : steps) {
+        layer(step.layer)->SetActive(step.on);
+        s.Frame();
+        GameObject* expected = step.top < 0 ? nullptr : boxes[static_cast<size_t>(step.top)];
+        EXPECT_EQ(s.ui->Raycast(p), expected) << "after layer " << step.layer << (step.on ? " on" : " off");
+    }
+}
+
 TEST(PointerDrag, AButtonInsideAScrollViewHandsADragToTheViewAndDoesNotClick) {
     UIScene s;
     GameObject* viewGo = s.Target("Scroll", s.root(), {500, 500}, {400, 400});  // (300, 300) .. (700, 700)
