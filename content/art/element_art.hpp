@@ -8,7 +8,7 @@
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/sprite.hpp"
 #include "game/elements/element_colors.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace content::element_art {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/sprite.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace content {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/templates/character_roster.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 
 namespace content {

@@ -26,7 +26,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/sprite_art.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace content {
 

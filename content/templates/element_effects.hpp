@@ -7,8 +7,8 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/elements/element_reaction.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_reaction.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/run/element_resonance.hpp"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace content {
 

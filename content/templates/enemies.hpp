@@ -10,7 +10,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/enemies/wave_tuning.hpp"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/world.hpp"
 #include <string>
 
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/interactables/chest_type.hpp"
 #include "engine/core/math.hpp"
 

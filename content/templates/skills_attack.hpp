@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/world.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 class PlayerBaseAtt;

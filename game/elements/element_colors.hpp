@@ -4,7 +4,7 @@
 // sylvarColor; what an unauthored colour looks like stays with each component's defaults.
 // Physical, Null and any other value are white everywhere.
 #include "engine/core/math.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

@@ -29,7 +29,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/ui/image.hpp"
 #include "game/elements/element_effect_spawner.hpp"
-#include "game/elements/element_reaction.hpp"
+#include "game/combat/element_reaction.hpp"
 #include "game/elements/swirl_effect_attack.hpp"
 #include "game/elements/voltic_charged_chain_vfx.hpp"
 #include "game/popups/element_interaction_pop_up.hpp"

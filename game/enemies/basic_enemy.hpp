@@ -26,7 +26,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/tween/tween_handle.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/names.hpp"
 
 namespace game {

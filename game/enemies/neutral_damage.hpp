@@ -4,7 +4,7 @@
 // It hurts on entry only. Its object's animation may switch it off and spawn a particle effect.
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/object.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/image.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

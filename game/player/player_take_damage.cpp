@@ -5,7 +5,7 @@
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/run/game_manager.hpp"

@@ -11,7 +11,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/pooling/i_pooled_object.hpp"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/label.hpp"
-#include "game/elements/element_reaction.hpp"
+#include "game/combat/element_reaction.hpp"
 #include "game/pooling/i_pooled_object.hpp"
 
 namespace game {

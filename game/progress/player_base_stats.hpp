@@ -13,7 +13,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/math.hpp"
 #include "game/progress/character_unlock_entry.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/progress/player_stats_data.hpp"
 #include "game/progress/stat_detail.hpp"
 #include "game/progress/stat_type.hpp"

@@ -4,7 +4,7 @@
 // Sylvar and Physical grant nothing. The numbers are authored in assets/elements.json ("resonance"); the
 // run manager applies the result after every pick and run reset, and the equipped-skill panel only
 // shows it.
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/pointer_handler.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/skills/i_skill.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/label.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/run/element_resonance.hpp"
 
 namespace game {

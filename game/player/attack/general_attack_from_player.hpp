@@ -18,7 +18,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/runtime_only.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace engine {
 class Collider2D;

@@ -10,7 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/player/attack/general_attack_from_player.hpp"
 
 namespace game {

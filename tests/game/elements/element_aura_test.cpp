@@ -10,7 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace {
 

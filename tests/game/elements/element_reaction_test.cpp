@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/elements/element_reaction.hpp"
+#include "game/combat/element_reaction.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // authored ones.
 #include <gtest/gtest.h>
 
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 #include "game/run/element_resonance.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/core/math.hpp"
-#include "game/elements/element_type.hpp"
+#include "game/combat/element_type.hpp"
 
 namespace game {
 

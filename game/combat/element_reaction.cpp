@@ -1,4 +1,4 @@
-#include "game/elements/element_reaction.hpp"
+#include "game/combat/element_reaction.hpp"
 
 namespace game {
 
