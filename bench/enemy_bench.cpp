@@ -182,14 +182,14 @@ void BM_EnemyPeak(benchmark::State& state) {
             for (size_t h = 0, tries = 0; h < hits && tries < crowd.size(); ++tries) {
                 game::BasicEnemy* e = crowd[nextHit++ % crowd.size()];
                 if (!fielded(e)) continue;
-                e->TakeDamage(1, hitElement(), false, true);
+                e->TakeDamage({1, hitElement(), false, true});
                 ++h;
             }
             if (frames % 2 == 0 && !live.empty()) {
                 for (size_t tries = 0; tries < live.size(); ++tries) {
                     game::BasicEnemy* e = live[nextKill++ % live.size()];
                     if (!fielded(e)) continue;
-                    e->TakeDamage(1e6f, game::ElementType::Physical, false, false);
+                    e->TakeDamage({1e6f, game::ElementType::Physical, false, false});
                     break;
                 }
             }

@@ -1,7 +1,7 @@
 #include "game/elements/overload_effect_attack.hpp"
 
 #include "engine/physics/collider2d.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace game {
 
@@ -10,13 +10,13 @@ void OverloadEffectAttack::DeclareOperations(engine::Operations<OverloadEffectAt
 }
 
 void OverloadEffectAttack::OnTriggerEnter2D(engine::Collider2D* other) {
-    BasicEnemy* enemy = EnteringEnemy(other);
+    IDamageable* enemy = EnteringEnemy(other);
     if (!enemy) return;
-    if (enemy->isInterruptionResisted) {
-        enemy->TakeDamage(levelAdjustedDamage, attackElement, false, false);
+    if (enemy->IsInterruptionResisted()) {
+        enemy->TakeDamage({levelAdjustedDamage, attackElement, false, false});
         return;
     }
-    enemy->TakeDamage(levelAdjustedDamage, attackElement, false, true);
+    enemy->TakeDamage({levelAdjustedDamage, attackElement, false, true});
     if (engine::Rigidbody2D* body = other->attachedRigidbody()) ApplyKnockBack(other, body);
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "game/elements/element_effect_spawner.hpp"
-#include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
 
@@ -15,9 +14,9 @@ void ReactionEffectAttack::OnObjectSpawn() {
     levelAdjustedDamage = fixedBaseDMG + float(CurrentRunLevel() - 1);
 }
 
-BasicEnemy* ReactionEffectAttack::EnteringEnemy(engine::Collider2D* other) {
+IDamageable* ReactionEffectAttack::EnteringEnemy(engine::Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag(names::kEnemyTag)) return nullptr;
-    return other->gameObject()->GetComponent<BasicEnemy>();
+    return other->gameObject()->GetComponent<IDamageable>();
 }
 
 void ReactionEffectAttack::ReturnToPoolOrHide() {

@@ -19,7 +19,7 @@ public:
 
 protected:
     // The enemy of an entering collider's object, or null for anything else.
-    static BasicEnemy* EnteringEnemy(engine::Collider2D* other);
+    static IDamageable* EnteringEnemy(engine::Collider2D* other);
     void ReturnToPoolOrHide();
 };
 

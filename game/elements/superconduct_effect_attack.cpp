@@ -1,6 +1,6 @@
 #include "game/elements/superconduct_effect_attack.hpp"
 
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace game {
 
@@ -9,11 +9,11 @@ void SuperconductEffectAttack::DeclareOperations(engine::Operations<Superconduct
 }
 
 void SuperconductEffectAttack::OnTriggerEnter2D(engine::Collider2D* other) {
-    BasicEnemy* enemy = EnteringEnemy(other);
+    IDamageable* enemy = EnteringEnemy(other);
     if (!enemy) return;
     // The burst's own hit lands before the weakening.
-    enemy->TakeDamage(levelAdjustedDamage, attackElement, false, false);
-    enemy->physicalDmgResistance = physicalResistanceReduction;
+    enemy->TakeDamage({levelAdjustedDamage, attackElement, false, false});
+    enemy->SetPhysicalDivisor(physicalResistanceReduction);
 }
 
 void SuperconductEffectAttack::ResetSuperconductEffect() { ReturnToPoolOrHide(); }

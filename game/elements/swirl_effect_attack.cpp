@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/elements/element_colors.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace game {
 
@@ -22,11 +22,11 @@ void SwirlEffectAttack::OnObjectSpawn() {
 }
 
 void SwirlEffectAttack::OnTriggerEnter2D(engine::Collider2D* other) {
-    BasicEnemy* enemy = EnteringEnemy(other);
-    if (!enemy || enemy->isInterruptionResisted) return;
-    const engine::ObjectId id = enemy->Id();
+    IDamageable* enemy = EnteringEnemy(other);
+    if (!enemy || enemy->IsInterruptionResisted()) return;
+    const engine::ObjectId id = engine::Ref<IDamageable>(enemy).Id();
     if (std::find(triggeredEnemies.begin(), triggeredEnemies.end(), id) != triggeredEnemies.end()) return;
-    enemy->TakeDamage(levelAdjustedDamage, attackElement, false, false);
+    enemy->TakeDamage({levelAdjustedDamage, attackElement, false, false});
     triggeredEnemies.push_back(id);
 }
 

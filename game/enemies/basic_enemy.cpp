@@ -192,7 +192,10 @@ float BasicEnemy::RoundHalfToEven(float value) {
     return std::fmod(lower, 2.f) == 0.f ? lower : lower + 1.f;
 }
 
-void BasicEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, bool shouldKnockBack) {
+void BasicEnemy::TakeDamage(const Hit& hit) {
+    float damage = hit.damage;
+    const ElementType damageType = hit.element;
+    const bool isCrit = hit.isCrit, shouldKnockBack = hit.shouldKnockBack;
     if (!canReceiveAttack) return;
     if (!firstFrameDone_) hitBeforeFirstFrame_ = true;
     if (IsImmuneTo(damageType)) {
@@ -490,7 +493,7 @@ engine::Routine BasicEnemy::VolticChargedRoutine() {
     canReceiveVolticCharge = false;
     co_await engine::WaitSeconds(kChargeDelay);
 
-    TakeDamage(kChargeBaseDamage + float(CurrentRunLevel() - 1), ElementType::Voltic, false, true);
+    TakeDamage({kChargeBaseDamage + float(CurrentRunLevel() - 1), ElementType::Voltic, false, true});
     const engine::Vec3 here = transform().position();
     SpawnElementEffect(names::kHitFlashPool, here);
 

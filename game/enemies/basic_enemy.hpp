@@ -27,6 +27,8 @@
 #include "engine/render/sprite.hpp"
 #include "engine/tween/tween_handle.hpp"
 #include "game/combat/element_type.hpp"
+#include "game/combat/i_contact_attacker.hpp"
+#include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
 
 namespace game {
@@ -34,7 +36,7 @@ namespace game {
 enum class ElementReaction : int;
 struct ReactionTable;
 
-class BasicEnemy : public engine::ComponentT<BasicEnemy> {
+class BasicEnemy : public engine::ComponentT<BasicEnemy>, public IDamageable, public IContactAttacker {
 public:
     // ---- authored (copied with the template) and per-life state, in the order the enemy uses them
     engine::Ref<engine::GameObject> enemySpriteObject;  // turned to face the target; tinted when frozen
@@ -108,7 +110,10 @@ public:
     // ---- called by the player side, the reaction effects, zones and skills
     // The only damage entry. `damage` is raw (before this enemy's divisor and factor); `isCrit` only
     // changes the number; `shouldKnockBack` asks for the walking pause (the push is the attacker's).
-    virtual void TakeDamage(float damage, ElementType damageType, bool isCrit, bool shouldKnockBack);
+    void TakeDamage(const Hit& hit) override;
+    bool IsInterruptionResisted() const override { return isInterruptionResisted; }
+    void SetPhysicalDivisor(float divisor) override { physicalDmgResistance = divisor; }
+    float ContactAttack() const override { return attack; }
     // The enemy pool, on every take-out: stats to the coefficient (scaled by the ratio to the last one,
     // never compounding), hit points refilled, divisor reset, walk-animation speed sent, taunt dropped.
     void ApplyBuff(float buffCoefficient);

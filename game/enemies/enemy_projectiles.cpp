@@ -12,7 +12,7 @@
 #include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/run/game_manager.hpp"
-#include "game/skills/autocast/taunt_summon.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void EnemyProjectiles::OnTriggerEnter2D(engine::Collider2D* other) {
     } else if (go->CompareTag("AttackFromPlayer")) {
         TriggerOnHitAnimation();
     } else if (go->CompareTag("PlayerSummon")) {
-        if (auto* decoy = go->GetComponent<TauntSummon>()) decoy->TakeDamage(damage);
+        if (auto* decoy = go->GetComponent<IDamageable>()) decoy->TakeDamage({damage});
         TriggerOnHitAnimation();
     }
 }

@@ -7,7 +7,6 @@
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/run/game_manager.hpp"
-#include "game/skills/autocast/taunt_summon.hpp"
 
 namespace game {
 
@@ -24,9 +23,9 @@ void NeutralDamage::OnTriggerEnter2D(engine::Collider2D* other) {
         if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damageValue);
     if (go->CompareTag(names::kEnemyTag))
         if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>())
-            enemy->TakeDamage(damageValue * kEnemyFactor, damageElement, false, shouldKnockBack);
+            enemy->TakeDamage({damageValue * kEnemyFactor, damageElement, false, shouldKnockBack});
     if (go->CompareTag("PlayerSummon"))
-        if (TauntSummon* decoy = go->GetComponent<TauntSummon>()) decoy->TakeDamage(damageValue);
+        if (IDamageable* decoy = go->GetComponent<IDamageable>()) decoy->TakeDamage({damageValue});
 }
 
 void NeutralDamage::DeactiveSelf() { gameObject()->SetActive(false); }

@@ -44,9 +44,12 @@ void ShieldEnemy::PlayOnSource(const std::shared_ptr<engine::AudioClip>& clip) {
     source->PlayOneShot(*clip, sfx ? sfx->sfxVolume : 1.f);
 }
 
-void ShieldEnemy::TakeDamage(float damage, ElementType damageType, bool isCrit, bool shouldKnockBack) {
+void ShieldEnemy::TakeDamage(const Hit& hit) {
+    float damage = hit.damage;
+    const ElementType damageType = hit.element;
+    const bool shouldKnockBack = hit.shouldKnockBack;
     if (!hasShield) {
-        BasicEnemy::TakeDamage(damage, damageType, isCrit, shouldKnockBack);
+        BasicEnemy::TakeDamage(hit);
         return;
     }
     if (!canReceiveAttack) return;

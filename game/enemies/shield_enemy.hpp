@@ -34,7 +34,7 @@ public:
 
     // The base's first-frame set-up, then the shield armed.
     void Start() override;
-    void TakeDamage(float damage, ElementType damageType, bool isCrit, bool shouldKnockBack) override;
+    void TakeDamage(const Hit& hit) override;
     // Re-arms the shield for the enemy's next life.
     void AfterDeath() override;
 

@@ -6,7 +6,8 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/combat/element_type.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_contact_attacker.hpp"
+#include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
 #include "game/run/game_manager.hpp"
 
@@ -26,11 +27,11 @@ PlayerTakeDamage::ContactEntry* PlayerTakeDamage::FindContact(engine::ObjectId c
 
 void PlayerTakeDamage::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
-    BasicEnemy* enemy = other->gameObject()->GetComponent<BasicEnemy>();
+    IContactAttacker* enemy = other->gameObject()->GetComponent<IContactAttacker>();
     if (!enemy || FindContact(other->Id())) return;
     // The enemy's attack counts as it is at the touch.
     damageCoroutines.push_back({other->Id(), {}});
-    engine::RoutineHandle h = StartRoutine(ApplyDamageOverTime(enemy->attack, other));
+    engine::RoutineHandle h = StartRoutine(ApplyDamageOverTime(enemy->ContactAttack(), other));
     if (ContactEntry* e = FindContact(other->Id())) e->routine = h;
 }
 
@@ -65,7 +66,7 @@ void PlayerTakeDamage::KnockbackEnemies() {
     for (engine::Collider2D* c : hits) {
         engine::GameObject* go = c->gameObject();
         if (!go || !go->CompareTag(names::kEnemyTag)) continue;
-        if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>()) enemy->TakeDamage(0.f, ElementType::Physical, false, true);
+        if (IDamageable* enemy = go->GetComponent<IDamageable>()) enemy->TakeDamage({0.f, ElementType::Physical, false, true});
         engine::Vec3 p = go->transform().position();
         engine::Vec3 d = p - self;
         float length = d.Length();

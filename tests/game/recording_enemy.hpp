@@ -16,8 +16,8 @@ struct Hit {
 class RecordingEnemy : public engine::ComponentT<RecordingEnemy, game::BasicEnemy> {
 public:
     std::vector<Hit> hits;
-    void TakeDamage(float damage, game::ElementType element, bool isCrit, bool shouldKnockBack) override {
-        hits.push_back({damage, element, isCrit, shouldKnockBack});
+    void TakeDamage(const game::Hit& hit) override {
+        hits.push_back({hit.damage, hit.element, hit.isCrit, hit.shouldKnockBack});
     }
 };
 

@@ -12,7 +12,6 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
@@ -72,11 +71,11 @@ void GeneralAttackFromPlayer::ApplyTravellerElement() {
         sprite->color = Stats().travellerCurrentAttElementColor;
 }
 
-BasicEnemy* GeneralAttackFromPlayer::EnemyOf(engine::Collider2D* other) {
+IDamageable* GeneralAttackFromPlayer::EnemyOf(engine::Collider2D* other) {
     if (!other) return nullptr;
     engine::GameObject* go = other->gameObject();
     if (!go || !go->CompareTag(names::kEnemyTag) || !go->activeInHierarchy()) return nullptr;
-    return go->GetComponent<BasicEnemy>();
+    return go->GetComponent<IDamageable>();
 }
 
 void GeneralAttackFromPlayer::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -136,9 +135,9 @@ void GeneralAttackFromPlayer::ApplyDamage(engine::Collider2D* other) {
     HitStamp* stamp = FindStamp(go->Id());
     if (stamp && now - stamp->time < kHitCooldown) return;
 
-    BasicEnemy* enemy = go->GetComponent<BasicEnemy>();
+    IDamageable* enemy = go->GetComponent<IDamageable>();
     engine::Rigidbody2D* body = other->attachedRigidbody();
-    if (!enemy || !body || enemy->isInterruptionResisted || !go->activeInHierarchy()) return;
+    if (!enemy || !body || enemy->IsInterruptionResisted() || !go->activeInHierarchy()) return;
 
     float damage = CalculateDamage();
     const bool isCrit = DetermineCrit();
@@ -148,7 +147,7 @@ void GeneralAttackFromPlayer::ApplyDamage(engine::Collider2D* other) {
     if (SkillLogEnabled())
         engine::log::Info(gameObject()->name() + " hits " + go->name() + " for " + std::to_string(damage) +
                           (isCrit ? " (critical)" : ""));
-    enemy->TakeDamage(damage, attackElement, isCrit, shouldKnockBack);
+    enemy->TakeDamage({damage, attackElement, isCrit, shouldKnockBack});
     if (shouldKnockBack) ApplyKnockBack(other, body);
 
     // The enemy's death may have recycled things; look the stamp up again.

@@ -1,7 +1,7 @@
 #pragma once
 // The player hitbox base: every damaging area the player side puts into the world (extra slashes,
 // attachment hitboxes, summons, the beam, projectiles, the reaction effects) turns the touch of an
-// enemy into one call of BasicEnemy::TakeDamage. Damage is the chosen stat plus its run bonus, times
+// enemy into one call of IDamageable::TakeDamage. Damage is the chosen stat plus its run bonus, times
 // damageMultiplier; a critical roll multiplies by the critical damage total. Each enemy has a 0.31 s
 // cooldown (kept while the hitbox is switched off), and a continuous hitbox hits again every 0.5 s
 // while the enemy stays inside. With shouldKnockBack the enemy is pushed away from the player by a
@@ -19,6 +19,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "game/combat/element_type.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace engine {
 class Collider2D;
@@ -27,7 +28,6 @@ class Rigidbody2D;
 
 namespace game {
 
-class BasicEnemy;
 class PlayerBaseStats;
 class PlayerMovementController;
 
@@ -109,7 +109,7 @@ public:
 protected:
     PlayerBaseStats& Stats() const;
     // The enemy component of a collider's object that is tagged "Enemy" and active, else null.
-    static BasicEnemy* EnemyOf(engine::Collider2D* other);
+    static IDamageable* EnemyOf(engine::Collider2D* other);
     void ApplyTravellerElement();
     void PlayReleaseSound();
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
 #include "game/player/attack/player_base_att.hpp"
 #include "game/player/attack/player_ranged_att.hpp"
@@ -70,13 +70,13 @@ void PlayerNormalRangedProjectile::StopAndFade(bool colliderOff) {
 
 void PlayerNormalRangedProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
-    BasicEnemy* enemy = other->gameObject()->GetComponent<BasicEnemy>();
+    IDamageable* enemy = other->gameObject()->GetComponent<IDamageable>();
     if (!enemy) return;
     if (enemiesHit >= std::max(enemyPassLimit, 1)) return;  // the rest of this step's touches after the stop
     float damage = CalculateDamage();
     const bool isCrit = DetermineCrit();
     damage = ApplyCritFactor(Stats(), damage, isCrit);
-    enemy->TakeDamage(damage, attackElement, isCrit, shouldKnockBack);
+    enemy->TakeDamage({damage, attackElement, isCrit, shouldKnockBack});
     ++enemiesHit;
     if (PlayerBaseAtt::LogAttacks())
         engine::log::Info("Projectile hit " + other->gameObject()->name() + " for " + std::to_string(damage) +

@@ -9,7 +9,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/audio/sfx_player.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
 #include "game/player/attack/player_melee_att.hpp"
 #include "game/player/attack/player_base_att.hpp"
@@ -36,16 +36,16 @@ void SlashActivation::OnEnable() {
 void SlashActivation::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other || !other->gameObject() || !other->gameObject()->CompareTag(names::kEnemyTag)) return;
     engine::GameObject* go = other->gameObject();
-    BasicEnemy* enemy = go->GetComponent<BasicEnemy>();
+    IDamageable* enemy = go->GetComponent<IDamageable>();
     engine::Rigidbody2D* body = other->attachedRigidbody();
-    if (!enemy || !body || enemy->isInterruptionResisted) return;
+    if (!enemy || !body || enemy->IsInterruptionResisted()) return;
 
     const PlayerBaseStats& stats = Stats();
     // The roll comes first, then the damage.
     const bool isCrit = GeneralAttackFromPlayer::RollCrit(stats);
     float damage = GeneralAttackFromPlayer::StatDamage(stats, damageMultiplierType, damageMultiplier);
     damage = GeneralAttackFromPlayer::ApplyCritFactor(stats, damage, isCrit);
-    enemy->TakeDamage(damage, attackElement, isCrit, shouldKnockBack);
+    enemy->TakeDamage({damage, attackElement, isCrit, shouldKnockBack});
     ++hits_.value;
     if (PlayerBaseAtt::LogAttacks())
         engine::log::Info("Slash hit " + go->name() + " for " + std::to_string(damage) + (isCrit ? " (critical)" : ""));

@@ -41,7 +41,7 @@ void AutoCastWithHealSkill::OnTriggerEnter2D(engine::Collider2D* other) {
     auto* enemy = go->GetComponent<BasicEnemy>();
     if (!enemy) return;
     const float damage = Damage();
-    enemy->TakeDamage(damage, elementType, false, true);
+    enemy->TakeDamage({damage, elementType, false, true});
     if (SkillLogEnabled()) engine::log::Info(gameObject()->name() + " hits " + go->name() + " for " + std::to_string(damage));
 }
 

@@ -123,13 +123,13 @@ void TauntSummon::OnTriggerExit2D(engine::Collider2D* other) {
 
 engine::Routine TauntSummon::ApplyDamageOverTime(float damage, engine::ObjectId) {
     for (;;) {
-        TakeDamage(damage);
+        TakeDamage({damage});
         co_await engine::WaitSeconds(kContactInterval);
     }
 }
 
-void TauntSummon::TakeDamage(float damage) {
-    currentHealth -= damage;
+void TauntSummon::TakeDamage(const Hit& hit) {
+    currentHealth -= hit.damage;
     // Restarted on every hit, so a quick run of hits flashes each time.
     if (auto* a = summonAnim.Get()) a->Play("SummonGetHit", 0.f);
     if (currentHealth <= 0) Explode();
@@ -149,7 +149,7 @@ void TauntSummon::Explode() {
             if (!c->Alive()) continue;
             auto* enemy = c->gameObject()->GetComponent<BasicEnemy>();
             if (!enemy) continue;
-            enemy->TakeDamage(damage, ElementType::Fyrel, false, true);
+            enemy->TakeDamage({damage, ElementType::Fyrel, false, true});
             enemy->RemoveTaunt();
             ++struck;
         }

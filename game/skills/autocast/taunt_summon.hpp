@@ -21,6 +21,7 @@
 #include "engine/core/runtime_only.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/combat/i_damageable.hpp"
 
 namespace engine {
 class Collider2D;
@@ -31,7 +32,7 @@ namespace game {
 class BasicEnemy;
 class PlayerBaseStats;
 
-class TauntSummon : public engine::ComponentT<TauntSummon> {
+class TauntSummon : public engine::ComponentT<TauntSummon>, public IDamageable {
 public:
     static constexpr float kTauntInterval = 0.5f;
     static constexpr float kContactInterval = 1.f;
@@ -67,7 +68,7 @@ public:
     // Called once by the skill right after it creates the decoy.
     void Initialize(float size, float damageMultiplier, float maxHealth, float lifeTime);
     // The decoy's only damage entry: contact routines, enemy projectiles and damage zones.
-    void TakeDamage(float damage);
+    void TakeDamage(const Hit& hit) override;  // only the damage counts
     void Explode();
 
     bool hasExploded() const { return exploded_.value; }

@@ -111,7 +111,7 @@ void ThornsparkSkillBehaviour::DetectAndAttackTargets() {
     const engine::Vec3 start = PositionOf(lightningStartPosition, transform());
     for (BasicEnemy* enemy : targets) {
         if (!enemy->Alive()) continue;
-        enemy->TakeDamage(damage, ElementType::Voltic, false, true);
+        enemy->TakeDamage({damage, ElementType::Voltic, false, true});
         // Read after the damage: an enemy the strike kills still gets its chain and flash.
         const engine::Vec3 at = enemy->transform().position();
         if (engine::GameObject* chain = SpawnElementEffect(names::kChainVfxPool, start))

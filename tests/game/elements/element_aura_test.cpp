@@ -30,7 +30,7 @@ BasicEnemy* EnemyWithAura(AuraStage& s, E aura, bool immuneToFrozen = false) {
     if (aura == E::Physical) return s.Enemy(E::Null, {}, false);
     BasicEnemy* enemy = s.Enemy(E::Null);
     enemy->isImmunedToFrozen = immuneToFrozen;
-    if (aura != E::Null) enemy->TakeDamage(0, aura, false, false);
+    if (aura != E::Null) enemy->TakeDamage({0, aura, false, false});
     EXPECT_EQ(enemy->currentBaseElement, aura);
     return enemy;
 }
@@ -79,7 +79,7 @@ TEST(ElementAura, EachPairOfAuraAndHitReactsAsTheTableSays) {
         SCOPED_TRACE(Name(c.aura) + " aura, " + Name(c.hit) + " hit" + (c.immuneToFrozen ? ", cannot freeze" : ""));
         AuraStage s;
         BasicEnemy* enemy = EnemyWithAura(s, c.aura, c.immuneToFrozen);
-        enemy->TakeDamage(10, c.hit, false, false);
+        enemy->TakeDamage({10, c.hit, false, false});
 
         const std::vector<std::string> labels = s.Labels();
         if (*c.label) EXPECT_EQ(labels, std::vector<std::string>{c.label});
@@ -102,11 +102,11 @@ TEST(ElementAura, TheIconShowsTheAuraAndTheMergeDisplayEndsAfter04Seconds) {
     auto sprite = [&](engine::GameObject* icon) { return icon->GetComponent<engine::Image>()->sprite; };
     EXPECT_FALSE(single->activeSelf()) << "no aura, no native element: no icon";
 
-    enemy->TakeDamage(10, E::Fyrel, false, false);
+    enemy->TakeDamage({10, E::Fyrel, false, false});
     EXPECT_TRUE(single->activeSelf());
     EXPECT_EQ(sprite(single), enemy->elementIcons[2]);
 
-    enemy->TakeDamage(10, E::Glacil, false, false);  // melt
+    enemy->TakeDamage({10, E::Glacil, false, false});  // melt
     EXPECT_FLOAT_EQ(enemy->currentHP, 1000 - 10 - 15);
     EXPECT_FALSE(single->activeSelf());
     EXPECT_TRUE(merge1->activeSelf());
@@ -146,7 +146,7 @@ TEST(ElementAura, EveryReactionShowsTheMergeDisplayForItsWhole04SecondsTheFreeze
         AuraStage s;
         BasicEnemy* enemy = EnemyWithAura(s, c.aura);
         if (c.frozenFirst) {
-            enemy->TakeDamage(0, E::Undril, false, false);
+            enemy->TakeDamage({0, E::Undril, false, false});
             s.Seconds(0.5f);  // the freeze's own display is over
             ASSERT_TRUE(enemy->isFrozen);
         }
@@ -154,7 +154,7 @@ TEST(ElementAura, EveryReactionShowsTheMergeDisplayForItsWhole04SecondsTheFreeze
         engine::GameObject* merge1 = enemy->doubleElementIcon1.Get();
         engine::GameObject* merge2 = enemy->doubleElementIcon2.Get();
         const engine::Vec3 start1 = merge1->transform().localPosition();
-        enemy->TakeDamage(10, c.hit, false, false);
+        enemy->TakeDamage({10, c.hit, false, false});
         EXPECT_TRUE(merge1->activeSelf());
         EXPECT_TRUE(merge2->activeSelf());
         EXPECT_FALSE(single->activeSelf());
@@ -178,9 +178,9 @@ TEST(ElementAura, AMergeDisplayRestartedBeforeItsEndLeavesNoTweenOfTheFirstRunni
     AuraStage s;
     BasicEnemy* enemy = s.Enemy(E::Undril);
     engine::GameObject* merge1 = enemy->doubleElementIcon1.Get();
-    enemy->TakeDamage(10, E::Terral, false, false);
+    enemy->TakeDamage({10, E::Terral, false, false});
     s.Seconds(0.2f);
-    enemy->TakeDamage(10, E::Terral, false, false);
+    enemy->TakeDamage({10, E::Terral, false, false});
     EXPECT_EQ(merge1->transform().localPosition().x, enemy->doubleElementIconInitialPosition1.x)
         << "the new display starts from the icon's place";
     s.Seconds(0.1f);  // the first display's tween would still be running
@@ -207,7 +207,7 @@ TEST(ElementAura, EffectReactionsWaitOutTheirCooldownWhileFreezeMeltAndVaporizeD
         AuraStage s;
         // Far from each other, so an effect of one reaction never reaches the next enemy.
         BasicEnemy* enemy = s.Enemy(k.native);
-        enemy->TakeDamage(0, k.hit, false, false);
+        enemy->TakeDamage({0, k.hit, false, false});
         EXPECT_EQ(s.Labels(), std::vector<std::string>{k.label});
         const float stamp = (k.hit == E::Zephal)   ? enemy->lastSwirlTime
                             : (k.native == E::Fyrel) ? enemy->lastOverloadTime
@@ -217,20 +217,20 @@ TEST(ElementAura, EffectReactionsWaitOutTheirCooldownWhileFreezeMeltAndVaporizeD
 
         s.Seconds(0.5f);
         const size_t shown = s.Labels().size();
-        enemy->TakeDamage(0, k.hit, false, false);
+        enemy->TakeDamage({0, k.hit, false, false});
         EXPECT_EQ(s.Labels().size(), shown) << "refused within the cooldown: no label";
         EXPECT_EQ(enemy->currentBaseElement, k.native);
 
         s.Seconds(0.7f);  // 1.2 s after the first
-        enemy->TakeDamage(0, k.hit, false, false);
+        enemy->TakeDamage({0, k.hit, false, false});
         EXPECT_EQ(s.Labels().back(), k.label) << "allowed again once the cooldown has passed";
     }
 
     AuraStage s;
     BasicEnemy* wet = s.Enemy(E::Undril);
-    wet->TakeDamage(10, E::Fyrel, false, false);
+    wet->TakeDamage({10, E::Fyrel, false, false});
     s.Seconds(0.1f);
-    wet->TakeDamage(10, E::Fyrel, false, false);
+    wet->TakeDamage({10, E::Fyrel, false, false});
     EXPECT_EQ(s.Labels(), (std::vector<std::string>{"Vaporize", "Vaporize"}));
     EXPECT_FLOAT_EQ(wet->currentHP, 1000 - 15 - 15);
 }
@@ -251,7 +251,7 @@ TEST(ElementAura, AFreezeStopsTheEnemyForTwoSecondsAndAMeltThawsItAtOnce) {
         EXPECT_EQ(sprite->color, frozen ? enemy->frozenColor : engine::Color::White());
     };
 
-    enemy->TakeDamage(10, E::Undril, false, false);
+    enemy->TakeDamage({10, E::Undril, false, false});
     frozenState(true);
     EXPECT_EQ(enemy->currentBaseElement, E::Glacil);
     s.Seconds(1.9f);
@@ -262,14 +262,14 @@ TEST(ElementAura, AFreezeStopsTheEnemyForTwoSecondsAndAMeltThawsItAtOnce) {
 
     // Frozen again, then melted at 1 s: 20 damage, thawed at once; a second freeze at 1.5 s lasts
     // its full two seconds, untouched by the first freeze's end at 2 s.
-    enemy->TakeDamage(0, E::Undril, false, false);
+    enemy->TakeDamage({0, E::Undril, false, false});
     s.Seconds(1.f);
     const float before = enemy->currentHP;
-    enemy->TakeDamage(10, E::Fyrel, false, false);
+    enemy->TakeDamage({10, E::Fyrel, false, false});
     EXPECT_FLOAT_EQ(before - enemy->currentHP, 20);
     frozenState(false);
     s.Seconds(0.5f);
-    enemy->TakeDamage(0, E::Undril, false, false);
+    enemy->TakeDamage({0, E::Undril, false, false});
     frozenState(true);
     s.Seconds(1.f);  // 2.5 s after the first freeze
     frozenState(true);
@@ -280,7 +280,7 @@ TEST(ElementAura, AFreezeStopsTheEnemyForTwoSecondsAndAMeltThawsItAtOnce) {
 TEST(ElementAura, ANullHitHasNoAuraStepLikeAPhysicalOne) {
     AuraStage s;
     BasicEnemy* wet = s.Enemy(E::Undril);
-    wet->TakeDamage(10, E::Null, false, false);
+    wet->TakeDamage({10, E::Null, false, false});
     EXPECT_FALSE(wet->doubleElementIcon1->activeSelf()) << "no merge display with an icon Null does not have";
     EXPECT_TRUE(wet->singleCurrentBaseElementIcon->activeSelf());
     EXPECT_EQ(wet->newInputElement, E::Null);
@@ -291,7 +291,7 @@ TEST(ElementAura, AnEnemyThatCannotFreezeOnlyShowsTheMerge) {
     AuraStage s;
     BasicEnemy* enemy = s.Enemy(E::Glacil);
     enemy->isImmunedToFrozen = true;
-    enemy->TakeDamage(10, E::Undril, false, false);
+    enemy->TakeDamage({10, E::Undril, false, false});
     EXPECT_FALSE(enemy->isFrozen);
     EXPECT_TRUE(s.Labels().empty());
     EXPECT_TRUE(enemy->doubleElementIcon1->activeSelf());
@@ -303,9 +303,9 @@ TEST(ElementAura, AnEnemyKilledWhileFrozenStaysFrozenUntilTheThawAndThenDies) {
     BasicEnemy* enemy = s.Enemy(E::Undril);
     auto* body = enemy->gameObject()->GetComponent<engine::Rigidbody2D>();
     auto* sprite = enemy->enemySpriteObject->GetComponent<engine::SpriteRenderer>();
-    enemy->TakeDamage(0, E::Glacil, false, false);
+    enemy->TakeDamage({0, E::Glacil, false, false});
     ASSERT_TRUE(enemy->isFrozen);
-    enemy->TakeDamage(5000, E::Physical, false, true);
+    enemy->TakeDamage({5000, E::Physical, false, true});
     EXPECT_FALSE(enemy->canReceiveAttack);
     s.Seconds(1.5f);
     EXPECT_TRUE(enemy->isFrozen);
@@ -331,12 +331,12 @@ TEST(ElementAura, AReactionWithoutItsEffectPoolKeepsTheHitsDamageAndWarnsOnce) {
     AuraStage s(AuraStage::Options{.effectPools = false});
     engine::log::Capture log;
     BasicEnemy* enemy = s.Enemy(E::Undril);
-    enemy->TakeDamage(10, E::Zephal, false, false);
+    enemy->TakeDamage({10, E::Zephal, false, false});
     EXPECT_FLOAT_EQ(enemy->currentHP, 990);
     EXPECT_EQ(s.Labels(), std::vector<std::string>{"Swirl"});
     EXPECT_EQ(enemy->currentBaseElement, E::Undril);
     s.Seconds(1.1f);
-    enemy->TakeDamage(10, E::Zephal, false, false);
+    enemy->TakeDamage({10, E::Zephal, false, false});
     EXPECT_FLOAT_EQ(enemy->currentHP, 980);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "SwirlAtt"), 1);
 
@@ -344,7 +344,7 @@ TEST(ElementAura, AReactionWithoutItsEffectPoolKeepsTheHitsDamageAndWarnsOnce) {
     s.pools->gameObject()->SetActive(false);
     engine::World::Current().Destroy(s.pools->gameObject());
     s.Seconds(1.1f);
-    enemy->TakeDamage(10, E::Voltic, false, false);
+    enemy->TakeDamage({10, E::Voltic, false, false});
     s.Seconds(0.1f);
     EXPECT_FLOAT_EQ(enemy->currentHP, 980 - 10 - 15);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "VCHitEffect"), 1);

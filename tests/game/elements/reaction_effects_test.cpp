@@ -56,10 +56,10 @@ TEST(ReactionEffects, SuperconductRaisesPhysicalDamageByAThirdUntilTheNextTakeOu
     s.Seconds(0.05f);
     EXPECT_FLOAT_EQ(enemy->physicalDmgResistance, 0.75f);
     float hp = enemy->currentHP;
-    enemy->TakeDamage(30, E::Physical, false, false);
+    enemy->TakeDamage({30, E::Physical, false, false});
     EXPECT_FLOAT_EQ(hp - enemy->currentHP, 40);
     hp = enemy->currentHP;
-    enemy->TakeDamage(30, E::Sylvar, false, false);
+    enemy->TakeDamage({30, E::Sylvar, false, false});
     EXPECT_FLOAT_EQ(hp - enemy->currentHP, 30);
     enemy->ApplyBuff(1);
     EXPECT_FLOAT_EQ(enemy->physicalDmgResistance, 1.f);
@@ -136,7 +136,7 @@ TEST(ReactionEffects, ALevel5ChargeDamagesAfter004SecondsAndHopsThroughTheUndril
     BasicEnemy* third = s.Enemy(E::Undril, {3.f, 0});
     BasicEnemy* dry = s.Enemy(E::Null, {-1.f, 0});  // in reach, but no Undril aura
 
-    first->TakeDamage(10, E::Voltic, false, false);
+    first->TakeDamage({10, E::Voltic, false, false});
     EXPECT_EQ(s.Labels(), std::vector<std::string>{"Charged"});
     EXPECT_FALSE(first->canReceiveVolticCharge);
     auto frames = [&](int n) { s.h.Step(n, AuraStage::kDt); };
@@ -169,13 +169,13 @@ TEST(ReactionEffects, ALevel5ChargeDamagesAfter004SecondsAndHopsThroughTheUndril
     // A reaction on an enemy whose charge still runs shows the label but starts no second charge.
     first->volticChargedCooldown = 0;
     const size_t labels = s.Labels().size();
-    first->TakeDamage(0, E::Voltic, false, false);
+    first->TakeDamage({0, E::Voltic, false, false});
     EXPECT_EQ(s.Labels().size(), labels + 1);
     s.Seconds(0.1f);
     EXPECT_FLOAT_EQ(first->currentHP, 990 - 19);
     s.Seconds(0.55f);  // 0.98 s after the first charge began
     EXPECT_TRUE(first->canReceiveVolticCharge);
-    first->TakeDamage(0, E::Voltic, false, false);
+    first->TakeDamage({0, E::Voltic, false, false});
     s.Seconds(0.05f);
     EXPECT_FLOAT_EQ(first->currentHP, 990 - 19 - 19);
 }

@@ -66,7 +66,7 @@ TEST_F(Enemy, DamageTakesTheDivisorTheFactorAndRounding) {
         e->physicalDmgResistance = c.resistance;
         e->takeDamageMultiplier = c.factor;
         const size_t texts = IdleTexts();
-        e->TakeDamage(c.damage, c.element, false, false);
+        e->TakeDamage({c.damage, c.element, false, false});
         EXPECT_FLOAT_EQ(before - e->currentHP, c.lost) << c.damage << " of element " << static_cast<int>(c.element);
         EXPECT_EQ(IdleTexts(), texts - 1) << "every damaging hit shows its number, 0 included";
         EXPECT_EQ(e->takeDamageMultiplier, 1.f) << "the factor is spent on the hit";
@@ -79,7 +79,7 @@ TEST_F(Enemy, AnImmuneHitShowsTheImmuneTextAndDoesNothingElse) {
     h->Step();
     const float hp = e->currentHP;
     const size_t texts = IdleTexts();
-    e->TakeDamage(40, ElementType::Fyrel, false, true);
+    e->TakeDamage({40, ElementType::Fyrel, false, true});
     EXPECT_EQ(e->currentHP, hp);
     EXPECT_FALSE(e->isKnockedBack);
     EXPECT_EQ(e->currentBaseElement, ElementType::Null) << "no aura";
@@ -98,7 +98,7 @@ TEST_F(Enemy, PausesLastLongAfterAZeroHitAndShortAfterADamagingOne) {
         h->Step();
         const float hp = e->currentHP;
         const size_t texts = IdleTexts();
-        e->TakeDamage(c.damage, ElementType::Physical, false, true);
+        e->TakeDamage({c.damage, ElementType::Physical, false, true});
         EXPECT_TRUE(e->isKnockedBack);
         if (c.damage == 0) {
             EXPECT_EQ(e->currentHP, hp);
@@ -112,11 +112,11 @@ TEST_F(Enemy, PausesLastLongAfterAZeroHitAndShortAfterADamagingOne) {
     // Overlapping pauses each end on their own: the short one lets the enemy walk again.
     BasicEnemy* e = TakeOut("Thornbeetle");
     h->Step();
-    e->TakeDamage(0, ElementType::Physical, false, true);
-    e->TakeDamage(1, ElementType::Physical, false, true);
+    e->TakeDamage({0, ElementType::Physical, false, true});
+    e->TakeDamage({1, ElementType::Physical, false, true});
     h->StepSeconds(0.25f);
     EXPECT_FALSE(e->isKnockedBack);
-    e->TakeDamage(1, ElementType::Physical, false, true);
+    e->TakeDamage({1, ElementType::Physical, false, true});
     h->StepSeconds(0.4f);
     EXPECT_FALSE(e->isKnockedBack) << "the long pause's end came and went";
 }
@@ -125,7 +125,7 @@ TEST_F(Enemy, AKillAtExactlyZeroDiesThroughItsAnimationAndGoesBackToItsPool) {
     BasicEnemy* e = TakeOut("Droplet", {3, 2, 0});
     h->Step();
     const size_t idle = pools().IdleCount("Droplet");
-    e->TakeDamage(e->currentHP, ElementType::Physical, false, true);
+    e->TakeDamage({e->currentHP, ElementType::Physical, false, true});
     EXPECT_EQ(e->currentHP, 0.f);
     EXPECT_FALSE(e->canReceiveAttack);
     EXPECT_TRUE(e->cannotMove);
@@ -133,7 +133,7 @@ TEST_F(Enemy, AKillAtExactlyZeroDiesThroughItsAnimationAndGoesBackToItsPool) {
     EXPECT_EQ(e->gameObject()->layer(), h->world().NameToLayer("AttFromPlayer"));
     EXPECT_TRUE(e->rb->isKinematic());
 
-    e->TakeDamage(50, ElementType::Physical, false, false);
+    e->TakeDamage({50, ElementType::Physical, false, false});
     EXPECT_EQ(e->currentHP, 0.f) << "hits after the killing one are ignored";
 
     const engine::Vec3 at = e->transform().position();
@@ -172,10 +172,10 @@ TEST_F(Enemy, ADyingEnemysShadowAndAuraIconsGoWithItsBodyAndComeBackInItsNextLif
         ASSERT_TRUE(shadow->activeSelf());
         ASSERT_TRUE(icon->activeSelf());
         if (c.frozenFirst) {
-            e->TakeDamage(0, ElementType::Glacil, false, false);
+            e->TakeDamage({0, ElementType::Glacil, false, false});
             ASSERT_TRUE(e->isFrozen);
         }
-        e->TakeDamage(e->currentHP * 10, c.killingElement, false, false);
+        e->TakeDamage({e->currentHP * 10, c.killingElement, false, false});
         ASSERT_FALSE(e->canReceiveAttack);
         auto gone = [&] {
             EXPECT_FALSE(shadow->activeSelf());
@@ -198,8 +198,8 @@ TEST_F(Enemy, AHitTriggerPendingAtTheKillCannotPullItOutOfItsDeath) {
     BasicEnemy* e = TakeOut("Emberling");
     h->Step();
     // Two hits in one frame, the second one killing: the first one's "getHit" is still pending.
-    e->TakeDamage(1, ElementType::Physical, false, false);
-    e->TakeDamage(e->currentHP, ElementType::Physical, false, false);
+    e->TakeDamage({1, ElementType::Physical, false, false});
+    e->TakeDamage({e->currentHP, ElementType::Physical, false, false});
     ASSERT_TRUE(StepUntilReturned(e)) << "the death ran to its end and handed the enemy back";
 }
 
@@ -207,8 +207,8 @@ TEST_F(Enemy, AHitBeforeTheFirstFrameUsesTheBodyAndCounts) {
     BasicEnemy* wounded = TakeOut("Thornbeetle");
     BasicEnemy* slain = TakeOut("Thornbeetle", {-4, 0, 0});
     // The frame it was fielded: no first frame yet.
-    wounded->TakeDamage(10, ElementType::Physical, false, true);
-    slain->TakeDamage(slain->maxHP, ElementType::Physical, false, false);
+    wounded->TakeDamage({10, ElementType::Physical, false, true});
+    slain->TakeDamage({slain->maxHP, ElementType::Physical, false, false});
     ASSERT_TRUE(slain->rb);
     EXPECT_TRUE(slain->rb->isKinematic()) << "the body was taken at creation";
     EXPECT_TRUE(slain->localAudioSource);
@@ -225,7 +225,7 @@ TEST_F(Enemy, APushStillRunningDoesNotDragTheEnemyBackAfterItsReturn) {
     e->transform().SetPosition({2, 0, 0});
     h->Step();
     engine::Tweens::Move(e->transform(), {3, 0, 0}, 3.f).SetEase(engine::Ease::OutQuad);
-    e->TakeDamage(e->currentHP, ElementType::Physical, false, false);
+    e->TakeDamage({e->currentHP, ElementType::Physical, false, false});
     ASSERT_TRUE(StepUntilReturned(e));
 
     engine::GameObject* again = pools().GetFromPool("Droplet", {12, 5, 0}, {}, 1);
@@ -242,7 +242,7 @@ TEST_F(Enemy, MissingStageServicesAreWarnedOnceAndTheDeathFinishes) {
     game::DropPoolManager::instance = nullptr;
     std::vector<BasicEnemy*> slain{TakeOut("Droplet", {3, 0, 0}), TakeOut("Droplet", {-3, 0, 0})};
     h->Step();
-    for (BasicEnemy* e : slain) e->TakeDamage(e->currentHP, ElementType::Physical, false, false);
+    for (BasicEnemy* e : slain) e->TakeDamage({e->currentHP, ElementType::Physical, false, false});
     for (BasicEnemy* e : slain) EXPECT_TRUE(StepUntilReturned(e));
     EXPECT_EQ(log.Count(LogLevel::Warning, "DamageText"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "drop pool manager"), 1);
@@ -254,7 +254,7 @@ TEST_F(Enemy, MissingStageServicesAreWarnedOnceAndTheDeathFinishes) {
     log.Clear();
     slain = {TakeOut("Droplet", {3, 0, 0}), TakeOut("Droplet", {-3, 0, 0})};
     h->Step();
-    for (BasicEnemy* e : slain) e->TakeDamage(e->currentHP, ElementType::Physical, false, false);
+    for (BasicEnemy* e : slain) e->TakeDamage({e->currentHP, ElementType::Physical, false, false});
     for (BasicEnemy* e : slain) EXPECT_TRUE(StepUntilReturned(e));
     EXPECT_EQ(log.Count(LogLevel::Warning, "ExpGem"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "OrvelCollectable"), 1);

@@ -78,7 +78,7 @@ TEST_F(Zone, TheSlimesBlastIsOnFromItsDeathAndOffAtItsReturn) {
     h->Step();
     neighbour->cannotMove = slime->cannotMove = true;
     const float hp = neighbour->currentHP;
-    slime->TakeDamage(slime->currentHP, ElementType::Physical, false, false);
+    slime->TakeDamage({slime->currentHP, ElementType::Physical, false, false});
     h->Step(3);
     EXPECT_TRUE(slime->explosionArea->activeSelf()) << "the death clip's first event";
     h->Step(3);  // the touch is reported a step or two after the blast is switched on

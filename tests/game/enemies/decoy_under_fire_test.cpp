@@ -80,7 +80,7 @@ TEST_F(DecoyUnderFire, ArrowsZonesAndTheSlimesBlastHurtTheDecoyAsTheyHurtThePlay
              slime->cannotMove = true;
              const float blast = static_cast<game::EnemyLargeFyrelSlime*>(slime)
                                      ->explosionArea->GetComponent<game::NeutralDamage>()->damageValue;
-             slime->TakeDamage(slime->currentHP, ElementType::Physical, false, false);
+             slime->TakeDamage({slime->currentHP, ElementType::Physical, false, false});
              for (int i = 0; i < 200 && slime->gameObject()->activeSelf(); ++i) h->Step();
              EXPECT_FALSE(slime->gameObject()->activeSelf()) << "the slime went back to its pool";
              return blast;

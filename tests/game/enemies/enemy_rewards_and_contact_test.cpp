@@ -44,8 +44,8 @@ TEST_F(EnemyContact, ContactDamageEndsWhenTheTouchingEnemyDiesFreezesOrGoesBackT
         float quietFor;  // seconds after which nothing more may have landed
     };
     const Case cases[] = {
-        {"dies", [](BasicEnemy* e) { e->TakeDamage(e->currentHP * 10, ElementType::Physical, false, false); }, 3.f},
-        {"freezes", [](BasicEnemy* e) { e->TakeDamage(1, ElementType::Glacil, false, false); }, 1.8f},
+        {"dies", [](BasicEnemy* e) { e->TakeDamage({e->currentHP * 10, ElementType::Physical, false, false}); }, 3.f},
+        {"freezes", [](BasicEnemy* e) { e->TakeDamage({1, ElementType::Glacil, false, false}); }, 1.8f},
         {"goes back to its pool",
          [](BasicEnemy* e) { game::EnemyPoolManager::instance->ReturnToPool("Droplet", e->gameObject()); }, 3.f},
     };
@@ -89,7 +89,7 @@ TEST_F(EnemyContact, ASlainEnemysGemCarriesItsDropExpAndItsCoinItsDropOrvel) {
         e->dropOrvel = orvel;
         const auto gemsBefore = drops->GetAllActiveItemsOfType("ExpGem");
         const auto coinsBefore = drops->GetAllActiveItemsOfType("OrvelCollectable");
-        e->TakeDamage(e->currentHP * 10, ElementType::Physical, false, false);
+        e->TakeDamage({e->currentHP * 10, ElementType::Physical, false, false});
         for (int i = 0; i < 240 && e->gameObject()->activeSelf(); ++i) h->Step();
         ASSERT_FALSE(e->gameObject()->activeSelf()) << "back in its pool";
         // The drop this death handed out: the one that was not out before.

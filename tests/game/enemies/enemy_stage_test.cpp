@@ -291,7 +291,7 @@ TEST_F(EnemySoak, EveryPoolKeepsItsEnemiesFor1000Seconds) {
                 ++fielded;
                 const engine::Vec3 at = go->transform().position();
                 if (std::fabs(at.x - p.x) < 2.5f && std::fabs(at.y - p.y) < 2.5f) {
-                    e->TakeDamage(1e6f, game::ElementType::Physical, false, true);
+                    e->TakeDamage({1e6f, game::ElementType::Physical, false, true});
                     ++deaths;
                 }
             }

@@ -33,7 +33,7 @@ TEST_F(Shielded, TakesHitsInFullByThirdsAndBreaksWithTheExcessLost) {
     const struct { float left; engine::SpriteRef sprite; bool standing; } steps[] = {
         {300, e->midShieldSprite, true}, {100, e->minShieldSprite, true}, {-100, e->minShieldSprite, false}};
     for (const auto& s : steps) {
-        e->TakeDamage(200, ElementType::Physical, true, false);
+        e->TakeDamage({200, ElementType::Physical, true, false});
         EXPECT_FLOAT_EQ(e->currentShieldHP, s.left);
         EXPECT_EQ(e->shieldSR->sprite, s.sprite) << s.left;
         EXPECT_EQ(e->hasShield, s.standing);
@@ -42,7 +42,7 @@ TEST_F(Shielded, TakesHitsInFullByThirdsAndBreaksWithTheExcessLost) {
     EXPECT_FALSE(e->shieldSR->gameObject()->activeSelf()) << "a broken shield is hidden";
     EXPECT_EQ(e->shieldSR->material, e->shieldGetHitSpriteMaterial) << "the last hit's flash";
     h->StepSeconds(0.15f);
-    e->TakeDamage(20, ElementType::Physical, false, false);
+    e->TakeDamage({20, ElementType::Physical, false, false});
     EXPECT_FLOAT_EQ(e->currentHP, hp - 20) << "after the break hits reach the hit points";
 
     // Exactly a third and two thirds of the way down.
@@ -61,7 +61,7 @@ TEST_F(Shielded, AReactionFiresThroughTheShieldAndItsMeltFactorWaitsForTheFirstH
     ASSERT_EQ(e->initialBaseElement, ElementType::Terral);
     e->currentBaseElement = ElementType::Glacil;
     const float hp = e->currentHP;
-    e->TakeDamage(10, ElementType::Fyrel, false, false);  // melt, x2
+    e->TakeDamage({10, ElementType::Fyrel, false, false});  // melt, x2
     std::vector<std::string> labels;
     for (auto* pop : h->world().FindObjectsOfType<game::ElementInteractionPopUp>())
         if (pop->interactionText) labels.push_back(pop->interactionText->text());
@@ -71,28 +71,28 @@ TEST_F(Shielded, AReactionFiresThroughTheShieldAndItsMeltFactorWaitsForTheFirstH
     EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 2.f) << "the factor waits";
     EXPECT_EQ(e->currentHP, hp);
 
-    e->TakeDamage(490, ElementType::Physical, false, false);  // the break, still on the shield
+    e->TakeDamage({490, ElementType::Physical, false, false});  // the break, still on the shield
     ASSERT_FALSE(e->hasShield);
     EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 2.f);
     EXPECT_EQ(e->currentHP, hp);
-    e->TakeDamage(20, ElementType::Physical, false, false);  // the first hit on hit points takes it
+    e->TakeDamage({20, ElementType::Physical, false, false});  // the first hit on hit points takes it
     EXPECT_FLOAT_EQ(e->currentHP, hp - 40);
     EXPECT_FLOAT_EQ(e->takeDamageMultiplier, 1.f);
-    e->TakeDamage(20, ElementType::Physical, false, false);
+    e->TakeDamage({20, ElementType::Physical, false, false});
     EXPECT_FLOAT_EQ(e->currentHP, hp - 60);
 }
 
 TEST_F(Shielded, PausesByItsOwnRulesWhileTheShieldStands) {
     ShieldEnemy* e = Field();
     e->canGetKnockBackWithShield = false;
-    e->TakeDamage(0, ElementType::Physical, false, true);
+    e->TakeDamage({0, ElementType::Physical, false, true});
     EXPECT_TRUE(e->isKnockedBack) << "a zero hit pauses whatever the flag";
     h->StepSeconds(0.65f);
     EXPECT_FALSE(e->isKnockedBack);
-    e->TakeDamage(10, ElementType::Physical, false, true);
+    e->TakeDamage({10, ElementType::Physical, false, true});
     EXPECT_FALSE(e->isKnockedBack);
     e->canGetKnockBackWithShield = true;
-    e->TakeDamage(10, ElementType::Physical, false, true);
+    e->TakeDamage({10, ElementType::Physical, false, true});
     EXPECT_TRUE(e->isKnockedBack);
 }
 
@@ -100,20 +100,20 @@ TEST_F(Shielded, ImmunitiesAreTheShieldsWhileItStands) {
     ShieldEnemy* e = Field();
     e->immunedElements = {ElementType::Fyrel};
     e->shieldImmuneElements = {ElementType::Voltic};
-    e->TakeDamage(50, ElementType::Fyrel, false, false);
+    e->TakeDamage({50, ElementType::Fyrel, false, false});
     EXPECT_FLOAT_EQ(e->currentShieldHP, 450) << "the enemy's immunity does not cover its shield";
-    e->TakeDamage(50, ElementType::Voltic, false, false);
+    e->TakeDamage({50, ElementType::Voltic, false, false});
     EXPECT_FLOAT_EQ(e->currentShieldHP, 450);
-    e->TakeDamage(1000, ElementType::Physical, false, false);
+    e->TakeDamage({1000, ElementType::Physical, false, false});
     const float hp = e->currentHP;
-    e->TakeDamage(50, ElementType::Fyrel, false, false);
+    e->TakeDamage({50, ElementType::Fyrel, false, false});
     EXPECT_EQ(e->currentHP, hp) << "after the break the enemy's own immunity holds";
 }
 
 TEST_F(Shielded, IsWholeAgainInItsNextLife) {
     ShieldEnemy* e = Field();
-    e->TakeDamage(600, ElementType::Physical, false, false);
-    e->TakeDamage(e->currentHP, ElementType::Physical, false, false);
+    e->TakeDamage({600, ElementType::Physical, false, false});
+    e->TakeDamage({e->currentHP, ElementType::Physical, false, false});
     for (int i = 0; i < 120 && e->gameObject()->activeSelf(); ++i) h->Step();
     ASSERT_FALSE(e->gameObject()->activeSelf()) << "back in its pool";
     EXPECT_TRUE(e->hasShield);
@@ -141,10 +141,10 @@ TEST_F(Shielded, TheSmallBossDropsAChestEveryDeathAndIsWholeAgainAfterIt) {
     for (int life = 0; life < 2; ++life) {
         SCOPED_TRACE(life);
         const size_t chests = h->world().FindObjectsOfType<game::Chests>().size();
-        boss->TakeDamage(boss->maxShieldHP, ElementType::Physical, false, false);
+        boss->TakeDamage({boss->maxShieldHP, ElementType::Physical, false, false});
         EXPECT_FALSE(boss->hasShield);
         EXPECT_EQ(boss->initialBaseElement, ElementType::Null) << "the break takes the native element";
-        boss->TakeDamage(boss->currentHP, ElementType::Physical, false, false);
+        boss->TakeDamage({boss->currentHP, ElementType::Physical, false, false});
         for (int i = 0; i < 120 && boss->gameObject()->activeSelf(); ++i) h->Step();
         ASSERT_FALSE(boss->gameObject()->activeSelf());
         EXPECT_EQ(h->world().FindObjectsOfType<game::Chests>().size(), chests + 1);

@@ -127,8 +127,8 @@ TEST_F(ChestsOnStage, TheSmallBossesChestOpensTheChestPanelAfterTheLevelUpsItsGe
     auto* boss = go->GetComponent<game::RangedShieldEnemy>();
     h->Step();
     boss->cannotMove = true;  // it stays where it is and shoots nobody
-    boss->TakeDamage(boss->maxShieldHP, game::ElementType::Physical, false, false);
-    boss->TakeDamage(boss->currentHP, game::ElementType::Physical, false, false);
+    boss->TakeDamage({boss->maxShieldHP, game::ElementType::Physical, false, false});
+    boss->TakeDamage({boss->currentHP, game::ElementType::Physical, false, false});
     for (int i = 0; i < 200 && go->activeSelf(); ++i) h->Step();
     ASSERT_FALSE(go->activeSelf()) << "the boss went back to its pool";
 

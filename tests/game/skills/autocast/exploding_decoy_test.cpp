@@ -86,15 +86,15 @@ TEST_F(Decoy, SeveralLethalBlowsAndTheLifeRunningOutMakeOneExplosion) {
     skill_test::RecordingEnemy* e = SpawnEnemy({0.5f, 0.5f});
     h->Step(1, 0.01f);
     engine::Ref<TauntSummon> d = SetDown(0.5f, 1, 2, 30);
-    d->TakeDamage(20);
+    d->TakeDamage({20});
     EXPECT_FALSE(d->hasExploded());
-    d->TakeDamage(10);  // exactly the hit points left
+    d->TakeDamage({10});  // exactly the hit points left
     EXPECT_TRUE(d->hasExploded());
-    d->TakeDamage(40);
-    d->TakeDamage(40);
+    d->TakeDamage({40});
+    d->TakeDamage({40});
     h->StepSeconds(0.05f, 0.01f);
     EXPECT_TRUE(bool(d.Get())) << "it shrinks away for 0.1 s";
-    d->TakeDamage(40);
+    d->TakeDamage({40});
     h->StepSeconds(1.f, 0.01f);  // the life step at 0.5 s falls after its end
     EXPECT_FALSE(bool(d.Get()));
     EXPECT_EQ(Bursts(), 1);
