@@ -9,7 +9,7 @@
 #include "engine/core/world.hpp"
 #include "game/combat/element_reaction.hpp"
 #include "game/combat/element_type.hpp"
-#include "game/run/element_resonance.hpp"
+#include "game/skills/element_resonance.hpp"
 
 namespace game {
 class BasicEnemy;

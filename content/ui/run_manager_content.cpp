@@ -24,6 +24,7 @@
 #include "game/progress/player_base_stats.hpp"
 #include "game/menus/ostrel_enter.hpp"
 #include "game/menus/run_end_entrance_placement.hpp"
+#include "game/menus/screen_size_manager.hpp"
 #include "game/menus/settle_and_pause_buttons_behaviour.hpp"
 #include "game/menus/button_hover.hpp"
 #include "game/menus/simply_button_click_sound.hpp"
@@ -278,6 +279,8 @@ RunTuning LoadRunTuning(const std::filesystem::path& path) {
 
 GameObject* BuildRunManager(engine::World& w, const RunManagerTemplates& templates) {
     const RunTuning tuning = LoadRunTuning(engine::platform::AssetsDir() / "run.json");
+    // Before the run manager's creation step, which applies it at launch.
+    game::GameManager::applySavedDisplayMode = &game::ScreenSizeManager::ApplySavedMode;
     GameObject* root = w.CreateObject("GameManager");
     auto* gm = root->AddComponent<game::GameManager>();
     gm->gameDuration = tuning.gameDuration;

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/pooling/pool_manager.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -38,8 +38,8 @@ engine::GameObject* SpawnElementEffect(std::string_view tag, engine::Vec3 positi
 }
 
 int CurrentRunLevel() {
-    const GameManager* gm = GameManager::instance.Get();
-    return gm ? gm->currentLevel : 1;
+    const IPlayerRun* run = IPlayerRun::Current();
+    return run ? run->CurrentLevel() : 1;
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@
 #include "game/player/player_movement_controller.hpp"
 #include "game/pooling/pool_manager.hpp"
 #include "game/popups/damage_pop_up.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/services.hpp"
 #include "engine/physics/collider2d.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -106,8 +106,8 @@ void BasicEnemy::Start() {
 
 engine::GameObject* BasicEnemy::PlayerCharacter() {
     // The run manager keeps the character it spawned; asking it costs nothing, unlike a search by tag.
-    const GameManager* gm = GameManager::instance.Get();
-    PlayerMovementController* character = gm ? gm->playerMovementController.Get() : nullptr;
+    const IPlayerRun* run = IPlayerRun::Current();
+    PlayerMovementController* character = run ? run->Character() : nullptr;
     return character ? character->gameObject() : nullptr;
 }
 
@@ -121,8 +121,8 @@ engine::Routine BasicEnemy::LocateTargetRoutine() {
 
 void BasicEnemy::FixedUpdate() {
     TickPauses();
-    const GameManager* gm = GameManager::instance.Get();
-    const bool playerDead = gm && gm->isPlayerDead;
+    const IPlayerRun* run = IPlayerRun::Current();
+    const bool playerDead = run && run->IsPlayerDead();
     if (cannotMove || playerDead || isKnockedBack) {
         if (playerDead)
             if (engine::Rigidbody2D* body = rb.Get()) body->SetVelocity({});

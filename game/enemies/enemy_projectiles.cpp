@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody2d.hpp"
 #include "game/names.hpp"
 #include "game/pooling/pool_manager.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/combat/i_damageable.hpp"
 
 namespace game {
@@ -34,7 +34,7 @@ void EnemyProjectiles::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other) return;
     engine::GameObject* go = other->gameObject();
     if (go->CompareTag(names::kPlayerTag)) {
-        if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damage);
+        if (IPlayerRun* run = IPlayerRun::Current()) run->DamagePlayer(damage);
         TriggerOnHitAnimation();
     } else if (go->CompareTag("AttackFromPlayer")) {
         TriggerOnHitAnimation();

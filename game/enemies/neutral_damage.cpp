@@ -4,9 +4,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
-#include "game/enemies/basic_enemy.hpp"
+#include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -20,9 +20,9 @@ void NeutralDamage::OnTriggerEnter2D(engine::Collider2D* other) {
     engine::GameObject* go = other->gameObject();
     // Each test on its own; a target without the component it needs is skipped.
     if (go->CompareTag(names::kPlayerTag))
-        if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damageValue);
+        if (IPlayerRun* run = IPlayerRun::Current()) run->DamagePlayer(damageValue);
     if (go->CompareTag(names::kEnemyTag))
-        if (BasicEnemy* enemy = go->GetComponent<BasicEnemy>())
+        if (IDamageable* enemy = go->GetComponent<IDamageable>())
             enemy->TakeDamage({damageValue * kEnemyFactor, damageElement, false, shouldKnockBack});
     if (go->CompareTag("PlayerSummon"))
         if (IDamageable* decoy = go->GetComponent<IDamageable>()) decoy->TakeDamage({damageValue});

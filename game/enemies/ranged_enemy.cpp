@@ -9,7 +9,7 @@
 #include "engine/core/world.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/pooling/pool_manager.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -35,8 +35,8 @@ int RangedEnemy::VolleyAngles(ShootingMode mode, float (&out)[5]) {
 
 void RangedEnemy::FixedUpdate() {
     TickPauses();
-    const GameManager* gm = GameManager::instance.Get();
-    if (cannotMove || (gm && gm->isPlayerDead) || isKnockedBack || !target) return;
+    const IPlayerRun* run = IPlayerRun::Current();
+    if (cannotMove || (run && run->IsPlayerDead()) || isKnockedBack || !target) return;
     if (KeepDistance(*this, stopDistance, isMovingParam_.value)) TryShoot();
 }
 

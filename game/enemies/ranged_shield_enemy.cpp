@@ -3,7 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -15,8 +15,8 @@ void RangedShieldEnemy::Awake() {
 
 void RangedShieldEnemy::FixedUpdate() {
     TickPauses();
-    const GameManager* gm = GameManager::instance.Get();
-    if (cannotMove || (gm && gm->isPlayerDead) || isKnockedBack || !target) return;
+    const IPlayerRun* run = IPlayerRun::Current();
+    if (cannotMove || (run && run->IsPlayerDead()) || isKnockedBack || !target) return;
     if (RangedEnemy::KeepDistance(*this, stopDistance, isMovingParam_.value)) TryShoot();
 }
 

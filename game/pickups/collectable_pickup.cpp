@@ -1,11 +1,11 @@
 #include "game/pickups/collectable_pickup.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/names.hpp"
 #include "game/player/player_movement_controller.hpp"
-#include "game/run/game_manager.hpp"
-#include "game/skills/skill_selection_panel.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 namespace {
@@ -44,8 +44,8 @@ void CollectablePickup::Own(engine::TweenHandle tween) {
 
 void CollectablePickup::FindCharacter() {
     // The run manager knows the spawned character: no search per pickup.
-    GameManager* gm = GameManager::instance.Get();
-    PlayerMovementController* pmc = gm ? gm->playerMovementController.Get() : nullptr;
+    const IPlayerRun* run = IPlayerRun::Current();
+    PlayerMovementController* pmc = run ? run->Character() : nullptr;
     target = pmc ? pmc->gameObject() : nullptr;
 }
 
@@ -54,8 +54,8 @@ void CollectablePickup::EnableCollider() {
 }
 
 bool CollectablePickup::PlayerIsDead() {
-    const GameManager* gm = GameManager::instance.Get();
-    return gm && gm->isPlayerDead;
+    const IPlayerRun* run = IPlayerRun::Current();
+    return run && run->IsPlayerDead();
 }
 
 void CollectablePickup::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -83,7 +83,8 @@ void CollectablePickup::Arrive() {
     // banked, so it stays where it is.
     if (collected_ || !target || PlayerIsDead()) return;
     collected_ = true;
-    if (SkillSelectionPanel::LogLevelUp()) engine::log::Info("Collected " + gameObject()->name());
+    // The level-up channel (SkillSelectionPanel::LogLevelUp, in game/skills above this folder).
+    if (engine::log::Enabled(engine::log::Channel::LevelUp)) engine::log::Info("Collected " + gameObject()->name());
     Collect();
 }
 

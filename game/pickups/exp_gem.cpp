@@ -2,7 +2,7 @@
 
 #include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void ExpGem::LaterActivation() { UpdateColorBasedOnExp(); }
 
 void ExpGem::CollectExpGem() {
     // A dead character gains nothing, but the gem still sounds and goes back.
-    if (auto* gm = GameManager::instance.Get()) gm->AddExp(expToAdd);
+    if (auto* run = IPlayerRun::Current()) run->AddExp(expToAdd);
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(expGainSound);
     if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool(names::kExpGemPool, gameObject());
 }

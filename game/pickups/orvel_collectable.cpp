@@ -2,8 +2,8 @@
 
 #include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
-#include "game/run/game_manager.hpp"
-#include "game/skills/skill_selection_panel.hpp"
+#include "game/pickups/i_orvel_price_view.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -13,9 +13,9 @@ void OrvelCollectable::DeclareOperations(engine::Operations<OrvelCollectable>& o
 }
 
 void OrvelCollectable::CollectOrvel() {
-    if (auto* gm = GameManager::instance.Get()) gm->AddOrvel(orvelToAdd);
+    if (auto* run = IPlayerRun::Current()) run->AddOrvel(orvelToAdd);
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(orvelGainSound);
-    if (auto* panel = SkillSelectionPanel::Instance.Get()) panel->UpdateRefreshUI();
+    if (auto* panel = IOrvelPriceView::Current()) panel->UpdateRefreshUI();
     if (auto* pools = DropPoolManager::instance.Get()) pools->ReturnToPool(names::kOrvelPool, gameObject());
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/combat/run_bonuses.hpp"
 
 namespace game {
 
@@ -27,8 +27,8 @@ void PlayerMagnetArea::UpdateMagnetArea() {
     // The resonance recount may come before the first frame (a run reset), so the collider and its
     // authored radius are fetched on first use.
     if (!EnsureCollider()) return;
-    const GameManager* gm = GameManager::instance.Get();
-    const float bonus = gm ? gm->extraMagnetAreaRadiusMultiplier : 0.f;
+    const RunBonuses* run = RunBonuses::Current();
+    const float bonus = run ? run->extraMagnetAreaRadiusMultiplier : 0.f;
     circleCollider->SetRadius(authoredRadius_.value * PBS->UsableMagnetAreaRadius() * (1.f + bonus));
 }
 

@@ -14,7 +14,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/names.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/combat/run_bonuses.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/audio/sfx_player.hpp"
 #include "game/player/after_image_pool.hpp"
@@ -43,13 +44,13 @@ void PlayerMovementController::Awake() {
 PlayerBaseStats& PlayerMovementController::Stats() const { return StatsOr(PBS); }
 
 float PlayerMovementController::SpeedMultiplier() const {
-    const GameManager* gm = GameManager::instance.Get();
-    return Stats().UsableMoveSpeedMultiplier() + (gm ? gm->extraMovementSpeedMultiplier : 0.f);
+    const RunBonuses* run = RunBonuses::Current();
+    return Stats().UsableMoveSpeedMultiplier() + (run ? run->extraMovementSpeedMultiplier : 0.f);
 }
 
 bool PlayerMovementController::PlayerDead() const {
-    const GameManager* gm = GameManager::instance.Get();
-    return gm && gm->isPlayerDead;
+    const IPlayerRun* run = IPlayerRun::Current();
+    return run && run->IsPlayerDead();
 }
 
 void PlayerMovementController::Start() {
@@ -95,8 +96,8 @@ void PlayerMovementController::OnDestroy() {
 }
 
 void PlayerMovementController::OnDashButtonClicked() {
-    GameManager* gm = GameManager::instance.Get();
-    if (gm && gm->CanDash()) StartDash();
+    const IPlayerRun* run = IPlayerRun::Current();
+    if (run && run->CanDash()) StartDash();
 }
 
 void PlayerMovementController::Update() {
@@ -165,7 +166,7 @@ void PlayerMovementController::StartDash() {
 engine::Routine PlayerMovementController::Dash() {
     isDashing = true;
     const double start = engine::Time::time();
-    if (GameManager* gm = GameManager::instance.Get()) gm->UseDash();
+    if (IPlayerRun* run = IPlayerRun::Current()) run->UseDash();
     if (SFXPlayer* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(dashSound);
     SetLayers(invinciblePlayerLayer_);
     if (engine::Animator* a = anim.Get(); a && dashState_ >= 0) a->Play("Player_Dash");

@@ -9,7 +9,7 @@
 #include "game/combat/i_contact_attacker.hpp"
 #include "game/combat/i_damageable.hpp"
 #include "game/names.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -50,7 +50,7 @@ void PlayerTakeDamage::OnTriggerExit2D(engine::Collider2D* other) {
 
 engine::Routine PlayerTakeDamage::ApplyDamageOverTime(float damage, engine::Collider2D*) {
     while (true) {
-        if (GameManager* gm = GameManager::instance.Get()) gm->DamagePlayer(damage);
+        if (IPlayerRun* run = IPlayerRun::Current()) run->DamagePlayer(damage);
         if (engine::FeedbackPlayer* fb = playerGetHitFeedback.Get()) fb->PlayFeedbacks();
         KnockbackEnemies();
         co_await engine::WaitSeconds(kContactInterval);

@@ -14,7 +14,6 @@
 #include "game/popups/heal_pop_up.hpp"
 #include "game/camera/in_game_camera_follow_locator.hpp"
 #include "game/localization/number_text.hpp"
-#include "game/menus/screen_size_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/progress/currency.hpp"
 #include "game/audio/sfx_player.hpp"
@@ -38,6 +37,16 @@ const engine::Vec3 kLobbySpawnPoint{-5, -1, 0};
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (auto* g = go.Get()) g->SetActive(shown);
 }
+
+// The folders below the run reach it through interfaces of their own (RunBonuses, IPlayerRun, ISkillRun)
+// and must not include this one: their lookups, which follow GameManager::instance (however it was set),
+// are handed down once when the program starts.
+[[maybe_unused]] const bool kRunLookupsHandedDown = [] {
+    RunBonuses::SetLookup([]() -> RunBonuses* { return GameManager::instance.Get(); });
+    IPlayerRun::SetLookup([]() -> IPlayerRun* { return GameManager::instance.Get(); });
+    ISkillRun::SetLookup([]() -> ISkillRun* { return GameManager::instance.Get(); });
+    return true;
+}();
 }  // namespace
 
 void GameManager::DeclareOperations(engine::Operations<GameManager>& ops) {
@@ -69,7 +78,7 @@ void GameManager::Awake() {
     const bool launching = instance.Get() == this;
     Stats().LoadStats();
     // The window opens in the saved display mode, before the first frame is drawn.
-    if (launching) ScreenSizeManager::ApplySavedMode(Stats());
+    if (launching && applySavedDisplayMode) applySavedDisplayMode(Stats());
 }
 
 void GameManager::Start() {

@@ -19,7 +19,10 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/label.hpp"
-#include "game/run/element_resonance.hpp"
+#include "game/combat/run_bonuses.hpp"
+#include "game/player/i_player_run.hpp"
+#include "game/skills/element_resonance.hpp"
+#include "game/skills/i_skill_run.hpp"
 
 namespace game {
 
@@ -32,9 +35,12 @@ class ISkill;
 
 using SoundClip = std::shared_ptr<engine::AudioClip>;
 
-class GameManager : public engine::ComponentT<GameManager> {
+class GameManager : public engine::ComponentT<GameManager>, public RunBonuses, public IPlayerRun, public ISkillRun {
 public:
     static inline engine::Ref<GameManager> instance;
+    // Puts the window into the saved display mode at launch (the settings' ScreenSizeManager::ApplySavedMode,
+    // which game/menus, above this folder, owns; the wiring hands it over). None: the window stays as it is.
+    static inline void (*applySavedDisplayMode)(PlayerBaseStats& stats) = nullptr;
     engine::Event<int> OnTimeThresholdReached;
 
     PlayerBaseStats* PBS = nullptr;
@@ -46,10 +52,7 @@ public:
 
     float currentHP = 0;
     bool isPlayerDead = false;
-    // Run bonuses: written only by the element resonance count, zeroed by every reset.
-    float extraHP = 0, extraAtt = 0, extraResistance = 0;
-    int extraDashCount = 0;
-    float extraCritRate = 0, extraCritDMG = 0, extraMovementSpeedMultiplier = 0, extraMagnetAreaRadiusMultiplier = 0;
+    // The run bonuses (RunBonuses): written only by the element resonance count, zeroed by every reset.
 
     float baseRequiredExp = 15;
     float currentExp = 0, expToNextLevel = 0;
@@ -115,30 +118,42 @@ public:
     void ContinueGame();
     void SettleCurrentGame();
     void ShowSettlementScreen();
-    bool CanPlayerNormalAttack() const;
+    bool CanPlayerNormalAttack() const override;
     void ToggleAutoAttack();
     void SetAutoAttack(bool enable);
     float GetPassedTime() const { return passedTime; }
 
     // Vitals and progression.
-    void DamagePlayer(float damage);
-    void HealPlayer(float healAmount);
+    void DamagePlayer(float damage) override;
+    void HealPlayer(float healAmount) override;
     void RefreshHpHUD();
     // Counts the owned skills per element and writes the resonance bonuses; after every pick and reset.
     void ApplyElementResonance();
     void UpdateHpHUD(float current, float max);
-    bool CanDash() const { return currentDashCount > 0; }
-    void UseDash();
-    void AddExp(float amount);
-    void AddOrvel(int amount);
+    bool CanDash() const override { return currentDashCount > 0; }
+    void UseDash() override;
+    void AddExp(float amount) override;
+    void AddOrvel(int amount) override;
     // The character selected by the stats, with an out-of-roster index read as 0.
     int SelectedCharacterSlot() const;
+
+    // The run as the folders below see it (IPlayerRun, ISkillRun): views of the members above.
+    PlayerMovementController* Character() const override { return playerMovementController.Get(); }
+    bool IsPlayerDead() const override { return isPlayerDead; }
+    float CurrentHP() const override { return currentHP; }
+    int CurrentLevel() const override { return currentLevel; }
+    int HeldOrvel() const override { return currentHeldOrvel; }
+    std::vector<engine::Ref<ISkill>>& AvailableSkills() override { return availableSkills; }
+    const std::vector<engine::Ref<ISkill>>& OwnedSkills() const override { return playerSkills; }
+    const ElementResonanceTuning& ResonanceTuning() const override { return resonance; }
+    PlayerBaseStats* RunStats() const override { return PBS; }
+    RunBonuses& Bonuses() override { return *this; }
 
     // Level-up and skill pick flow.
     void HandleExquisiteChestOpenEvent();
     // The confirmed pick. Only a pick from the level-up panel (or from no panel) pays off a pending
     // level-up choice; a chest pick leaves them owed, so a level-up hidden behind the chest comes back.
-    void OnSkillSelected(ISkill* selectedSkill, SkillSelectionPanel* fromPanel = nullptr);
+    void OnSkillSelected(ISkill* selectedSkill, SkillSelectionPanel* fromPanel = nullptr) override;
     void UpgradeSkill(ISkill* skillToUpgrade);
     void HandleLevelUpEvent();
 

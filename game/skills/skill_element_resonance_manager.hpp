@@ -10,11 +10,11 @@
 
 namespace game {
 
-class GameManager;
+class ISkillRun;
 
 class SkillElementResonanceManager : public engine::ComponentT<SkillElementResonanceManager> {
 public:
-    engine::RuntimeOnly<engine::Ref<GameManager>> gameManager;  // taken from the run manager at creation
+    engine::RuntimeOnly<engine::Ref<ISkillRun>> gameManager;  // taken from the run manager at creation
 
     void Awake() override;
     void UpdateElementResonances();

@@ -9,8 +9,9 @@
 #include "engine/core/world.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/progress/currency.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/skills/i_skill.hpp"
+#include "game/skills/i_skill_run.hpp"
 #include "game/skills/skill_card.hpp"
 
 namespace game {
@@ -22,6 +23,12 @@ const engine::Color kUnaffordable{1, 0, 0, 1};
 void PlayClick(const SoundClip& clip) {
     if (auto* sfx = SFXPlayer::instance.Get()) sfx->PlaySound(clip);
 }
+
+// A collected orvel (game/pickups, below this folder) has the shown panel's re-roll price look again.
+[[maybe_unused]] const bool kPriceViewHandedDown = [] {
+    IOrvelPriceView::SetLookup([]() -> IOrvelPriceView* { return SkillSelectionPanel::Instance.Get(); });
+    return true;
+}();
 }  // namespace
 
 bool SkillSelectionPanel::LogLevelUp() {
@@ -56,10 +63,10 @@ void SkillSelectionPanel::SetConfirmButtonInteractable(bool interactable) {
 }
 
 ISkill* SkillSelectionPanel::GetRandomSkill() const {
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->availableSkills.empty()) return nullptr;
-    int r = engine::Random::Range(0, static_cast<int>(gm->availableSkills.size()));
-    return gm->availableSkills[static_cast<size_t>(r)].Get();
+    ISkillRun* run = ISkillRun::Current();
+    if (!run || run->AvailableSkills().empty()) return nullptr;
+    int r = engine::Random::Range(0, static_cast<int>(run->AvailableSkills().size()));
+    return run->AvailableSkills()[static_cast<size_t>(r)].Get();
 }
 
 void SkillSelectionPanel::ClearExistingCards() {
@@ -72,12 +79,12 @@ void SkillSelectionPanel::ClearExistingCards() {
 
 void SkillSelectionPanel::ShowRandomSkills() {
     ClearExistingCards();
-    GameManager* gm = GameManager::instance.Get();
+    ISkillRun* run = ISkillRun::Current();
     std::vector<ISkill*> drawn;
-    if (gm) {
+    if (run) {
         // Distinct live skills on offer: the loop below could never fill up on repeats or gone entries.
         std::vector<ISkill*> distinct;
-        for (const auto& ref : gm->availableSkills)
+        for (const auto& ref : run->AvailableSkills())
             if (ISkill* s = ref.Get(); s && std::find(distinct.begin(), distinct.end(), s) == distinct.end())
                 distinct.push_back(s);
         const size_t want = std::min(skillCardContainers.size(), distinct.size());
@@ -101,21 +108,22 @@ void SkillSelectionPanel::ShowRandomSkills() {
     if (LogLevelUp()) {
         std::string names;
         for (ISkill* s : drawn) names += (names.empty() ? "" : ", ") + s->SkillNameKey() + " Lv." + std::to_string(s->SkillLevel());
+        const IPlayerRun* held = IPlayerRun::Current();
         engine::log::Info(gameObject()->name() + " deals " + std::to_string(drawn.size()) + " cards (held " +
-                          std::to_string(gm ? gm->currentHeldOrvel : 0) + "): " + names);
+                          std::to_string(held ? held->HeldOrvel() : 0) + "): " + names);
     }
 }
 
 void SkillSelectionPanel::RefreshSkillSelection() {
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm || gm->currentHeldOrvel < currentRefreshCost) return;
+    IPlayerRun* run = IPlayerRun::Current();
+    if (!run || run->HeldOrvel() < currentRefreshCost) return;
     const int paid = isRefreshFree ? 0 : currentRefreshCost;
     if (!isRefreshFree) {
-        gm->AddOrvel(-currentRefreshCost);
+        run->AddOrvel(-currentRefreshCost);
         currentRefreshCost = AddCurrency(currentRefreshCost, currentRefreshCost);
     }
     if (LogLevelUp())
-        engine::log::Info("Re-roll paid " + std::to_string(paid) + ", held " + std::to_string(gm->currentHeldOrvel) +
+        engine::log::Info("Re-roll paid " + std::to_string(paid) + ", held " + std::to_string(run->HeldOrvel()) +
                           ", next price " + std::to_string(currentRefreshCost));
     PlayClick(buttonClickSound);
     ShowRandomSkills();
@@ -128,8 +136,8 @@ void SkillSelectionPanel::ResetRefreshCost() {
 }
 
 void SkillSelectionPanel::UpdateRefreshUI() {
-    GameManager* gm = GameManager::instance.Get();
-    const bool affordable = gm && gm->currentHeldOrvel >= currentRefreshCost;
+    const IPlayerRun* run = IPlayerRun::Current();
+    const bool affordable = run && run->HeldOrvel() >= currentRefreshCost;
     if (auto* t = refreshCostText.Get()) {
         if (currentRefreshCost == 0) {
             auto* loc = LocalizationManager::Instance.Get();
@@ -149,7 +157,7 @@ void SkillSelectionPanel::ConfirmSkillSelection() {
     if (!skill) return;
     SkillCard::preSelectedCard = nullptr;
     PlayClick(buttonClickSound);
-    if (auto* gm = GameManager::instance.Get()) gm->OnSkillSelected(skill, this);
+    if (auto* run = ISkillRun::Current()) run->OnSkillSelected(skill, this);
     if (LogLevelUp()) engine::log::Info("Picked " + skill->SkillNameKey() + ", now Lv." + std::to_string(skill->SkillLevel()));
     if (engine::GameObject* go = SkillObject(skill)) go->SetActive(true);
     ResetRefreshCost();

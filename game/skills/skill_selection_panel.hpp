@@ -13,13 +13,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/pickups/i_orvel_price_view.hpp"
 
 namespace game {
 
 class ISkill;
 class SkillCard;
 
-class SkillSelectionPanel : public engine::ComponentT<SkillSelectionPanel> {
+class SkillSelectionPanel : public engine::ComponentT<SkillSelectionPanel>, public IOrvelPriceView {
 public:
     // The panel created last (the currency pickup redraws its re-roll price through it).
     static inline engine::Ref<SkillSelectionPanel> Instance;
@@ -47,7 +48,7 @@ public:
     void RefreshSkillSelection();
     void ResetRefreshCost();
     // The price label (or the free text) in white when affordable, red when not, and the button's state.
-    void UpdateRefreshUI();
+    void UpdateRefreshUI() override;
     // One uniformly drawn skill of the offer pool, or null when it is empty.
     ISkill* GetRandomSkill() const;
     void ClearExistingCards();

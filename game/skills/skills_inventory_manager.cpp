@@ -2,13 +2,14 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/run_bonuses.hpp"
 #include "game/localization/localization_manager.hpp"
 #include "game/localization/number_text.hpp"
 #include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
 #include "game/services.hpp"
 #include "game/skills/equipped_skill_card.hpp"
 #include "game/skills/i_skill.hpp"
+#include "game/skills/i_skill_run.hpp"
 
 namespace game {
 namespace {
@@ -137,8 +138,8 @@ void SkillsInventoryManager::RefreshElementResonanceUI() { UpdateElementCounts()
 
 void SkillsInventoryManager::UpdateElementCounts() {
     ElementCounts counts{};
-    if (GameManager* gm = GameManager::instance.Get())
-        for (const auto& ref : gm->playerSkills)
+    if (const ISkillRun* run = ISkillRun::Current())
+        for (const auto& ref : run->OwnedSkills())
             if (ISkill* s = ref.Get()) {
                 const size_t e = ElementIndex(s->ElementType());
                 if (e < counts.size()) ++counts[e];
@@ -166,8 +167,8 @@ void SkillsInventoryManager::UpdateElementUI(engine::Label* countText, engine::G
 void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engine::Label* fourX, int count,
                                                       engine::Color litColor) {
     // The labels follow the thresholds the run's bonuses use.
-    const GameManager* gm = GameManager::instance.Get();
-    const ElementResonanceTuning tuning = gm ? gm->resonance : ElementResonanceTuning{};
+    const ISkillRun* run = ISkillRun::Current();
+    const ElementResonanceTuning tuning = run ? run->ResonanceTuning() : ElementResonanceTuning{};
     const bool four = count >= tuning.fourSkillCount;
     const bool two = count >= tuning.twoSkillCount && !four;
     if (twoX) twoX->SetColor(two ? litColor : deactiveColor);
@@ -176,22 +177,23 @@ void SkillsInventoryManager::UpdateResonanceTextColor(engine::Label* twoX, engin
 
 void SkillsInventoryManager::UpdateExtraAttributes() {
     // The run manager has just written the bonuses; the panel only shows them.
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm) return;
-    const PlayerBaseStats& stats = StatsOr(gm->PBS);
+    ISkillRun* run = ISkillRun::Current();
+    if (!run) return;
+    const PlayerBaseStats& stats = StatsOr(run->RunStats());
+    const RunBonuses& bonus = run->Bonuses();
 
-    if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, gm->extraHP, ""));
-    if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, gm->extraAtt, ""));
+    if (auto* t = extraHPText.Get()) t->SetText(StatText(stats.maxHealth, bonus.extraHP, ""));
+    if (auto* t = extraAttText.Get()) t->SetText(StatText(stats.baseAttack, bonus.extraAtt, ""));
     if (auto* t = extraResistanceText.Get())
-        t->SetText(StatText(stats.damageResistanceRate * 100.f, gm->extraResistance * 100.f, "%"));
-    if (auto* t = extraCritRateText.Get()) t->SetText(StatText(stats.critRate * 100.f, gm->extraCritRate * 100.f, "%"));
-    if (auto* t = extraCritDMGText.Get()) t->SetText(StatText(stats.critDamage * 100.f, gm->extraCritDMG * 100.f, "%"));
+        t->SetText(StatText(stats.damageResistanceRate * 100.f, bonus.extraResistance * 100.f, "%"));
+    if (auto* t = extraCritRateText.Get()) t->SetText(StatText(stats.critRate * 100.f, bonus.extraCritRate * 100.f, "%"));
+    if (auto* t = extraCritDMGText.Get()) t->SetText(StatText(stats.critDamage * 100.f, bonus.extraCritDMG * 100.f, "%"));
     if (auto* t = extraMoveSpeedMultiText.Get())
-        t->SetText(StatText(stats.baseMoveSpeedMultiplier, gm->extraMovementSpeedMultiplier, "x"));
+        t->SetText(StatText(stats.baseMoveSpeedMultiplier, bonus.extraMovementSpeedMultiplier, "x"));
     if (auto* t = extraMagnetAreaMultiText.Get())
-        t->SetText(StatText(stats.magnetAreaRadius, gm->extraMagnetAreaRadiusMultiplier, "x"));
+        t->SetText(StatText(stats.magnetAreaRadius, bonus.extraMagnetAreaRadiusMultiplier, "x"));
     if (auto* t = extraDashCountText.Get())
-        t->SetText(StatText(static_cast<float>(stats.maxDashCount), static_cast<float>(gm->extraDashCount), ""));
+        t->SetText(StatText(static_cast<float>(stats.maxDashCount), static_cast<float>(bonus.extraDashCount), ""));
 }
 
 void SkillsInventoryManager::DisableAllActiveIcons() {

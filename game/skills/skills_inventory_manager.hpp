@@ -15,7 +15,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/ui/label.hpp"
 #include "game/combat/element_type.hpp"
-#include "game/run/element_resonance.hpp"
+#include "game/skills/element_resonance.hpp"
 
 namespace game {
 

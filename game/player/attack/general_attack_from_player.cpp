@@ -1,11 +1,8 @@
 #include "game/player/attack/general_attack_from_player.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
+#include "engine/core/log_channels.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
@@ -15,9 +12,8 @@
 #include "game/names.hpp"
 #include "game/player/player_movement_controller.hpp"
 #include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/services.hpp"
-#include "game/skills/skill_log.hpp"
 
 namespace game {
 
@@ -29,8 +25,8 @@ namespace {
 // Every arrow and slash copy looks for the character when it starts: the run manager's handle saves a
 // search over the scene each time; without a run manager (or its character) the scene is searched.
 PlayerMovementController* FindPlayer() {
-    if (GameManager* gm = GameManager::instance.Get())
-        if (PlayerMovementController* p = gm->playerMovementController.Get(); p && p->isActiveAndEnabled()) return p;
+    if (const IPlayerRun* run = IPlayerRun::Current())
+        if (PlayerMovementController* p = run->Character(); p && p->isActiveAndEnabled()) return p;
     return engine::world().FindObjectOfType<PlayerMovementController>();
 }
 }  // namespace
@@ -144,7 +140,8 @@ void GeneralAttackFromPlayer::ApplyDamage(engine::Collider2D* other) {
     damage = ApplyCritFactor(Stats(), damage, isCrit);
     // The skills' hitboxes (summons, attachments, the beam) name themselves, so a check can tell who hit;
     // the line is made before the hit, which may end the enemy.
-    if (SkillLogEnabled())
+    // The skills' channel (SkillLogEnabled, in game/skills above this folder).
+    if (engine::log::Enabled(engine::log::Channel::Skills))
         engine::log::Info(gameObject()->name() + " hits " + go->name() + " for " + std::to_string(damage) +
                           (isCrit ? " (critical)" : ""));
     enemy->TakeDamage({damage, attackElement, isCrit, shouldKnockBack});
@@ -166,40 +163,29 @@ engine::Routine GeneralAttackFromPlayer::ApplyContinuousDamage(engine::Collider2
     RemoveContinuous(id, false);
 }
 
+namespace {
+AttackerStats AttackerStatsOf(const PlayerBaseStats& stats) {
+    return {stats.baseAttack, stats.maxHealth, stats.damageResistanceRate, stats.critRate, stats.critDamage};
+}
+}  // namespace
+
 float GeneralAttackFromPlayer::StatDamage(const PlayerBaseStats& stats, DamageMultiplierType type, float multiplier) {
-    const GameManager* gm = GameManager::instance.Get();
-    switch (type) {
-        case DamageMultiplierType::HP: return (stats.maxHealth + (gm ? gm->extraHP : 0.f)) * multiplier;
-        case DamageMultiplierType::Resistance:
-            return (stats.damageResistanceRate + (gm ? gm->extraResistance : 0.f)) * multiplier;
-        case DamageMultiplierType::Attack:
-        default: return (stats.baseAttack + (gm ? gm->extraAtt : 0.f)) * multiplier;
-    }
+    return DamageRules::StatDamage(AttackerStatsOf(stats), type, multiplier);
 }
 
 bool GeneralAttackFromPlayer::RollCrit(const PlayerBaseStats& stats) {
-    const GameManager* gm = GameManager::instance.Get();
-    return engine::Random::Range(0.f, 1.f) < stats.critRate + (gm ? gm->extraCritRate : 0.f);
+    return DamageRules::RollCrit(AttackerStatsOf(stats));
 }
 
 float GeneralAttackFromPlayer::ApplyCritFactor(const PlayerBaseStats& stats, float damage, bool isCrit) {
-    if (isCrit) {
-        const GameManager* gm = GameManager::instance.Get();
-        damage *= stats.critDamage + (gm ? gm->extraCritDMG : 0.f);
-    }
-    // Stats from an edited save may be negative or not numbers: a hit never heals an enemy.
-    if (!std::isfinite(damage) || damage < 0.f) return 0.f;
-    return damage;
+    return DamageRules::ApplyCritFactor(AttackerStatsOf(stats), damage, isCrit);
 }
 
 float GeneralAttackFromPlayer::CalculateDamage() { return StatDamage(Stats(), damageMultiplierType, damageMultiplier); }
 
 bool GeneralAttackFromPlayer::DetermineCrit() { return RollCrit(Stats()); }
 
-float GeneralAttackFromPlayer::MassFactor(float mass) {
-    if (std::isnan(mass)) mass = 1.f;
-    return std::clamp((10.f - std::clamp(mass, 1.f, 9.f)) / 9.f, 0.1f, 1.f);
-}
+float GeneralAttackFromPlayer::MassFactor(float mass) { return DamageRules::MassFactor(mass); }
 
 void GeneralAttackFromPlayer::PushAway(engine::Transform& enemy, engine::Vec2 origin, float distance, float duration) {
     engine::Vec3 from = enemy.position();

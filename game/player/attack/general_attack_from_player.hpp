@@ -18,6 +18,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/runtime_only.hpp"
+#include "game/combat/damage_rules.hpp"
 #include "game/combat/element_type.hpp"
 #include "game/combat/i_damageable.hpp"
 
@@ -30,9 +31,6 @@ namespace game {
 
 class PlayerBaseStats;
 class PlayerMovementController;
-
-// The permanent stat a player hitbox's damage scales with.
-enum class DamageMultiplierType : int { Attack = 0, HP = 1, Resistance = 2 };
 
 class GeneralAttackFromPlayer : public engine::ComponentT<GeneralAttackFromPlayer> {
 public:
@@ -94,7 +92,7 @@ public:
     bool WasHitWithin(const engine::GameObject* enemy, float seconds) const;
     bool HasContinuousEntry(const engine::GameObject* enemy) const;
 
-    // ---- rules shared with the main melee slash and the skill effects
+    // ---- combat's DamageRules on the character's stats, shared with the main melee slash and the skill effects
     // (stat + run bonus) x multiplier.
     static float StatDamage(const PlayerBaseStats& stats, DamageMultiplierType type, float multiplier);
     // A uniform draw in [0, 1] strictly below critRate + extraCritRate.

@@ -12,8 +12,7 @@
 #include "engine/core/world.hpp"
 #include "game/player/attack/auto_targeting_system.hpp"
 #include "game/player/input/virtual_normal_attack_joystick.hpp"
-#include "game/run/game_manager.hpp"
-#include "game/skills/attack/general_attack_attachment_skill.hpp"
+#include "game/player/i_player_run.hpp"
 
 namespace game {
 
@@ -32,8 +31,8 @@ void PlayerBaseAtt::Update() {
     // the character), so look again for as long as there is none.
     if (!attackJoystick) FindAttackJoystick();
     VirtualNormalAttackJoystick* stick = attackJoystick.Get();
-    GameManager* gm = GameManager::instance.Get();
-    if (stick && stick->isAttacking && gm && gm->CanPlayerNormalAttack() && canDoNextAttack) {
+    const IPlayerRun* run = IPlayerRun::Current();
+    if (stick && stick->isAttacking && run && run->CanPlayerNormalAttack() && canDoNextAttack) {
         ClickToAttack(true);
         return;
     }
@@ -62,7 +61,7 @@ void PlayerBaseAtt::TurnTo(engine::Vec2 aim) {
     engine::Rotation r{AngleOf(aim), false};
     transform().SetRotation(r);
     for (const auto& skill : activeAttackAttachments)
-        if (GeneralAttackAttachmentSkill* s = skill.Get()) s->transform().SetRotation(r);
+        if (IAttackAttachment* s = skill.Get()) s->TurnWithAttack(r);
 }
 
 bool PlayerBaseAtt::LogAttacks() {
@@ -80,7 +79,7 @@ void PlayerBaseAtt::OnPlayerAttack() {
     StopRoutine(interval_);
     interval_ = StartRoutine(AttackInterval());
     for (const auto& skill : activeAttackAttachments)
-        if (GeneralAttackAttachmentSkill* s = skill.Get()) s->OnAttack();
+        if (IAttackAttachment* s = skill.Get()) s->OnAttack();
 }
 
 engine::Routine PlayerBaseAtt::AttackInterval() {
@@ -88,7 +87,7 @@ engine::Routine PlayerBaseAtt::AttackInterval() {
     canDoNextAttack = true;
 }
 
-void PlayerBaseAtt::ActivateAttackAttachmentSkill(GeneralAttackAttachmentSkill* skill) {
+void PlayerBaseAtt::ActivateAttackAttachmentSkill(IAttackAttachment* skill) {
     if (!skill) return;
     auto& list = activeAttackAttachments;
     if (std::find(list.begin(), list.end(), skill) == list.end()) list.emplace_back(skill);

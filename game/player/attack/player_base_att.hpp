@@ -12,18 +12,18 @@
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/runtime_only.hpp"
+#include "game/player/attack/i_attack_attachment.hpp"
 
 namespace game {
 
 class AutoTargetingSystem;
-class GeneralAttackAttachmentSkill;
 class VirtualNormalAttackJoystick;
 
 class PlayerBaseAtt : public engine::Component {
 public:
     // Attachment skills notified on every attack, in registration order, no duplicates. Runtime: the
     // character is copied fresh into each scene and the skills register when they are activated.
-    engine::RuntimeOnly<std::vector<engine::Ref<GeneralAttackAttachmentSkill>>> activeAttackAttachments;
+    engine::RuntimeOnly<std::vector<engine::Ref<IAttackAttachment>>> activeAttackAttachments;
     engine::Ref<AutoTargetingSystem> autoTargetingSystem;
     std::shared_ptr<engine::AudioClip> attackSound;
     engine::RuntimeOnly<bool> canDoNextAttack;  // true from the first frame
@@ -39,7 +39,7 @@ public:
     void OnPlayerAttack();
     engine::Routine AttackInterval();
     void AutoAttack();
-    void ActivateAttackAttachmentSkill(GeneralAttackAttachmentSkill* skill);
+    void ActivateAttackAttachmentSkill(IAttackAttachment* skill);
 
     // Attacks made since the character was created (for logs and tests).
     int attackCount() const { return attackCount_.value; }

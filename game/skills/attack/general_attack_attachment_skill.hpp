@@ -13,6 +13,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
+#include "game/player/attack/i_attack_attachment.hpp"
 #include "game/skills/attack/attack_attachment_level_data.hpp"
 #include "game/skills/leveled_skill.hpp"
 
@@ -20,7 +21,8 @@ namespace game {
 
 class PlayerBaseAtt;
 
-class GeneralAttackAttachmentSkill : public LeveledSkill<GeneralAttackAttachmentSkill, AttackAttachmentLevelData> {
+class GeneralAttackAttachmentSkill : public LeveledSkill<GeneralAttackAttachmentSkill, AttackAttachmentLevelData>,
+                                     public IAttackAttachment {
 public:
     std::string skillDescription;  // the authors' note; not read by the game
     engine::Ref<PlayerBaseAtt> playerAtt;
@@ -37,7 +39,8 @@ public:
     void Start() override;
 
     // Called by the normal attack on every attack, for each registered attachment in registration order.
-    void OnAttack();
+    void OnAttack() override;
+    void TurnWithAttack(engine::Rotation rotation) override { transform().SetRotation(rotation); }
     // Puts the current level's record into effect and arms the counter.
     void ApplySkillLevelData() override;
     // Fires once with the given record.

@@ -6,10 +6,11 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "game/combat/run_bonuses.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
+#include "game/player/i_player_run.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
@@ -30,8 +31,8 @@ void AutoCastWithHealSkill::Start() {
 }
 
 float AutoCastWithHealSkill::Damage() const {
-    const GameManager* gm = GameManager::instance.Get();
-    return damageMultiplier * (Stats().maxHealth + (gm ? gm->extraHP : 0.f));
+    const RunBonuses* run = RunBonuses::Current();
+    return damageMultiplier * (Stats().maxHealth + (run ? run->extraHP : 0.f));
 }
 
 void AutoCastWithHealSkill::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -47,14 +48,14 @@ void AutoCastWithHealSkill::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void AutoCastWithHealSkill::DoHeal() {
     if (!doHeal) return;
-    GameManager* gm = GameManager::instance.Get();
-    if (!gm) return;
-    const float before = gm->currentHP;
-    gm->HealPlayer(healAmount);
+    IPlayerRun* run = IPlayerRun::Current();
+    if (!run) return;
+    const float before = run->CurrentHP();
+    run->HealPlayer(healAmount);
     if (SkillLogEnabled()) {
         char line[128];
         std::snprintf(line, sizeof line, "%s heals %.0f: hit points %.0f -> %.0f", gameObject()->name().c_str(), healAmount, before,
-                      gm->currentHP);
+                      run->CurrentHP());
         engine::log::Info(line);
     }
 }

@@ -11,10 +11,10 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/combat/run_bonuses.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
-#include "game/run/game_manager.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
@@ -36,8 +36,8 @@ engine::Vec2 Flat(engine::Vec3 p) { return {p.x, p.y}; }
 PlayerBaseStats& TauntSummon::Stats() const { return StatsOr(PBS); }
 
 float TauntSummon::ExplosionDamage() const {
-    const GameManager* gm = GameManager::instance.Get();
-    return damageMultiplier * (Stats().baseAttack + (gm ? gm->extraAtt : 0.f));
+    const RunBonuses* run = RunBonuses::Current();
+    return damageMultiplier * (Stats().baseAttack + (run ? run->extraAtt : 0.f));
 }
 
 void TauntSummon::Initialize(float size, float multiplier, float health, float life) {

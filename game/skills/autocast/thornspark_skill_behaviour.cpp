@@ -11,13 +11,13 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/audio/sfx_player.hpp"
+#include "game/combat/run_bonuses.hpp"
 #include "game/elements/element_effect_spawner.hpp"
 #include "game/elements/voltic_charged_chain_vfx.hpp"
 #include "game/enemies/basic_enemy.hpp"
 #include "game/names.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/pooling/pool_manager.hpp"
-#include "game/run/game_manager.hpp"
 #include "game/services.hpp"
 #include "game/skills/skill_log.hpp"
 
@@ -38,8 +38,8 @@ engine::Vec3 PositionOf(const engine::Ref<engine::GameObject>& o, const engine::
 PlayerBaseStats& ThornsparkSkillBehaviour::Stats() const { return StatsOr(PBS); }
 
 float ThornsparkSkillBehaviour::StrikeDamage() const {
-    const GameManager* gm = GameManager::instance.Get();
-    return damageMultiplier * (Stats().baseAttack + (gm ? gm->extraAtt : 0.f));
+    const RunBonuses* run = RunBonuses::Current();
+    return damageMultiplier * (Stats().baseAttack + (run ? run->extraAtt : 0.f));
 }
 
 void ThornsparkSkillBehaviour::Initialize(float size, float multiplier, int targetLimit, float lifeTime) {

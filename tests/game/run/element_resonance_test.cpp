@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/element_type.hpp"
-#include "game/run/element_resonance.hpp"
+#include "game/skills/element_resonance.hpp"
 
 namespace {
 using game::ElementCounts;

@@ -1,4 +1,4 @@
-#include "game/run/element_resonance.hpp"
+#include "game/skills/element_resonance.hpp"
 
 namespace game {
 
