@@ -2,8 +2,18 @@
 
 #include "engine/core/world.hpp"
 #include "engine/platform/platform.hpp"
+#include "game/progress/usable_stat_warnings.hpp"
 
 namespace game {
+
+namespace {
+// The stats (game/progress, below this folder) keep their warn-once flags here, one set per world.
+[[maybe_unused]] const bool kStatWarningsHandedDown = [] {
+    UsableStatWarnings::SetLookup(
+        []() -> UsableStatWarnings& { return GameData::Of(engine::world()).Keep<UsableStatWarnings>(); });
+    return true;
+}();
+}  // namespace
 
 GameData& GameData::Of(engine::World& world) {
     if (GameData* data = world.Module<GameData>()) return *data;

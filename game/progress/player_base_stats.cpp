@@ -14,7 +14,7 @@
 #include "engine/platform/platform.hpp"
 #include "game/progress/currency.hpp"
 #include "game/progress/saved_members.hpp"
-#include "game/services.hpp"
+#include "game/progress/usable_stat_warnings.hpp"
 
 namespace game {
 namespace {
@@ -225,19 +225,12 @@ void PlayerBaseStats::UpdateElementState(ElementType newElement, engine::Color n
 
 namespace {
 
-// Whether the world has heard of a stat out of range; a hand-edited save is read once a run, and a
-// collider resized every frame must not repeat the line.
-struct UsableStatWarnings {
-    bool magnetAreaRadius = false;
-    bool moveSpeedMultiplier = false;
-};
-
 // A stat as the stage may use it: NaN takes the first level's value, anything else is held in range.
 float Usable(float value, float least, float most, float firstLevel, const char* key, bool UsableStatWarnings::*flag) {
     const float usable = std::isnan(value) ? firstLevel : std::clamp(value, least, most);
     // The flags are asked only for a value out of range, so the usual frame never reaches the world.
     if (usable == value) return usable;
-    if (bool& warned = Data().Keep<UsableStatWarnings>().*flag; !warned) {
+    if (bool& warned = UsableStatWarnings::Current().*flag; !warned) {
         warned = true;
         auto text = [](float v) {
             char buf[32];
