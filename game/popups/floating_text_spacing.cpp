@@ -1,5 +1,6 @@
 #include "game/popups/floating_text_spacing.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.hpp"
@@ -54,6 +55,13 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
             const engine::GameObject* go = e.object.Get();
             return !go || !go->activeInHierarchy() || time - e.bornAt > kHoldSeconds || time < e.bornAt;
         });
+        // A crowd that sets off more texts than the air can keep apart keeps the newest ones' places: the
+        // oldest are the faintest, and every text placed walks the kept ones.
+        if (entries.size() > kMaxHeldTexts) {
+            std::sort(entries.begin(), entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.bornAt < b.bornAt; });  // in place: no allocation
+            entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMaxHeldTexts));
+        }
         for (Entry& e : entries)
             if (const ElementInteractionPopUp* label = e.label.Get()) {
                 const float y = label->transform().position().y;
@@ -81,13 +89,17 @@ void FloatingTextSpacing::Forget(const void* owner) {
 
 template <class Blocks>
 float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
-    // Each step goes up past one text in the way, so it ends within as many steps as there are texts.
-    const std::vector<Entry>& entries = Entries();
-    for (size_t step = 0; step <= entries.size(); ++step) {
+    // The box only moves up, so only the texts it meets across are in its way: one pass picks them out
+    // (half a second of a crowded fight holds hundreds of texts, a column a handful), then each step
+    // goes up past one of them, ending within as many steps as there are.
+    inTheWay_.clear();
+    for (const Entry& e : Entries())
+        if (std::fabs(box.x - e.box.x) < box.halfWidth + e.box.halfWidth && blocks(e)) inTheWay_.push_back(e.box);
+    for (size_t step = 0; step <= inTheWay_.size(); ++step) {
         bool moved = false;
-        for (const Entry& e : entries)
-            if (blocks(e) && box.Overlaps(e.box)) {
-                box.y = e.box.y + e.box.halfHeight + box.halfHeight + kClear;
+        for (const Box& b : inTheWay_)
+            if (box.Overlaps(b)) {
+                box.y = b.y + b.halfHeight + box.halfHeight + kClear;
                 moved = true;
             }
         if (!moved) break;

@@ -39,6 +39,9 @@ public:
     // How long a text's place is kept from later ones (the shows last 0.6 s; the last of it is faint).
     static constexpr float kHoldSeconds = 0.5f;
     static constexpr int kMaxClimbRows = 2;
+    // The most texts of earlier frames whose places are kept (the newest), so a frame's placing stays
+    // bounded however many texts a crowd sets off.
+    static constexpr size_t kMaxHeldTexts = 160;
 
     // Places a damage number (the object `owner` shows it); returns the centre height it takes. Reaction
     // labels of this frame that it would cover are lifted above it.
@@ -70,6 +73,11 @@ private:
         std::vector<Entry> e;
         e.reserve(256);  // the texts of a crowded half second, so a fight never grows it
         return e;
+    }();
+    std::vector<Box> inTheWay_ = [] {
+        std::vector<Box> b;
+        b.reserve(256);  // the texts across one place's column; Lowest's scratch, kept between calls
+        return b;
     }();
     uint64_t frame_ = ~uint64_t{0};  // the frame the entries were last brought up to
 };
