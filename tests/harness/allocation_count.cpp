@@ -15,6 +15,25 @@ long long AllocationCount() { return allocations; }
 long long CAllocationCount() { return cAllocations; }
 }  // namespace test
 
+// Under a sanitizer the C allocator is the sanitizer's own: replacing it would hand glibc's memory to
+// the sanitizer's free and malloc_usable_size (SDL, udev and OpenAL call them), so there only operator
+// new is counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define AURAFALL_COUNTS_C_ALLOCATOR 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define AURAFALL_COUNTS_C_ALLOCATOR 0
+#endif
+#endif
+#ifndef AURAFALL_COUNTS_C_ALLOCATOR
+#define AURAFALL_COUNTS_C_ALLOCATOR 1
+#endif
+
+namespace test {
+bool UnderSanitizer() { return AURAFALL_COUNTS_C_ALLOCATOR == 0; }
+}  // namespace test
+
+#if AURAFALL_COUNTS_C_ALLOCATOR
 // glibc's own allocator, which the replacements below forward to.
 extern "C" {
 void* __libc_malloc(size_t);
@@ -52,6 +71,7 @@ int posix_memalign(void** out, size_t alignment, size_t n) {
     return 0;
 }
 }
+#endif
 
 void* operator new(std::size_t n) {
     ++allocations;

@@ -7,7 +7,10 @@
 namespace test {
 
 long long AllocationCount();
-// Every allocation through the C allocator on the calling thread, operator new's among them.
+// Every allocation through the C allocator on the calling thread, operator new's among them. Always 0
+// under a sanitizer, whose allocator the C one is there (so it is not replaced).
 long long CAllocationCount();
+// Whether the tests run under a sanitizer (its build is the instrumented Debug one).
+bool UnderSanitizer();
 
 }  // namespace test
