@@ -13,7 +13,7 @@
 // first run that lived 300 s (runsToUnlock) and the first that lived out the time (runsToClear; 99 when
 // none of its runs did). BM_OpenLoopRun plays the passive circle and the slow square over ten seeds:
 // the play that the real program is given through its touch stick, to see that the simulation agrees.
-// BM_OpenLoopTo180 plays the same to 3:00 only, over seeds 1 to 5: the spread that
+// BM_OpenLoopTo180 plays the same to 3:00 only, over seeds 1 to 10: the spread that
 // tests/e2e/open_loop_test.sh holds the real program's runs against.
 #include <benchmark/benchmark.h>
 
@@ -163,7 +163,7 @@ BENCHMARK(BM_OpenLoopRun)
 void BM_OpenLoopTo180(benchmark::State& state) { OneRun(state, static_cast<Style>(state.range(2)), 180.f); }
 BENCHMARK(BM_OpenLoopTo180)
     ->ArgNames({"who", "seed", "script"})
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 5}, {static_cast<int>(Style::Passive), static_cast<int>(Style::Square)}})
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(1, 10, 1), {static_cast<int>(Style::Passive), static_cast<int>(Style::Square)}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -4,10 +4,12 @@
 # at every choice, moved open loop by real drags of the movement stick: the passive circle (the stick
 # turning once in 24 s of game time) and the slow square (a quarter turn every second), the two scripts
 # of bench/scripted_run.hpp that need no eyes. The four runs play side by side, each on its own display.
-# The simulation's spread for the same play comes from the bench itself (BM_OpenLoopTo180, seeds 1 to 5),
+# The simulation's spread for the same play comes from the bench itself (BM_OpenLoopTo180, seeds 1 to 10),
 # so the check follows the numbers when they are tuned again. Each real run must have lived as long as
 # the simulation's runs did, within SURVIVAL_MARGIN seconds, and stand at a level within LEVEL_MARGIN of
-# theirs at 3:00 (or at its death).
+# theirs at 3:00 (or at its death). The seeds are 1 to 10: one real run is a single draw of the crowd,
+# the cards and the drops, and five seeds missed luck that ten meet (Kasrin's circle stands at level 5 at
+# 3:00 in three seeds of ten, as a real run did when an elite's magnet pulled in the field's gems).
 #
 # Why the margins: the real stick follows the game clock as the log tells it (once a second), so its
 # turns come up to a frame or two late, and the program's frames are not the simulation's fixed 0.02 s
@@ -105,7 +107,7 @@ mkdir -p "$work"
 work="$(realpath "$work")"
 
 # The simulation's spread: per character and script the least and most seconds lived (180: alive at
-# 3:00) and levels at 3:00 over seeds 1 to 5.
+# 3:00) and levels at 3:00 over seeds 1 to 10.
 (cd "$(dirname "$bench")/.." && "$bench" --benchmark_filter='BM_OpenLoopTo180/' --benchmark_out="$work/sim.json" \
   --benchmark_out_format=json >"$work/sim.log" 2>&1) || fail "the simulation did not run: $(tail -n 5 "$work/sim.log")"
 spread() {  # spread WHO SCRIPT_NUMBER: "min_seconds max_seconds min_level max_level min_hp% max_hp%"
@@ -113,8 +115,8 @@ spread() {  # spread WHO SCRIPT_NUMBER: "min_seconds max_seconds min_level max_l
 import json, sys
 runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"]
         if b["name"].startswith("BM_OpenLoopTo180/who:%s/" % sys.argv[2]) and b["name"].split("/")[3] == "script:" + sys.argv[3]]
-if len(runs) != 5 or any(b.get("error_occurred") for b in runs):
-    sys.exit("expected five good runs, found %d" % len(runs))
+if len(runs) != 10 or any(b.get("error_occurred") for b in runs):
+    sys.exit("expected ten good runs, found %d" % len(runs))
 lived = [min(180.0, b["survivedSeconds"]) for b in runs]
 level = [b["levelAt180"] for b in runs]
 hp = [100 * b["hpAt180"] for b in runs]
@@ -153,7 +155,9 @@ for who in 0 1; do
       name="${roster[$who]}-${scripts[$k]}-$r"
       read -r outcome a b <"$work/$name/result"
       if [ "$outcome" = "died" ]; then lived="$a" level="$b"; else lived=180 level="$a"; fi
-      line="$name: real lived ${lived} s, Lv.${level} at 3:00$([ "$outcome" = survived ] && echo " (HP $b)"); simulation ${smin} to ${smax} s, Lv.${lmin} to ${lmax}, HP ${hmin} to ${hmax}%"
+      hp=""
+      if [ "$outcome" = survived ]; then hp=" (HP $b)"; fi
+      line="$name: real lived ${lived} s, Lv.${level} at 3:00${hp}; simulation ${smin} to ${smax} s, Lv.${lmin} to ${lmax}, HP ${hmin} to ${hmax}%"
       report+="$line"$'\n'
       awk -v l="$lived" -v lo="$smin" -v hi="$smax" -v m="$SURVIVAL_MARGIN" 'BEGIN { exit !(l >= lo - m && l <= hi + m) }' \
         || { echo "$report" >&2; fail "$name lived $lived s, outside the simulation's $smin to $smax s (margin $SURVIVAL_MARGIN s)"; }
