@@ -57,6 +57,18 @@ void GameObject::RefreshActive(bool parentActive) {
     }
 }
 
+void GameObject::LeaveSiblings() {
+    std::vector<GameObject*>* list = transform_.parent_ ? &transform_.parent_->transform_.children_
+                                     : scene_           ? &scene_->roots_
+                                                        : nullptr;
+    if (!list) return;
+    for (size_t i = list->size(); i-- > 0;)
+        if ((*list)[i] == this) {
+            list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
 void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     if (parent == transform_.parent_) return;
     for (const GameObject* p = parent; p; p = p->transform_.parent_) {
@@ -69,8 +81,7 @@ void GameObject::SetParentObject(GameObject* parent, bool worldPositionStays) {
     Rotation worldRot = transform_.rotation();
     Vec3 worldScale = transform_.lossyScale();
     world_.MarkHierarchyChanged();
-    if (transform_.parent_) std::erase(transform_.parent_->transform_.children_, this);
-    else if (scene_) std::erase(scene_->roots_, this);
+    LeaveSiblings();
     transform_.parent_ = parent;
     transform_.MarkChanged();
     if (parent) {

@@ -100,6 +100,9 @@ private:
     GameObject(World& world, std::string name);
     void Attach(std::unique_ptr<Component> c);
     void SetParentObject(GameObject* parent, bool worldPositionStays);
+    // Takes this object out of its parent's children, or its scene's roots, keeping their order. Searched
+    // from the end: what leaves is mostly what came last (a scene unloading from its last root on).
+    void LeaveSiblings();
     void RefreshActive(bool parentActive);
 
     World& world_;

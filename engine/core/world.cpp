@@ -168,7 +168,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     while (go->transform_.parent_) go = go->transform_.parent_;
     if (go->scene_ == persistent_.get()) return;
-    if (go->scene_) std::erase(go->scene_->roots_, go);
+    go->LeaveSiblings();
     persistent_->roots_.push_back(go);
     SetSceneRecursive(go, persistent_.get());
 }
@@ -216,24 +216,24 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyNow(GameObject* go) {
     MarkHierarchyChanged();
     if (go->activeInHierarchy_ && IsLive(go)) go->RefreshActive(false);
-    // Destruction steps, parent first.
-    std::function<void(GameObject*)> destroySteps = [&](GameObject* g) {
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            StopAllRoutines(c);
-            CancelInvoke(c, {});
-            if (c->awoken_) {
-                c->awoken_ = false;
-                c->OnDestroy();
-            }
-        }
-        for (size_t i = 0; i < g->transform_.children_.size(); ++i) destroySteps(g->transform_.children_[i]);
-    };
-    destroySteps(go);
-    if (go->transform_.parent_) std::erase(go->transform_.parent_->transform_.children_, go);
-    else if (go->scene_) std::erase(go->scene_->roots_, go);
+    RunDestructionSteps(go);
+    go->LeaveSiblings();
     go->transform_.parent_ = nullptr;
     DeleteTree(go);
+}
+
+void World::RunDestructionSteps(GameObject* go) {
+    // Parent first, then its children in order.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        StopAllRoutines(c);
+        CancelInvoke(c, {});
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    }
+    for (size_t i = 0; i < go->transform_.children_.size(); ++i) RunDestructionSteps(go->transform_.children_[i]);
 }
 
 void World::DeleteTree(GameObject* go) {

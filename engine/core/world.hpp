@@ -174,6 +174,7 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void MarkDeadTree(GameObject* go);
+    void RunDestructionSteps(GameObject* go);
     void DeleteTree(GameObject* go);
     void DisableTree(GameObject* go);
     void WakeTree(GameObject* go);

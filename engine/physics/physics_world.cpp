@@ -302,8 +302,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {
             RemoveTreeProxies(c);
             for (uint32_t id : c->rt_.pairs)
                 if (pairs_[id].treeTouch) {
-                    pairs_[id].treeTouch = false;
-                    std::erase(treePairs_, id);
+                    DropTreeTouch(id);
                     MarkDirty(id);
                 }
         } else {
@@ -810,12 +809,44 @@ void PhysicsWorld::RemovePair(uint32_t id) {
     if (!p.live) return;
     std::erase(p.a->rt_.pairs, id);
     std::erase(p.b->rt_.pairs, id);
-    if (p.treeTouch) std::erase(treePairs_, id);
-    if (p.offlineTouch) std::erase(offlinePairs_, id);
+    if (p.treeTouch) DropTreeTouch(id);
+    if (p.offlineTouch) DropOfflineTouch(id);
     p.live = false;
     p.a = p.b = nullptr;
     ++p.generation;
     freePairs_.push_back(id);
+}
+
+void PhysicsWorld::AddTreeTouch(uint32_t id) {
+    Pair& p = pairs_[id];
+    p.treeTouch = true;
+    p.treeSlot = static_cast<uint32_t>(treePairs_.size());
+    treePairs_.push_back(id);
+}
+
+void PhysicsWorld::DropTreeTouch(uint32_t id) {
+    Pair& p = pairs_[id];
+    p.treeTouch = false;
+    const uint32_t last = treePairs_.back();
+    treePairs_[p.treeSlot] = last;
+    pairs_[last].treeSlot = p.treeSlot;
+    treePairs_.pop_back();
+}
+
+void PhysicsWorld::AddOfflineTouch(uint32_t id) {
+    Pair& p = pairs_[id];
+    p.offlineTouch = true;
+    p.offlineSlot = static_cast<uint32_t>(offlinePairs_.size());
+    offlinePairs_.push_back(id);
+}
+
+void PhysicsWorld::DropOfflineTouch(uint32_t id) {
+    Pair& p = pairs_[id];
+    p.offlineTouch = false;
+    const uint32_t last = offlinePairs_.back();
+    offlinePairs_[p.offlineSlot] = last;
+    pairs_[last].offlineSlot = p.offlineSlot;
+    offlinePairs_.pop_back();
 }
 
 void PhysicsWorld::MarkDirty(uint32_t id) {
@@ -891,13 +922,8 @@ struct PhysicsWorld::TreeQuery {
             if (dynamicMover ? p.offlineTouch : p.treeTouch) return true;
         }
         uint32_t id = self->GetOrCreatePair(c, d);
-        if (dynamicMover) {
-            self->pairs_[id].offlineTouch = true;
-            self->offlinePairs_.push_back(id);
-        } else {
-            self->pairs_[id].treeTouch = true;
-            self->treePairs_.push_back(id);
-        }
+        if (dynamicMover) self->AddOfflineTouch(id);
+        else self->AddTreeTouch(id);
         self->MarkDirty(id);
         return true;
     }
@@ -934,9 +960,7 @@ void PhysicsWorld::OfflinePass() {
         Pair& p = pairs_[id];
         const Collider2D* mover = p.a->rt_.offline ? p.b : p.a;
         if (!IsNonDynamic(mover) && PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
-        p.offlineTouch = false;
-        offlinePairs_[i] = offlinePairs_.back();
-        offlinePairs_.pop_back();
+        DropOfflineTouch(id);  // the last one, already looked at, takes slot i
         MarkDirty(id);
     }
     if (!offlineLayers_) return;
@@ -963,9 +987,7 @@ void PhysicsWorld::TreePass() {
         uint32_t id = treePairs_[i];
         Pair& p = pairs_[id];
         if (PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
-        p.treeTouch = false;
-        treePairs_[i] = treePairs_.back();
-        treePairs_.pop_back();
+        DropTreeTouch(id);  // the last one, already looked at, takes slot i
         MarkDirty(id);
     }
 }

@@ -96,6 +96,7 @@ private:
         int boxTouches = 0;       // touching Box2D contacts between their fixtures
         bool treeTouch = false;   // touching in the non-dynamic pass
         bool offlineTouch = false;  // touching in the pass of dynamic colliders and offline triggers
+        uint32_t treeSlot = 0, offlineSlot = 0;  // where it stands in treePairs_ / offlinePairs_ while touching
         bool reported = false;    // an enter was delivered and no exit yet
         bool dirty = false;
         bool live = false;
@@ -146,6 +147,12 @@ private:
     uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
     static constexpr size_t kPairRoom = 16;  // pairs a collider makes room for at once
     void RemovePair(uint32_t id);
+    // The touching lists of the two trigger passes: a pair knows its slot, so leaving is a swap with
+    // the last (their order is free: the dispatch sorts what changed).
+    void AddTreeTouch(uint32_t id);
+    void DropTreeTouch(uint32_t id);
+    void AddOfflineTouch(uint32_t id);
+    void DropOfflineTouch(uint32_t id);
     void MarkDirty(uint32_t id);
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
     struct TreeQuery;

@@ -70,6 +70,7 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
                 e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
             }
         frame_ = now;
+        placedThisFrame_ = 0;
     }
     return entries;
 }
@@ -90,25 +91,24 @@ void FloatingTextSpacing::Forget(const void* owner) {
 template <class Blocks>
 float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
     // The box only moves up, so only the texts it meets across are in its way: one pass picks them out
-    // (half a second of a crowded fight holds hundreds of texts, a column a handful), then each step
-    // goes up past one of them, ending within as many steps as there are.
+    // (half a second of a crowded fight holds hundreds of texts, a column a handful). Taken from the
+    // lowest bottom edge up, each one the box meets lifts it above that one's top; the first that starts
+    // above the box ends the climb, as do all after it.
     inTheWay_.clear();
     for (const Entry& e : Entries())
         if (std::fabs(box.x - e.box.x) < box.halfWidth + e.box.halfWidth && blocks(e)) inTheWay_.push_back(e.box);
-    for (size_t step = 0; step <= inTheWay_.size(); ++step) {
-        bool moved = false;
-        for (const Box& b : inTheWay_)
-            if (box.Overlaps(b)) {
-                box.y = b.y + b.halfHeight + box.halfHeight + kClear;
-                moved = true;
-            }
-        if (!moved) break;
+    std::sort(inTheWay_.begin(), inTheWay_.end(),
+              [](const Box& a, const Box& b) { return a.y - a.halfHeight < b.y - b.halfHeight; });
+    for (const Box& b : inTheWay_) {
+        if (b.y - b.halfHeight >= box.y + box.halfHeight) break;
+        if (b.y + b.halfHeight > box.y - box.halfHeight) box.y = b.y + b.halfHeight + box.halfHeight + kClear;
     }
     return box.y;
 }
 
 float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
     Forget(owner);  // a text set twice takes one place
+    if (++placedThisFrame_ > kMaxFrameTexts) return box.y;
     const uint64_t frame = engine::Time::frameCount();
     // Numbers clear the numbers and the labels of earlier frames; this frame's labels make way. Over
     // a pile of earlier numbers it climbs kMaxClimbRows rows at most.
@@ -119,29 +119,24 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
         box.y = Lowest(box, [frame](const Entry& e) { return e.frame == frame ? !e.label : static_cast<bool>(e.label); });
     }
     std::vector<Entry>& entries = Entries();
-    entries.push_back({owner, owner, nullptr, box, frame, engine::Time::time(), box.halfHeight});
-    size_t restarts = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
+    // This frame's labels that the number covers each go up once, from just above it to the lowest place
+    // where they cover nothing; a lifted label is above the number, so the list is walked once.
+    for (Entry& e : entries) {
         if (!e.label || e.frame != frame || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
-        const Entry moved = e;
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        lifted.y = Lowest(lifted, [](const Entry&) { return true; });
-        Entry again = moved;
-        again.box = lifted;
-        entries.push_back(again);
-        if (ElementInteractionPopUp* label = moved.label.Get()) label->Lift(lifted.y - moved.box.y);
-        // The list changed: look again from the start (each label moves once at most, above the number).
-        if (++restarts > entries.size()) break;
-        i = static_cast<size_t>(-1);
+        // The number is not in the list yet: it is the lift's floor.
+        lifted.y = Lowest(lifted, [&e](const Entry& other) { return &other != &e; });
+        if (ElementInteractionPopUp* label = e.label.Get()) label->Lift(lifted.y - e.box.y);
+        e.box = lifted;
     }
+    entries.push_back({owner, owner, nullptr, box, frame, engine::Time::time(), box.halfHeight});
     return box.y;
 }
 
 float FloatingTextSpacing::PlaceLabel(ElementInteractionPopUp* label, Box box) {
     Forget(label);
+    if (++placedThisFrame_ > kMaxFrameTexts) return box.y;
     box.y = Lowest(box, [](const Entry&) { return true; });
     Entries().push_back(
         {label, label->gameObject(), label, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});

@@ -42,9 +42,14 @@ public:
     // The most texts of earlier frames whose places are kept (the newest), so a frame's placing stays
     // bounded however many texts a crowd sets off.
     static constexpr size_t kMaxHeldTexts = 160;
+    // The most texts spaced within one frame; later ones in it show at their own spot. A burst that
+    // sets off more (a chain of reactions through a packed crowd) is a blur either way, and each text
+    // spaced walks all the others.
+    static constexpr size_t kMaxFrameTexts = 256;
 
     // Places a damage number (the object `owner` shows it); returns the centre height it takes. Reaction
-    // labels of this frame that it would cover are lifted above it.
+    // labels of this frame that it would cover are lifted above it. Past kMaxFrameTexts in a frame, the
+    // hit's own spot.
     float PlaceNumber(engine::GameObject* owner, Box box);
     // Places a reaction label; returns the centre height it takes.
     float PlaceLabel(ElementInteractionPopUp* label, Box box);
@@ -80,6 +85,7 @@ private:
         return b;
     }();
     uint64_t frame_ = ~uint64_t{0};  // the frame the entries were last brought up to
+    size_t placedThisFrame_ = 0;
 };
 
 }  // namespace game

@@ -441,3 +441,47 @@ TEST_F(PhysicsTriggers, AColliderMadeDynamicWhileQueuedMeetsAMovingTriggerInThat
 }
 
 }  // namespace
+
+namespace {
+
+// Eight movers rest in one bodyless area. The second and the last are switched off and a middle one
+// walks out, each from another place in the area's list of touching pairs, before the rest leave: every
+// one reports its exit exactly once, when it goes.
+class PhysicsTriggerCrowdLeaving : public PhysicsTriggers, public ::testing::WithParamInterface<RigidbodyType2D> {};
+
+TEST_P(PhysicsTriggerCrowdLeaving, PairsEndedOutOfOrderLeaveTheOthersTouching) {
+    GameObject* area = Make("Area", {0, 0}, std::nullopt, true, 3.f);
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 8; ++i) movers.push_back(Make("M" + std::to_string(i), {-2.1f + 0.6f * i, 0}, GetParam(), true, 0.2f));
+    Step(2);
+    ASSERT_EQ(Log(area).size(), 8u);
+    auto moveAway = [&](GameObject* go) {  // each to a place of its own, clear of the others
+        const auto k = std::find(movers.begin(), movers.end(), go) - movers.begin();
+        go->GetComponent<Rigidbody2D>()->SetPosition({40.f + 5.f * static_cast<float>(k), 40.f});
+    };
+    movers[1]->SetActive(false);
+    movers[7]->GetComponent<Collider2D>()->SetEnabled(false);
+    moveAway(movers[4]);
+    Step(3);
+    EXPECT_EQ(Log(area), (Events{"enter:M0", "enter:M1", "enter:M2", "enter:M3", "enter:M4", "enter:M5", "enter:M6",
+                                 "enter:M7", "exit:M1", "exit:M7", "exit:M4"}));
+    const int rest[] = {6, 0, 3, 5, 2};
+    for (int i : rest) EXPECT_EQ(Log(movers[static_cast<size_t>(i)]), (Events{"enter:Area"})) << i;
+    for (int i : rest) {
+        moveAway(movers[static_cast<size_t>(i)]);
+        Step();
+    }
+    Step(2);
+    for (int i : rest) {
+        const std::string exit = "exit:M" + std::to_string(i);
+        EXPECT_EQ(std::count(Log(area).begin(), Log(area).end(), exit), 1) << i;
+        EXPECT_EQ(Log(movers[static_cast<size_t>(i)]), (Events{"enter:Area", "exit:Area"})) << i;
+    }
+    EXPECT_EQ(physics->touchingPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPasses, PhysicsTriggerCrowdLeaving,
+                         ::testing::Values(RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic),
+                         [](const auto& info) { return info.param == RigidbodyType2D::Dynamic ? "Dynamic" : "Kinematic"; });
+
+}  // namespace

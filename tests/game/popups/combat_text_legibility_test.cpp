@@ -202,13 +202,16 @@ TEST_F(CombatTexts, TextsBornAtOnePlaceInOneFrameNeverCoverOneAnotherAndALabelNe
         const char* name;
         int numbers;
         bool critical;
-        bool reaction;
+        int reactions;
     };
     const Case cases[] = {
-        {"a reaction and its number", 1, false, true},
-        {"a reaction and its critical number", 1, true, true},
-        {"three numbers", 3, false, false},
-        {"a reaction and two numbers", 2, true, true},
+        {"a reaction and its number", 1, false, 1},
+        {"a reaction and its critical number", 1, true, 1},
+        {"three numbers", 3, false, 0},
+        {"a reaction and two numbers", 2, true, 1},
+        // A chain through a crowd: labels of two heights and a column of numbers, each lifting the
+        // labels it meets.
+        {"two reactions and six numbers", 6, true, 2},
     };
     for (const Case& c : cases)
         for (uint64_t seed = 1; seed <= 12; ++seed) {
@@ -217,9 +220,10 @@ TEST_F(CombatTexts, TextsBornAtOnePlaceInOneFrameNeverCoverOneAnotherAndALabelNe
             std::vector<GameObject*> shown;
             const Vec3 enemy{0.3f, -0.5f, 0};
             // As an enemy shows them: the reaction is worked out before the hit's damage.
-            if (c.reaction) {
+            for (int r = 0; r < c.reactions; ++r) {
                 ElementInteractionPopUp* l = Reaction(enemy);
-                l->SuperconductInteraction();
+                if (r % 2 == 0) l->SuperconductInteraction();
+                else l->OverloadInteraction();
                 labels.push_back(l->interactionText.Get());
                 shown.push_back(l->gameObject());
             }
