@@ -302,7 +302,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {
             RemoveTreeProxies(c);
             for (uint32_t id : c->rt_.pairs)
                 if (pairs_[id].treeTouch) {
-                    DropTreeTouch(id);
+                    DropTouch(id, kTreeTouches);
                     MarkDirty(id);
                 }
         } else {
@@ -809,44 +809,33 @@ void PhysicsWorld::RemovePair(uint32_t id) {
     if (!p.live) return;
     std::erase(p.a->rt_.pairs, id);
     std::erase(p.b->rt_.pairs, id);
-    if (p.treeTouch) DropTreeTouch(id);
-    if (p.offlineTouch) DropOfflineTouch(id);
+    if (p.treeTouch) DropTouch(id, kTreeTouches);
+    if (p.offlineTouch) DropTouch(id, kOfflineTouches);
     p.live = false;
     p.a = p.b = nullptr;
     ++p.generation;
     freePairs_.push_back(id);
 }
 
-void PhysicsWorld::AddTreeTouch(uint32_t id) {
+const PhysicsWorld::TouchList PhysicsWorld::kTreeTouches{&Pair::treeTouch, &Pair::treeSlot, &PhysicsWorld::treePairs_};
+const PhysicsWorld::TouchList PhysicsWorld::kOfflineTouches{&Pair::offlineTouch, &Pair::offlineSlot,
+                                                            &PhysicsWorld::offlinePairs_};
+
+void PhysicsWorld::AddTouch(uint32_t id, TouchList list) {
     Pair& p = pairs_[id];
-    p.treeTouch = true;
-    p.treeSlot = static_cast<uint32_t>(treePairs_.size());
-    treePairs_.push_back(id);
+    p.*list.flag = true;
+    p.*list.slot = static_cast<uint32_t>((this->*list.ids).size());
+    (this->*list.ids).push_back(id);
 }
 
-void PhysicsWorld::DropTreeTouch(uint32_t id) {
+void PhysicsWorld::DropTouch(uint32_t id, TouchList list) {
+    std::vector<uint32_t>& ids = this->*list.ids;
     Pair& p = pairs_[id];
-    p.treeTouch = false;
-    const uint32_t last = treePairs_.back();
-    treePairs_[p.treeSlot] = last;
-    pairs_[last].treeSlot = p.treeSlot;
-    treePairs_.pop_back();
-}
-
-void PhysicsWorld::AddOfflineTouch(uint32_t id) {
-    Pair& p = pairs_[id];
-    p.offlineTouch = true;
-    p.offlineSlot = static_cast<uint32_t>(offlinePairs_.size());
-    offlinePairs_.push_back(id);
-}
-
-void PhysicsWorld::DropOfflineTouch(uint32_t id) {
-    Pair& p = pairs_[id];
-    p.offlineTouch = false;
-    const uint32_t last = offlinePairs_.back();
-    offlinePairs_[p.offlineSlot] = last;
-    pairs_[last].offlineSlot = p.offlineSlot;
-    offlinePairs_.pop_back();
+    p.*list.flag = false;
+    const uint32_t last = ids.back();
+    ids[p.*list.slot] = last;
+    pairs_[last].*list.slot = p.*list.slot;
+    ids.pop_back();
 }
 
 void PhysicsWorld::MarkDirty(uint32_t id) {
@@ -922,8 +911,8 @@ struct PhysicsWorld::TreeQuery {
             if (dynamicMover ? p.offlineTouch : p.treeTouch) return true;
         }
         uint32_t id = self->GetOrCreatePair(c, d);
-        if (dynamicMover) self->AddOfflineTouch(id);
-        else self->AddTreeTouch(id);
+        if (dynamicMover) self->AddTouch(id, kOfflineTouches);
+        else self->AddTouch(id, kTreeTouches);
         self->MarkDirty(id);
         return true;
     }
@@ -960,7 +949,7 @@ void PhysicsWorld::OfflinePass() {
         Pair& p = pairs_[id];
         const Collider2D* mover = p.a->rt_.offline ? p.b : p.a;
         if (!IsNonDynamic(mover) && PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
-        DropOfflineTouch(id);  // the last one, already looked at, takes slot i
+        DropTouch(id, kOfflineTouches);  // the last one, already looked at, takes slot i
         MarkDirty(id);
     }
     if (!offlineLayers_) return;
@@ -987,7 +976,7 @@ void PhysicsWorld::TreePass() {
         uint32_t id = treePairs_[i];
         Pair& p = pairs_[id];
         if (PairAllowed(p.a, p.b) && PartsOverlap(p.a, p.b)) continue;
-        DropTreeTouch(id);  // the last one, already looked at, takes slot i
+        DropTouch(id, kTreeTouches);  // the last one, already looked at, takes slot i
         MarkDirty(id);
     }
 }

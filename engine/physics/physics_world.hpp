@@ -149,10 +149,14 @@ private:
     void RemovePair(uint32_t id);
     // The touching lists of the two trigger passes: a pair knows its slot, so leaving is a swap with
     // the last (their order is free: the dispatch sorts what changed).
-    void AddTreeTouch(uint32_t id);
-    void DropTreeTouch(uint32_t id);
-    void AddOfflineTouch(uint32_t id);
-    void DropOfflineTouch(uint32_t id);
+    struct TouchList {
+        bool Pair::*flag;
+        uint32_t Pair::*slot;
+        std::vector<uint32_t> PhysicsWorld::*ids;
+    };
+    static const TouchList kTreeTouches, kOfflineTouches;
+    void AddTouch(uint32_t id, TouchList list);
+    void DropTouch(uint32_t id, TouchList list);
     void MarkDirty(uint32_t id);
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
     struct TreeQuery;
