@@ -2,7 +2,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/core/operations.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/platform.hpp"
+#include "harness/allocation_count.hpp"
 #include "harness/harness.hpp"
 
 namespace {
@@ -117,6 +120,27 @@ TEST(Harness, AContentErrorWhileBuildingASceneFailsTheTest) {
     h.LoadScene(0);
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "'Broken' failed to build"));
     EXPECT_NE(h.Find("Half"), nullptr) << "the half-built scene runs on";
+}
+
+// The counters behind the zero-allocation tests see what they claim to, or those tests pass for nothing.
+void* volatile keptAllocation = nullptr;  // so neither allocation below is left out by the optimiser
+
+TEST(Harness, TheAllocationCountersSeeAnAllocation) {
+    const long long news = test::AllocationCount(), mallocs = test::CAllocationCount();
+    auto made = std::make_unique<int[]>(64);
+    keptAllocation = made.get();
+    EXPECT_EQ(test::AllocationCount() - news, 1);
+    const long long afterNew = test::CAllocationCount();
+    void* raw = std::malloc(48);
+    keptAllocation = raw;
+    const long long afterMalloc = test::CAllocationCount();
+    std::free(raw);
+    if (test::UnderSanitizer()) {
+        EXPECT_EQ(afterMalloc, 0) << "the sanitizer's C allocator is left alone";
+    } else {
+        EXPECT_EQ(afterNew - mallocs, 1) << "operator new ends in malloc";
+        EXPECT_EQ(afterMalloc - afterNew, 1);
+    }
 }
 
 }  // namespace
