@@ -107,6 +107,8 @@ PhysicsWorld::PhysicsWorld()
     bodies_.reserve(1024);
     statics_.reserve(512);
     pairs_.reserve(4096);
+    treePairs_.reserve(4096);
+    offlinePairs_.reserve(4096);
     crowd_.reserve(1024);
     crowdPairs_.reserve(4096);
     dirty_.reserve(1024);

@@ -141,7 +141,13 @@ bool TextCache::Compose(const Glyphs& g, const TextRequest& request, std::vector
     if (request.wrapWidth > 0 && w > request.wrapWidth) return false;
     const int h = g.lineSkip;
     const size_t need = size_t(w) * size_t(h);
-    if (out.capacity() < need) out.reserve(std::max(need, size_t(g.widest) * kRoomCharacters * size_t(h)));
+    if (out.capacity() < need) {
+        // Room for a longer number with the ring it may be given, so that a pooled label's pixels grow
+        // once, at its first number, and not at the first crit or the first number with one more digit.
+        const size_t ring = size_t(std::clamp(request.outline, 0, kMostRing));
+        out.reserve(std::max(need + 2 * ring * size_t(w + h) + 4 * ring * ring,
+                             (size_t(g.widest) * kRoomCharacters + 2 * ring) * (size_t(h) + 2 * ring)));
+    }
     // Rows past the glyphs' own (a line skip taller than the font) stay clear, as on the shaped canvas.
     out.assign(need, 0);
     const int rows = std::min(g.height, h);

@@ -29,11 +29,15 @@ launch two
 
 launch replay AURAFALL_SEED="$(seed_of one)"
 [ "$(seed_of replay)" = "$(seed_of one)" ] || fail "AURAFALL_SEED=$(seed_of one) played seed $(seed_of replay)"
-# Enemy types, and where each stood from the player: the spawn points follow the player, whom the
+# The first three enemies' types, and where each stood from the player. Only the waves before the fight
+# replay exactly: from about 8 s the crowd reaches the character, and the hits' crits, drops and sounds
+# (whose cooldown runs on unscaled time) draw from the same random source at moments that follow the
+# frame timing, so later waves may draw other numbers. The spawn points follow the player, whom the
 # crowd may push by an amount that depends on frame timing, so the places themselves may differ a little.
-kinds() { first_enemies "$1" | sed 's/ at .*//'; }
+replayed=3
+kinds() { first_enemies "$1" | head -n "$replayed" | sed 's/ at .*//'; }
 offsets() {
-  grep -F "Enemy fielded:" "$work/$1.log" | head -n 5 |
+  grep -F "Enemy fielded:" "$work/$1.log" | head -n "$replayed" |
     sed 's/.* at (\([-0-9.]*\), \([-0-9.]*\)), player at (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4/' |
     awk '{ print $1 - $3, $2 - $4 }'
 }
@@ -42,7 +46,7 @@ same_offsets() {
     if (d2 < 0) d2 = -d2; if (d1 > 0.05 || d2 > 0.05) bad = 1 } END { exit bad }'
 }
 [ "$(kinds replay)" = "$(kinds one)" ] && same_offsets \
-  || fail "the replayed seed fielded $(first_enemies replay | tr '\n' ';') instead of $(first_enemies one | tr '\n' ';')"
+  || fail "the replayed seed fielded $(first_enemies replay | head -n "$replayed" | tr '\n' ';') instead of $(first_enemies one | head -n "$replayed" | tr '\n' ';')"
 
 launch bad AURAFALL_SEED=12abc
 grep -F "[warning]" "$log" | grep -qF 'AURAFALL_SEED="12abc"' || fail "a bad AURAFALL_SEED gave no warning"

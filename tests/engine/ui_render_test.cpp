@@ -269,6 +269,32 @@ TEST(LabelDrawing, NewNumbersAndKnownTextsAllocateNothingOnceWarm) {
     }
 }
 
+// A pooled number's pixels grow once, at its first number: a label that has only shown a short ringed
+// number so far takes a long one (a late hit, a crit's mark) without allocating.
+TEST(LabelDrawing, AFirstShortNumberLeavesRoomForALongOneWithItsRing) {
+    REQUIRE_FONT();
+    if (!engine::TextCache::Get().Composes(40)) GTEST_SKIP() << "the font does not set its digits one after another";
+    {
+        LabelScene warm;  // the cache's own glyphs and buffers, met by another label
+        warm.label->outlineWidth = 40.f;  // a ring of 10 pixels at this size
+        for (const char* text : {"24", "88888!"}) {
+            warm.label->SetText(text);
+            warm.Frame();
+        }
+    }
+    LabelScene s;
+    s.label->outlineWidth = 40.f;  // a ring of 10 pixels at this size
+    s.label->SetText("24");
+    s.Frame();
+    const long long before = test::AllocationCount();
+    for (const char* text : {"360", "1234!", "88888!"}) {
+        s.label->SetText(text);
+        s.Frame();
+        EXPECT_EQ(test::AllocationCount() - before, 0) << text;
+    }
+    EXPECT_GT(s.LitInLabel(), 50);
+}
+
 // A fading label (the software renderer draws it from a faded copy of its pixels) shows each new
 // alpha in the frame it is set, brighter and dimmer alike, without rendering its text again.
 TEST(LabelDrawing, AFadeShowsEveryAlphaAtOnceWithoutRenderingTheTextAgain) {

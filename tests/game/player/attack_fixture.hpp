@@ -17,6 +17,7 @@
 #include "game/services.hpp"
 #include "../recording_enemy.hpp"
 #include "../stage_fixture.hpp"
+#include "game/enemies/enemy_spawner.hpp"
 
 namespace attack_test {
 
@@ -29,6 +30,8 @@ protected:
         // The attacks alone: the character's skills (an attachment strike rides on Isvel's slash) go.
         if (engine::GameObject* skills = gm().playerMovementController->gameObject()->FindChild("Skills"))
             for (engine::GameObject* skill : skills->transform().children()) h->world().Destroy(skill);
+        // Nor do the waves come: an enemy of theirs walking into reach would take the automatic aim.
+        if (auto* waves = h->world().FindObjectOfType<game::EnemySpawner>()) waves->gameObject()->SetActive(false);
     }
 
     game::PlayerBaseStats& stats() { return game::SharedStats(); }
