@@ -316,20 +316,32 @@ void TweenSystem::FinishSequence(uint32_t i) {
 void TweenSystem::UpdateTweens() { Advance(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
-    // Tweens and sequences created by callbacks during this update start on the next one.
+    // One pass over each list steps what runs and keeps what still runs, so a record is read once a
+    // frame. Tweens and sequences created by callbacks during this update are appended past the pass
+    // and start on the next one; one killed by a callback after its own step is released next update.
     size_t count = runningTweens_.size();
+    size_t kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        uint32_t i = runningTweens_[k];
+        const uint32_t i = runningTweens_[k];
         const TweenRecord& r = tween(i);
-        if (r.state == TweenState::Active && r.sequence < 0) StepTween(i, r.unscaled ? unscaledDelta : scaledDelta);
+        if (r.sequence >= 0) continue;  // owned (and released) by its sequence
+        if (r.state == TweenState::Active) StepTween(i, r.unscaled ? unscaledDelta : scaledDelta);
+        if (r.state == TweenState::Active) runningTweens_[kept++] = i;
+        else if (r.state == TweenState::Dead) ReleaseTween(i);
     }
+    runningTweens_.erase(runningTweens_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         runningTweens_.begin() + static_cast<std::ptrdiff_t>(count));
     count = runningSequences_.size();
+    kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        uint32_t i = runningSequences_[k];
+        const uint32_t i = runningSequences_[k];
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
+        if (s.state == TweenState::Active) runningSequences_[kept++] = i;
+        else if (s.state == TweenState::Dead) ReleaseSequence(i);
     }
-    Compact();
+    runningSequences_.erase(runningSequences_.begin() + static_cast<std::ptrdiff_t>(kept),
+                            runningSequences_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void TweenSystem::StepTween(uint32_t i, float dt) {
@@ -369,7 +381,8 @@ void TweenSystem::StepTween(uint32_t i, float dt) {
 
 bool TweenSystem::DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, float localTime) {
     TweenRecord& r = tween(i);
-    if (r.state != TweenState::Active) return true;
+    // A finished step stays as it ended until the sequence rewinds it (which clears the flag).
+    if (r.state != TweenState::Active || r.finishedInSequence) return true;
     if (TargetGone(r)) {
         r.state = TweenState::Dead;
         ++r.generation;
@@ -380,10 +393,10 @@ bool TweenSystem::DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, 
     if (!r.started) Begin(r);
     float total = r.duration * static_cast<float>(r.loops);
     if (t >= total) {
-        if (r.finishedInSequence) return true;
         r.finishedInSequence = true;
         ApplyEnd(r);
         if (r.onComplete) {
+            ++callbacksRun_;
             r.onComplete();
             const SequenceRecord& s = sequence(seq);
             return s.state == TweenState::Active && s.generation == seqGeneration;
@@ -403,12 +416,16 @@ bool TweenSystem::RunSequenceTo(uint32_t i, float t) {
     uint32_t gen = s.generation;
     for (size_t k = 0; k < s.items.size(); ++k) {
         SequenceItem& item = s.items[k];
+        const uint64_t callbacksBefore = callbacksRun_;
         if (item.tween != UINT32_MAX) {
             if (t >= item.at && !DriveNested(i, gen, item.tween, t - item.at)) return false;
         } else if (!item.done && item.at <= t) {
             item.done = true;
+            ++callbacksRun_;
             item.callback();
         }
+        // Only a callback can end the sequence or destroy its target on the way.
+        if (callbacksRun_ == callbacksBefore) continue;
         if (s.state != TweenState::Active || s.generation != gen) return false;
         if (TargetGone(s)) {
             EndSequence(i);
@@ -455,22 +472,5 @@ void TweenSystem::StepSequence(uint32_t i, float dt) {
     }
 }
 
-void TweenSystem::Compact() {
-    size_t w = 0;
-    for (uint32_t i : runningTweens_) {
-        TweenRecord& r = tween(i);
-        if (r.sequence >= 0) continue;  // owned (and released) by its sequence
-        if (r.state == TweenState::Active) runningTweens_[w++] = i;
-        else if (r.state == TweenState::Dead) ReleaseTween(i);
-    }
-    runningTweens_.resize(w);
-    w = 0;
-    for (uint32_t i : runningSequences_) {
-        SequenceRecord& s = sequence(i);
-        if (s.state == TweenState::Active) runningSequences_[w++] = i;
-        else if (s.state == TweenState::Dead) ReleaseSequence(i);
-    }
-    runningSequences_.resize(w);
-}
 
 }  // namespace engine

@@ -137,13 +137,14 @@ private:
     void FinishTween(uint32_t i);
     void FinishSequence(uint32_t i);
     void EndSequence(uint32_t i);  // ends it and its tweens without callbacks
-    void Compact();
 
     std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks_;
     std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
     std::vector<uint32_t> freeTweens_, freeSequences_;
     std::vector<uint32_t> runningTweens_, runningSequences_;
     size_t liveTweens_ = 0, liveSequences_ = 0;
+    // Callbacks run by the stepping so far: a sequence re-checks itself only after one of them.
+    uint64_t callbacksRun_ = 0;
     uint32_t serial_;
 };
 

@@ -107,29 +107,42 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
 }
 
 float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
-    Forget(owner);  // a text set twice takes one place
-    if (++placedThisFrame_ > kMaxFrameTexts) return box.y;
+    if (++placedThisFrame_ > kMaxFrameTexts) {
+        Forget(owner);
+        return box.y;
+    }
     const uint64_t frame = engine::Time::frameCount();
+    // A text set twice takes one place: its earlier entry blocks nothing and leaves in the last pass
+    // below, which walks every entry anyway.
     // Numbers clear the numbers and the labels of earlier frames; this frame's labels make way. Over
     // a pile of earlier numbers it climbs kMaxClimbRows rows at most.
     const float spot = box.y;
-    box.y = Lowest(box, [frame](const Entry& e) { return !e.label || e.frame != frame; });
+    box.y = Lowest(box, [frame, owner](const Entry& e) { return e.owner != owner && (!e.label || e.frame != frame); });
     if (box.y - spot > kMaxClimbRows * 2.f * box.halfHeight + kClear) {
         box.y = spot;
-        box.y = Lowest(box, [frame](const Entry& e) { return e.frame == frame ? !e.label : static_cast<bool>(e.label); });
+        box.y = Lowest(box, [frame, owner](const Entry& e) {
+            return e.owner != owner && (e.frame == frame ? !e.label : static_cast<bool>(e.label));
+        });
     }
     std::vector<Entry>& entries = Entries();
     // This frame's labels that the number covers each go up once, from just above it to the lowest place
     // where they cover nothing; a lifted label is above the number, so the list is walked once.
-    for (Entry& e : entries) {
+    size_t earlier = entries.size();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        Entry& e = entries[k];
+        if (e.owner == owner) {
+            earlier = k;
+            continue;
+        }
         if (!e.label || e.frame != frame || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
         // The number is not in the list yet: it is the lift's floor.
-        lifted.y = Lowest(lifted, [&e](const Entry& other) { return &other != &e; });
+        lifted.y = Lowest(lifted, [&e, owner](const Entry& other) { return &other != &e && other.owner != owner; });
         if (ElementInteractionPopUp* label = e.label.Get()) label->Lift(lifted.y - e.box.y);
         e.box = lifted;
     }
+    if (earlier < entries.size()) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(earlier));
     entries.push_back({owner, owner, nullptr, box, frame, engine::Time::time(), box.halfHeight});
     return box.y;
 }
