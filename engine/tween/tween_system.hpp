@@ -45,22 +45,23 @@ struct TweenSpec {
 enum class TweenState : uint8_t { Free, Active, Dead };
 
 struct TweenRecord {
+    // Ordered by use: an update reads the first line of every running record (the state and the owning
+    // sequence), a step the lines after it, and the rest only when a tween starts, ends or is killed.
     TweenState state = TweenState::Free;
-    uint32_t generation = 1;
-    Ref<Object> target;
-    ObjectId targetId, ownerId;
-    bool hasTarget = false;
-    TweenAccess access;
-    TweenGetFn get = nullptr;
-    TweenSetFn set = nullptr;
-    int dims = 1;
-    std::array<float, 4> start{}, end{}, change{};
-    float duration = 0.f, delay = 0.f, delayLeft = 0.f, elapsed = 0.f;
-    int loops = 1, loopIndex = 0;
+    bool unscaled = false, started = false, finishedInSequence = false, hasTarget = false, relative = false;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
-    bool unscaled = false, relative = false, started = false, finishedInSequence = false;
     int32_t sequence = -1;  // index of the owning sequence, or -1 when it runs on its own
+    int dims = 1;
+    float duration = 0.f, delay = 0.f, delayLeft = 0.f, elapsed = 0.f;
+    int loops = 1, loopIndex = 0;
+    ObjectId targetId, ownerId;
+    std::array<float, 4> start{}, change{}, end{};
+    TweenSetFn set = nullptr;
+    TweenAccess access;
+    Ref<Object> target;
+    TweenGetFn get = nullptr;
+    uint32_t generation = 1;
     TweenCallback onComplete;
 };
 
