@@ -119,11 +119,7 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
 
 SequenceHandle& SequenceHandle::SetTarget(Object* owner) {
     if (TweenSystem* s = System())
-        if (SequenceRecord* r = s->Resolve(*this)) {
-            r->target = owner;
-            r->targetId = r->ownerId = owner ? owner->Id() : ObjectId{};
-            r->hasTarget = owner != nullptr;
-        }
+        if (SequenceRecord* r = s->Resolve(*this)) s->SetSequenceTarget(*r, owner);
     return *this;
 }
 

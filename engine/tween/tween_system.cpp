@@ -59,6 +59,16 @@ float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_
 
 TweenSystem::TweenSystem() : serial_(g_nextSerial++) {
     SetCapacity(kChunk, 32);
+    targeted_.reserve(8192);
+}
+
+void TweenSystem::Track(ObjectId target, ObjectId owner, int delta) {
+    for (const ObjectId id : {target, owner}) {
+        if (id.index == 0) continue;  // none (slot 0 is never handed out)
+        if (id.index >= targeted_.size()) targeted_.resize(size_t(id.index) + 1 + id.index / 2, 0);
+        targeted_[id.index] += static_cast<uint32_t>(delta);
+        if (owner.index == target.index) break;
+    }
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -105,6 +115,8 @@ uint32_t TweenSystem::AcquireSequence() {
 void TweenSystem::ReleaseTween(uint32_t i) {
     TweenRecord& r = tween(i);
     if (r.state == TweenState::Active) ++r.generation;
+    if (r.hasTarget) Track(r.targetId, r.ownerId, -1);
+    r.hasTarget = false;
     r.state = TweenState::Free;
     r.onComplete.Reset();
     r.target = nullptr;
@@ -118,6 +130,8 @@ void TweenSystem::ReleaseSequence(uint32_t i) {
     for (SequenceItem& item : s.items)
         if (item.tween != UINT32_MAX) ReleaseTween(item.tween);
     s.items.clear();  // keeps its capacity for the next sequence in this slot
+    if (s.hasTarget) Track(s.targetId, s.ownerId, -1);
+    s.hasTarget = false;
     s.state = TweenState::Free;
     s.onComplete.Reset();
     s.target = nullptr;
@@ -140,6 +154,7 @@ TweenHandle TweenSystem::Create(const TweenSpec& spec) {
     r.targetId = spec.target ? spec.target->Id() : ObjectId{};
     r.ownerId = spec.owner ? spec.owner->Id() : r.targetId;
     r.hasTarget = spec.target != nullptr;
+    if (r.hasTarget) Track(r.targetId, r.ownerId, +1);
     r.access = spec.access;
     r.get = spec.get;
     r.set = spec.set;
@@ -212,17 +227,21 @@ void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bo
     float end = at + NestedLength(*r);
     if (advanceEnd) s->lastStart = at;
     if (end > s->duration) s->duration = end;
-    if (!s->hasTarget && r->hasTarget) {
-        Object* owner = Registry::Get().Resolve(r->ownerId);
-        s->target = owner;
-        s->targetId = s->ownerId = r->ownerId;
-        s->hasTarget = owner != nullptr;
-    }
+    if (!s->hasTarget && r->hasTarget) SetSequenceTarget(*s, Registry::Get().Resolve(r->ownerId));
+}
+
+void TweenSystem::SetSequenceTarget(SequenceRecord& s, Object* owner) {
+    if (s.hasTarget) Track(s.targetId, s.ownerId, -1);
+    s.target = owner;
+    s.targetId = s.ownerId = owner ? owner->Id() : ObjectId{};
+    s.hasTarget = owner != nullptr;
+    if (s.hasTarget) Track(s.targetId, s.ownerId, +1);
 }
 
 int TweenSystem::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     ObjectId id = target->Id();
+    if (id.index >= targeted_.size() || targeted_[id.index] == 0) return 0;
     int n = 0;
     // By index: completion callbacks may start new tweens, which must not be visited here.
     size_t count = runningTweens_.size();

@@ -119,6 +119,7 @@ public:
     void KillTween(uint32_t index, bool complete);
     void KillSequence(uint32_t index, bool complete);
     void AddToSequence(SequenceHandle seq, float at, TweenHandle tween, bool advanceEnd);
+    void SetSequenceTarget(SequenceRecord& s, Object* owner);
     TweenRecord& tween(uint32_t i) { return tweenChunks_[i / kChunk][i % kChunk]; }
     SequenceRecord& sequence(uint32_t i) { return sequenceChunks_[i / kChunk][i % kChunk]; }
     uint32_t serial() const { return serial_; }
@@ -138,12 +139,18 @@ private:
     void FinishTween(uint32_t i);
     void FinishSequence(uint32_t i);
     void EndSequence(uint32_t i);  // ends it and its tweens without callbacks
+    // Counts a record's target and owner in (+1) or out (-1) of `targeted_`.
+    void Track(ObjectId target, ObjectId owner, int delta);
 
     std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks_;
     std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
     std::vector<uint32_t> freeTweens_, freeSequences_;
     std::vector<uint32_t> runningTweens_, runningSequences_;
     size_t liveTweens_ = 0, liveSequences_ = 0;
+    // Per object slot (ObjectId::index), how many records have an object in that slot as target or
+    // owner: killing by target (every enemy that leaves the field asks) looks through the running
+    // records only when one may match.
+    std::vector<uint32_t> targeted_;
     // Callbacks run by the stepping so far: a sequence re-checks itself only after one of them.
     uint64_t callbacksRun_ = 0;
     uint32_t serial_;

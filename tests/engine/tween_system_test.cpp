@@ -118,6 +118,40 @@ TEST_F(TweenTest, KillByTargetCoversTheObjectAndItsComponents) {
     EXPECT_FALSE(kept.IsActive());
 }
 
+// Killing by target skips the running records unless one may have the object as target or owner, so
+// the bookkeeping of who is targeted must follow every way a target is set, changed and let go.
+TEST_F(TweenTest, KillByTargetFollowsTargetsAsRecordsAreRetargetedAndReused) {
+    GameObject* a = h.world().CreateObject("A");
+    GameObject* b = h.world().CreateObject("B");
+    // A tween that ended lets its object go; its record, reused for B, is B's.
+    Tweens::Scale(a->transform(), 2.f, 0.1f);
+    h.Step(4, kDt);
+    TweenHandle onB = Tweens::Scale(b->transform(), 2.f, 1.f);
+    EXPECT_EQ(Tweens::Kill(a), 0);
+    EXPECT_EQ(Tweens::Kill(b), 1);
+    EXPECT_FALSE(onB.IsActive());
+
+    // A sequence handed from A to B; and one that takes its owner from its first tween.
+    SequenceHandle moved = Tweens::NewSequence().AppendInterval(1.f).SetTarget(a).SetTarget(b);
+    SequenceHandle owned = Tweens::NewSequence().Append(Tweens::MoveX(a->transform(), 1.f, 1.f));
+    h.Step(1, kDt);
+    EXPECT_EQ(Tweens::Kill(b), 1);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_EQ(Tweens::Kill(a), 1) << "the sequence; its own tween goes with it";
+    EXPECT_FALSE(owned.IsActive());
+    h.Step(1, kDt);
+
+    // An object destroyed with a tween running: a newcomer in its slot has only its own tween killed.
+    Tweens::Scale(a->transform(), 2.f, 1.f);
+    h.world().Destroy(a);
+    h.Step(1, kDt);
+    GameObject* c = h.world().CreateObject("C");
+    EXPECT_EQ(Tweens::Kill(c), 0);
+    Tweens::Scale(c->transform(), 2.f, 1.f);
+    EXPECT_EQ(Tweens::Kill(c), 1);
+    EXPECT_EQ(Tweens::Kill(c), 0);
+}
+
 TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsDestroyed) {
     int done = 0;
     auto* gauge = go->AddComponent<Gauge>();
