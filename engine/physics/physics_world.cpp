@@ -904,18 +904,36 @@ struct PhysicsWorld::TreeQuery {
         // of its own layer (a body just made dynamic is still queued but has left the trees): layers
         // collide both ways and the overlap test is symmetric, so nothing is missed.
         if (!dynamicMover && d->rt_.moved && c->rt_.treeLayer == (c->rt_.layer & 31)) return true;
-        if (!self->PairAllowed(c, d)) return true;
-        if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
-            return true;
-        int existing = self->FindPair(c, d);
-        if (existing >= 0) {
-            const Pair& p = self->pairs_[static_cast<size_t>(existing)];
-            if (dynamicMover ? p.offlineTouch : p.treeTouch) return true;
-        }
-        uint32_t id = self->GetOrCreatePair(c, d);
-        if (dynamicMover) self->AddTouch(id, kOfflineTouches);
-        else self->AddTouch(id, kTreeTouches);
-        self->MarkDirty(id);
+        self->Claim(c, f, d, g, dynamicMover ? kOfflineTouches : kTreeTouches);
+        return true;
+    }
+};
+
+// The mover's piece f and the other's piece g met in a box search: a touch of the pass's list when the
+// pair may touch, the shapes overlap and the pair is not touching in that pass yet.
+void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list) {
+    if (!PairAllowed(c, d)) return;
+    if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
+        return;
+    int existing = FindPair(c, d);
+    if (existing >= 0 && pairs_[static_cast<size_t>(existing)].*list.flag) return;
+    uint32_t id = GetOrCreatePair(c, d);
+    AddTouch(id, list);
+    MarkDirty(id);
+}
+
+// An offline trigger's search of Box2D's own boxes for the dynamic movers that look into its layer's
+// tree: what each of those movers would find there, found from the trigger's side.
+struct PhysicsWorld::TriggerQuery : b2QueryCallback {
+    PhysicsWorld* self;
+    Collider2D* d;
+    const b2Fixture* g;
+    TriggerQuery(PhysicsWorld* s, Collider2D* trigger, const b2Fixture* piece) : self(s), d(trigger), g(piece) {}
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (c == d || self->IsNonDynamic(c)) return true;
+        if (!(self->matrix_[c->rt_.layer & 31] & (1u << d->rt_.treeLayer))) return true;
+        self->Claim(c, f, d, g, kOfflineTouches);
         return true;
     }
 };
@@ -956,6 +974,21 @@ void PhysicsWorld::OfflinePass() {
     }
     if (!offlineLayers_) return;
     MoveTreeProxies();
+    // The side with fewer pieces searches the other: a crowd of movers each walks the few triggers' trees,
+    // or a few triggers (a fight's reaction areas among a thousand enemies) each search Box2D's boxes.
+    int triggers = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer) triggers += offlineProxies_[layer];
+    if (static_cast<size_t>(triggers) * kTriggerSearchCost < bodies_.size()) {
+        for (Collider2D* d : statics_) {
+            if (!d->rt_.offline) continue;
+            for (const auto& part : d->rt_.parts) {
+                if (part.treeProxy < 0) continue;
+                TriggerQuery q(this, d, part.fixture);
+                world_->QueryAABB(&q, PartBox(d, part.fixture));
+            }
+        }
+        return;
+    }
     for (Rigidbody2D* rb : bodies_) {
         if (rb->type_ != RigidbodyType2D::Dynamic) continue;
         for (Collider2D* c : rb->rt_.attached)

@@ -160,7 +160,12 @@ private:
     void MarkDirty(uint32_t id);
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
     struct TreeQuery;
+    struct TriggerQuery;
+    void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list);
     void QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover);
+    // An offline trigger's search of Box2D's boxes costs about this many movers' searches of the triggers'
+    // trees (it meets every piece near it, of every layer).
+    static constexpr size_t kTriggerSearchCost = 4;
     void MoveTreeProxies();
     void OfflinePass();
     void TreePass();

@@ -444,6 +444,46 @@ TEST_F(PhysicsTriggers, AColliderMadeDynamicWhileQueuedMeetsAMovingTriggerInThat
 
 namespace {
 
+// A crowd walks through two bodyless areas. With few areas among many movers the areas search for the
+// movers, with many areas each mover searches for the areas; ten idle areas far away tip the choice, and
+// every touch must begin and end in the same step either way.
+TEST_F(PhysicsTriggers, ACrowdThroughAreasTouchesInTheSameStepsWhicheverSideSearches) {
+    auto play = [&](int idleAreas) {
+        std::vector<GameObject*> all;
+        all.push_back(Make("A", {-2, 0}, std::nullopt, true, 1.f));
+        all.push_back(Make("B", {2, 0.6f}, std::nullopt, true, 0.8f));
+        for (int i = 0; i < idleAreas; ++i) all.push_back(Make("Idle" + std::to_string(i), {100.f + 3.f * i, 100}, std::nullopt));
+        for (int i = 0; i < 12; ++i) {
+            GameObject* m = Make("M" + std::to_string(i), {-6.f + 0.1f * i, -2.5f + 0.5f * i}, RigidbodyType2D::Dynamic, false, 0.2f);
+            m->GetComponent<Rigidbody2D>()->SetVelocity({5.f, 0.f});
+            all.push_back(m);
+        }
+        std::vector<std::string> trace;
+        std::vector<size_t> seen(all.size(), 0);
+        for (int step = 0; step < 120; ++step) {
+            Step();
+            for (size_t k = 0; k < all.size(); ++k)
+                for (; seen[k] < Log(all[k]).size(); ++seen[k])
+                    trace.push_back(std::to_string(step) + " " + all[k]->name() + " " + Log(all[k])[seen[k]]);
+        }
+        for (GameObject* go : all) w.Destroy(go);
+        Step();
+        return trace;
+    };
+    const std::vector<std::string> areasSearch = play(0);
+    const std::vector<std::string> moversSearch = play(10);
+    EXPECT_EQ(std::count_if(areasSearch.begin(), areasSearch.end(),
+                            [](const std::string& e) { return e.find(" A enter:") != std::string::npos; }),
+              5)
+        << "the rows that cross A";
+    EXPECT_GT(areasSearch.size(), 30u);
+    EXPECT_EQ(areasSearch, moversSearch);
+}
+
+}  // namespace
+
+namespace {
+
 // Eight movers rest in one bodyless area. The second and the last are switched off and a middle one
 // walks out, each from another place in the area's list of touching pairs, before the rest leave: every
 // one reports its exit exactly once, when it goes.
