@@ -1,8 +1,10 @@
 #pragma once
 // Easing curves shared by tweens, feedback effects and anything else that eases a value over time.
+#include <cstdint>
+
 namespace engine {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, OutBack };
+enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, OutBack };
 
 // The easing a tween gets when nobody chooses one.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;

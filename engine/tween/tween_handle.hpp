@@ -14,7 +14,7 @@ class Object;
 // How a looping tween begins its next loop.
 //   Restart: from its start value again; Yoyo: back and forth;
 //   Incremental: from where the last loop ended (a relative +360 degree turn keeps turning).
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
 class TweenHandle {
 public:

@@ -223,7 +223,7 @@ void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bo
     }
     if (!std::isfinite(at) || at < 0.f) at = 0.f;
     r->sequence = static_cast<int32_t>(seq.index_);
-    s->items.push_back(SequenceItem{at, th.index_, {}, false});
+    s->items.push_back(SequenceItem{at, th.index_, false, {}});
     float end = at + NestedLength(*r);
     if (advanceEnd) s->lastStart = at;
     if (end > s->duration) s->duration = end;

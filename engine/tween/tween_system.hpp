@@ -6,6 +6,7 @@
 // addressed by index plus generation (see TweenHandle); killing bumps the generation at once, and the
 // slot goes back to the free list at the end of the update.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,9 +45,10 @@ struct TweenSpec {
 
 enum class TweenState : uint8_t { Free, Active, Dead };
 
-struct TweenRecord {
-    // Ordered by use: an update reads the first line of every running record (the state and the owning
-    // sequence), a step the lines after it, and the rest only when a tween starts, ends or is killed.
+// Ordered by use and aligned to cache lines: an update reads the first line of every running record
+// (its state and owning sequence), a step the first two lines and nothing else; the rest is read only
+// when a tween starts, ends, is killed or is looked up by a handle.
+struct alignas(64) TweenRecord {
     TweenState state = TweenState::Free;
     bool unscaled = false, started = false, finishedInSequence = false, hasTarget = false, relative = false;
     LoopType loopType = LoopType::Restart;
@@ -55,33 +57,43 @@ struct TweenRecord {
     int dims = 1;
     float duration = 0.f, delay = 0.f, delayLeft = 0.f, elapsed = 0.f;
     int loops = 1, loopIndex = 0;
-    ObjectId targetId, ownerId;
-    std::array<float, 4> start{}, change{}, end{};
+    ObjectId targetId;
+    std::array<float, 4> start{};
+    // The second line: what a step writes the value through.
     TweenSetFn set = nullptr;
     TweenAccess access;
+    std::array<float, 4> change{};
+    // Cold.
+    std::array<float, 4> end{};
+    ObjectId ownerId;
     Ref<Object> target;
     TweenGetFn get = nullptr;
     uint32_t generation = 1;
     TweenCallback onComplete;
 };
+static_assert(offsetof(TweenRecord, change) + sizeof(TweenRecord::change) <= 128,
+              "a tween's step reads two cache lines");
 
 struct SequenceItem {
     float at = 0.f;
     uint32_t tween = UINT32_MAX;  // UINT32_MAX for a callback
-    TweenCallback callback;
     bool done = false;
+    TweenCallback callback;
 };
 
-struct SequenceRecord {
+// A step reads the first line (aligned to it) and the items; the rest is read when it is built, ends
+// or is killed.
+struct alignas(64) SequenceRecord {
     TweenState state = TweenState::Free;
+    bool unscaled = false, started = false, hasTarget = false;
     uint32_t generation = 1;
-    Ref<Object> target;
-    ObjectId targetId, ownerId;
-    bool hasTarget = false;
+    ObjectId targetId;
     std::vector<SequenceItem> items;
-    float duration = 0.f, lastStart = 0.f, delayLeft = 0.f, elapsed = 0.f;
+    float duration = 0.f, delayLeft = 0.f, elapsed = 0.f, lastStart = 0.f;
     int loops = 1, loopIndex = 0;
-    bool unscaled = false, started = false;
+    // Cold.
+    ObjectId ownerId;
+    Ref<Object> target;
     TweenCallback onComplete;
 };
 
