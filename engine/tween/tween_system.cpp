@@ -33,7 +33,8 @@ void Begin(TweenRecord& r) {
     }
 }
 
-// Writes the value of loop k at progress f in [0, 1].
+// Writes the value of loop k at progress f in [0, 1]. Only after Begin, with the target checked alive
+// (TargetGone) just before: the accessor's object is the one Begin read from the target.
 void Apply(TweenRecord& r, int k, float f) {
     bool back = r.loopType == LoopType::Yoyo && (k & 1);
     float e = Evaluate(r.ease, back ? 1.f - f : f);
@@ -44,7 +45,6 @@ void Apply(TweenRecord& r, int k, float f) {
     } else {
         for (int d = 0; d < r.dims; ++d) v[d] = r.start[d] + r.change[d] * (base + e);
     }
-    r.access.object = r.target.Get();
     r.set(r.access, v);
 }
 
