@@ -117,11 +117,11 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
     // Numbers clear the numbers and the labels of earlier frames; this frame's labels make way. Over
     // a pile of earlier numbers it climbs kMaxClimbRows rows at most.
     const float spot = box.y;
-    box.y = Lowest(box, [frame, owner](const Entry& e) { return e.owner != owner && (!e.label || e.frame != frame); });
+    box.y = Lowest(box, [frame, owner](const Entry& e) { return e.owner != owner && (e.frame != frame || !e.isLabel); });
     if (box.y - spot > kMaxClimbRows * 2.f * box.halfHeight + kClear) {
         box.y = spot;
         box.y = Lowest(box, [frame, owner](const Entry& e) {
-            return e.owner != owner && (e.frame == frame ? !e.label : static_cast<bool>(e.label));
+            return e.owner != owner && (e.frame == frame ? !e.isLabel : e.isLabel);
         });
     }
     std::vector<Entry>& entries = Entries();
@@ -134,7 +134,7 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
             earlier = k;
             continue;
         }
-        if (!e.label || e.frame != frame || !e.box.Overlaps(box)) continue;
+        if (e.frame != frame || !e.isLabel || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
         // The number is not in the list yet: it is the lift's floor.
@@ -143,7 +143,7 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
         e.box = lifted;
     }
     if (earlier < entries.size()) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(earlier));
-    entries.push_back({owner, owner, nullptr, box, frame, engine::Time::time(), box.halfHeight});
+    entries.push_back({owner, owner, nullptr, false, box, frame, engine::Time::time(), box.halfHeight});
     return box.y;
 }
 
@@ -152,7 +152,7 @@ float FloatingTextSpacing::PlaceLabel(ElementInteractionPopUp* label, Box box) {
     if (++placedThisFrame_ > kMaxFrameTexts) return box.y;
     box.y = Lowest(box, [](const Entry&) { return true; });
     Entries().push_back(
-        {label, label->gameObject(), label, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});
+        {label, label->gameObject(), label, true, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});
     return box.y;
 }
 

@@ -62,6 +62,7 @@ private:
         const void* owner = nullptr;
         engine::Ref<engine::GameObject> object;      // gone or switched off (back in its pool): forgotten
         engine::Ref<ElementInteractionPopUp> label;  // null for a number
+        bool isLabel = false;  // the kind, read without resolving the handle (gone texts leave each frame)
         Box box;
         uint64_t frame = 0;
         float bornAt = 0;
