@@ -63,12 +63,13 @@ TweenSystem::TweenSystem() : serial_(g_nextSerial++) {
 }
 
 void TweenSystem::Track(ObjectId target, ObjectId owner, int delta) {
-    for (const ObjectId id : {target, owner}) {
-        if (id.index == 0) continue;  // none (slot 0 is never handed out)
+    auto count = [&](ObjectId id) {
+        if (id.index == 0) return;  // none (slot 0 is never handed out)
         if (id.index >= targeted_.size()) targeted_.resize(size_t(id.index) + 1 + id.index / 2, 0);
         targeted_[id.index] += static_cast<uint32_t>(delta);
-        if (owner.index == target.index) break;
-    }
+    };
+    count(target);
+    if (owner.index != target.index) count(owner);  // a tween of the object itself counts it once
 }
 
 TweenSystem::~TweenSystem() = default;
@@ -490,6 +491,5 @@ void TweenSystem::StepSequence(uint32_t i, float dt) {
         }
     }
 }
-
 
 }  // namespace engine

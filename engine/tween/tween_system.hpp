@@ -4,7 +4,7 @@
 // Records live in fixed-size chunks that are never moved, so growing the pool allocates one chunk for
 // many tweens and a callback may create or kill tweens while the pool is being updated. A record is
 // addressed by index plus generation (see TweenHandle); killing bumps the generation at once, and the
-// slot goes back to the free list at the end of the update.
+// slot goes back to the free list when the update's pass over its list next comes to it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

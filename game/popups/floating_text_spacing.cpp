@@ -112,10 +112,9 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
         return box.y;
     }
     const uint64_t frame = engine::Time::frameCount();
-    // A text set twice takes one place: its earlier entry blocks nothing and leaves in the last pass
-    // below, which walks every entry anyway.
     // Numbers clear the numbers and the labels of earlier frames; this frame's labels make way. Over
-    // a pile of earlier numbers it climbs kMaxClimbRows rows at most.
+    // a pile of earlier numbers it climbs kMaxClimbRows rows at most. A text set twice takes one place:
+    // its earlier entry blocks nothing and leaves in the last pass below, which walks every entry anyway.
     const float spot = box.y;
     box.y = Lowest(box, [frame, owner](const Entry& e) { return e.owner != owner && (e.frame != frame || !e.isLabel); });
     if (box.y - spot > kMaxClimbRows * 2.f * box.halfHeight + kClear) {
