@@ -53,6 +53,11 @@ void ApplyEnd(TweenRecord& r) {
     Apply(r, last, 1.f);
 }
 
+// The running records lie wherever the free list put them, so a pass over them would wait on memory at
+// every record; it asks for the records a few places ahead while it steps the current one.
+constexpr size_t kFetchAhead = 6;
+void Fetch(const void* line) { __builtin_prefetch(line); }
+
 float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(r.loops < 1 ? 1 : r.loops); }
 
 }  // namespace
@@ -342,6 +347,11 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     size_t count = runningTweens_.size();
     size_t kept = 0;
     for (size_t k = 0; k < count; ++k) {
+        if (k + kFetchAhead < count) {
+            const TweenRecord& ahead = tween(runningTweens_[k + kFetchAhead]);
+            Fetch(&ahead);
+            Fetch(&ahead.set);
+        }
         const uint32_t i = runningTweens_[k];
         const TweenRecord& r = tween(i);
         if (r.sequence >= 0) continue;  // owned (and released) by its sequence
@@ -354,6 +364,7 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     count = runningSequences_.size();
     kept = 0;
     for (size_t k = 0; k < count; ++k) {
+        if (k + kFetchAhead < count) Fetch(&sequence(runningSequences_[k + kFetchAhead]));
         const uint32_t i = runningSequences_[k];
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
