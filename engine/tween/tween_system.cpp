@@ -414,13 +414,15 @@ bool TweenSystem::DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, 
     TweenRecord& r = tween(i);
     // A finished step stays as it ended until the sequence rewinds it (which clears the flag).
     if (r.state != TweenState::Active || r.finishedInSequence) return true;
-    if (TargetGone(r)) {
+    float t = localTime - r.delay;
+    if (t < 0.f) return true;
+    // The sequence checked its own target this step; a step on that same object needs no second look.
+    const SequenceRecord& owner = sequence(seq);
+    if (!(owner.hasTarget && r.targetId == owner.targetId) && TargetGone(r)) {
         r.state = TweenState::Dead;
         ++r.generation;
         return true;
     }
-    float t = localTime - r.delay;
-    if (t < 0.f) return true;
     if (!r.started) Begin(r);
     float total = r.duration * static_cast<float>(r.loops);
     if (t >= total) {

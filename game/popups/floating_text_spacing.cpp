@@ -58,8 +58,10 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
         // A crowd that sets off more texts than the air can keep apart keeps the newest ones' places: the
         // oldest are the faintest, and every text placed walks the kept ones.
         if (entries.size() > kMaxHeldTexts) {
-            std::sort(entries.begin(), entries.end(),
-                      [](const Entry& a, const Entry& b) { return a.bornAt < b.bornAt; });  // in place: no allocation
+            // Entries join in the order they are born, so this is sorted already but for a clock set back.
+            const auto byBirth = [](const Entry& a, const Entry& b) { return a.bornAt < b.bornAt; };
+            if (!std::is_sorted(entries.begin(), entries.end(), byBirth))
+                std::sort(entries.begin(), entries.end(), byBirth);  // in place: no allocation
             entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(kMaxHeldTexts));
         }
         for (Entry& e : entries)
@@ -69,21 +71,34 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
                 e.box.y = (y + top) * 0.5f;
                 e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
             }
+        spans_.clear();
+        for (const Entry& e : entries) spans_.push_back({e.box.x, e.box.halfWidth});
         frame_ = now;
         placedThisFrame_ = 0;
     }
     return entries;
 }
 
+void FloatingTextSpacing::Add(const Entry& e) {
+    entries_.push_back(e);
+    spans_.push_back({e.box.x, e.box.halfWidth});
+}
+
+void FloatingTextSpacing::RemoveAt(size_t k) {
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
+    spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
 void FloatingTextSpacing::Clear() {
     Entries().clear();
+    spans_.clear();
 }
 
 void FloatingTextSpacing::Forget(const void* owner) {
     std::vector<Entry>& entries = Entries();
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i].owner == owner) {
-            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            RemoveAt(i);
             return;
         }
 }
@@ -95,8 +110,10 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
     // lowest bottom edge up, each one the box meets lifts it above that one's top; the first that starts
     // above the box ends the climb, as do all after it.
     inTheWay_.clear();
-    for (const Entry& e : Entries())
-        if (std::fabs(box.x - e.box.x) < box.halfWidth + e.box.halfWidth && blocks(e)) inTheWay_.push_back(e.box);
+    const std::vector<Entry>& entries = Entries();
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (std::fabs(box.x - spans_[k].x) < box.halfWidth + spans_[k].halfWidth && blocks(entries[k]))
+            inTheWay_.push_back(entries[k].box);
     std::sort(inTheWay_.begin(), inTheWay_.end(),
               [](const Box& a, const Box& b) { return a.y - a.halfHeight < b.y - b.halfHeight; });
     for (const Box& b : inTheWay_) {
@@ -107,6 +124,7 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
 }
 
 float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
+    std::vector<Entry>& entries = Entries();  // first: a new frame starts the count afresh
     if (++placedThisFrame_ > kMaxFrameTexts) {
         Forget(owner);
         return box.y;
@@ -123,7 +141,6 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
             return e.owner != owner && (e.frame == frame ? !e.isLabel : e.isLabel);
         });
     }
-    std::vector<Entry>& entries = Entries();
     // This frame's labels that the number covers each go up once, from just above it to the lowest place
     // where they cover nothing; a lifted label is above the number, so the list is walked once.
     size_t earlier = entries.size();
@@ -141,8 +158,8 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
         if (ElementInteractionPopUp* label = e.label.Get()) label->Lift(lifted.y - e.box.y);
         e.box = lifted;
     }
-    if (earlier < entries.size()) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(earlier));
-    entries.push_back({owner, owner, nullptr, false, box, frame, engine::Time::time(), box.halfHeight});
+    if (earlier < entries.size()) RemoveAt(earlier);
+    Add({owner, owner, nullptr, false, box, frame, engine::Time::time(), box.halfHeight});
     return box.y;
 }
 
@@ -150,8 +167,7 @@ float FloatingTextSpacing::PlaceLabel(ElementInteractionPopUp* label, Box box) {
     Forget(label);
     if (++placedThisFrame_ > kMaxFrameTexts) return box.y;
     box.y = Lowest(box, [](const Entry&) { return true; });
-    Entries().push_back(
-        {label, label->gameObject(), label, true, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});
+    Add({label, label->gameObject(), label, true, box, engine::Time::frameCount(), engine::Time::time(), box.halfHeight});
     return box.y;
 }
 

@@ -68,7 +68,14 @@ private:
         float bornAt = 0;
         float textHalfHeight = 0;  // the text's own; a label's box grows over its rise
     };
+    // Where each entry stands across, kept beside it (same index): the column search reads these
+    // instead of whole entries, and an entry's x and width never change once it is placed.
+    struct Span {
+        float x = 0, halfWidth = 0;
+    };
     std::vector<Entry>& Entries();
+    void Add(const Entry& e);
+    void RemoveAt(size_t k);
     void Forget(const void* owner);
     // The lowest height from box.y up at which the box covers none of the entries that `blocks` says
     // it must clear.
@@ -79,6 +86,11 @@ private:
         std::vector<Entry> e;
         e.reserve(256);  // the texts of a crowded half second, so a fight never grows it
         return e;
+    }();
+    std::vector<Span> spans_ = [] {
+        std::vector<Span> s;
+        s.reserve(256);
+        return s;
     }();
     std::vector<Box> inTheWay_ = [] {
         std::vector<Box> b;

@@ -2,6 +2,9 @@
 // own place back rather than climbing over its earlier self, and a stack gives way once its texts leave.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "game/popups/floating_text_spacing.hpp"
@@ -35,6 +38,24 @@ TEST(FloatingTextSpacing, NumbersStackAndOneSetAgainKeepsItsOwnPlace) {
     c->SetActive(false);
     EXPECT_NEAR(spacing.PlaceNumber(a, spot), 0.f, 1e-6f) << "A is set again on a spot B and C have left";
     EXPECT_NEAR(spacing.PlaceNumber(b, {0.2f, 0, 0.5f, 0.25f}), row, 0.01f) << "over A, which still shows";
+}
+
+// A burst past the most texts spaced in one frame shows the rest at their own spots; the next frame
+// counts afresh from its very first text.
+TEST(FloatingTextSpacing, AFrameAfterABurstSpacesItsFirstNumber) {
+    test::Harness h;
+    game::FloatingTextSpacing spacing;
+    engine::World& w = h.world();
+    std::vector<engine::GameObject*> burst;
+    for (size_t i = 0; i <= game::FloatingTextSpacing::kMaxFrameTexts; ++i)
+        burst.push_back(w.CreateObject("Burst" + std::to_string(i)));
+    // Far apart, so each stands at its spot whether spaced or not.
+    for (size_t i = 0; i < burst.size(); ++i) spacing.PlaceNumber(burst[i], {100.f + 10.f * float(i), 0, 0.5f, 0.25f});
+
+    h.Step();
+    engine::GameObject* first = w.CreateObject("First");
+    const Box onTheLast{100.f + 10.f * float(burst.size() - 2), 0, 0.5f, 0.25f};
+    EXPECT_NEAR(spacing.PlaceNumber(first, onTheLast), 0.5f, 0.01f) << "it stands on the last spaced text of the burst";
 }
 
 }  // namespace
