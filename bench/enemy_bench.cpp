@@ -47,6 +47,7 @@
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
+#include "game/popups/damage_pop_up.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/ranged_enemy.hpp"
@@ -171,7 +172,7 @@ void BM_EnemyPeak(benchmark::State& state) {
         auto hitElement = [&] {
             return rotatingElements ? kRotation[hitCount++ % std::size(kRotation)] : game::ElementType::Physical;
         };
-        long long frames = 0, allocations = 0, liveTotal = 0, pausedFrames = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0;
+        long long frames = 0, allocations = 0, liveTotal = 0, pausedFrames = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0, numberTotal = 0;
         const std::string archerArrowTag = content::EnemyArrowPoolTag("Bramblearcher");
         // Two hits per crowding enemy per second; every other frame one enemy is killed; newcomers refill.
         auto tick = [&] {
@@ -230,6 +231,7 @@ void BM_EnemyPeak(benchmark::State& state) {
                     ++arrowTotal;
                     archerArrowTotal += arrow->gameObject()->tag() == archerArrowTag ? 1 : 0;
                 }
+                numberTotal += static_cast<long long>(world.FindObjectsOfType<game::DamagePopUp>().size());
                 for (const game::BasicEnemy* e : live)
                     archerTotal += e->gameObject()->activeSelf() && e->canReceiveAttack &&
                                    e->gameObject()->GetComponent<game::RangedEnemy>() ? 1 : 0;
@@ -265,6 +267,8 @@ void BM_EnemyPeak(benchmark::State& state) {
         state.counters["arrows"] = mean(arrowTotal);
         state.counters["archerArrows"] = mean(archerArrowTotal);
         state.counters["archers"] = mean(archerTotal);
+        // Damage numbers showing (each lives 0.6 s): the load the hits put on the pop-ups and their tweens.
+        state.counters["numbers"] = mean(numberTotal);
     }
 }
 BENCHMARK(BM_EnemyPeak)
