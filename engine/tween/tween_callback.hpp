@@ -11,13 +11,16 @@ namespace engine {
 class TweenCallback {
 public:
     static constexpr size_t kInlineSize = 48;
+    // A lambda capturing pointers and numbers needs no more; an over-aligned one goes to the heap. At 8,
+    // the callback takes 56 bytes, which keeps a tween record within four cache lines.
+    static constexpr size_t kInlineAlign = alignof(void*);
 
     TweenCallback() = default;
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, TweenCallback> && std::is_invocable_v<std::decay_t<F>&>)
     TweenCallback(F&& f) {  // NOLINT: implicit on purpose, so lambdas pass straight in
         using Fn = std::decay_t<F>;
-        if constexpr (sizeof(Fn) <= kInlineSize && alignof(Fn) <= alignof(std::max_align_t) &&
+        if constexpr (sizeof(Fn) <= kInlineSize && alignof(Fn) <= kInlineAlign &&
                       std::is_nothrow_move_constructible_v<Fn>) {
             new (buffer_) Fn(std::forward<F>(f));
             ops_ = &InlineOps<Fn>::table;
@@ -74,7 +77,7 @@ private:
         o.ops_ = nullptr;
     }
 
-    alignas(std::max_align_t) unsigned char buffer_[kInlineSize];
+    alignas(kInlineAlign) unsigned char buffer_[kInlineSize];
     const Ops* ops_ = nullptr;
 };
 

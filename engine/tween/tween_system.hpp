@@ -64,15 +64,16 @@ struct alignas(64) TweenRecord {
     TweenAccess access;
     std::array<float, 4> change{};
     // Cold.
+    TweenCallback onComplete;
     std::array<float, 4> end{};
     ObjectId ownerId;
     Ref<Object> target;
     TweenGetFn get = nullptr;
     uint32_t generation = 1;
-    TweenCallback onComplete;
 };
 static_assert(offsetof(TweenRecord, change) + sizeof(TweenRecord::change) <= 128,
               "a tween's step reads two cache lines");
+static_assert(sizeof(TweenRecord) <= 256, "a tween record takes four cache lines");
 
 struct SequenceItem {
     float at = 0.f;
