@@ -72,7 +72,7 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
                 e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
             }
         spans_.clear();
-        for (const Entry& e : entries) spans_.push_back({e.box.x, e.box.halfWidth});
+        for (const Entry& e : entries) spans_.push_back({e.box.x, e.box.halfWidth, e.owner});
         frame_ = now;
         placedThisFrame_ = 0;
     }
@@ -81,7 +81,7 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
 
 void FloatingTextSpacing::Add(const Entry& e) {
     entries_.push_back(e);
-    spans_.push_back({e.box.x, e.box.halfWidth});
+    spans_.push_back({e.box.x, e.box.halfWidth, e.owner});
 }
 
 void FloatingTextSpacing::RemoveAt(size_t k) {
@@ -95,9 +95,9 @@ void FloatingTextSpacing::Clear() {
 }
 
 void FloatingTextSpacing::Forget(const void* owner) {
-    std::vector<Entry>& entries = Entries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].owner == owner) {
+    Entries();
+    for (size_t i = 0; i < spans_.size(); ++i)
+        if (spans_[i].owner == owner) {
             RemoveAt(i);
             return;
         }
@@ -112,7 +112,7 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
     inTheWay_.clear();
     const std::vector<Entry>& entries = Entries();
     for (size_t k = 0; k < entries.size(); ++k)
-        if (std::fabs(box.x - spans_[k].x) < box.halfWidth + spans_[k].halfWidth && blocks(entries[k]))
+        if (spans_[k].Across(box) && blocks(entries[k]))
             inTheWay_.push_back(entries[k].box);
     std::sort(inTheWay_.begin(), inTheWay_.end(),
               [](const Box& a, const Box& b) { return a.y - a.halfHeight < b.y - b.halfHeight; });
@@ -145,11 +145,12 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
     // where they cover nothing; a lifted label is above the number, so the list is walked once.
     size_t earlier = entries.size();
     for (size_t k = 0; k < entries.size(); ++k) {
-        Entry& e = entries[k];
-        if (e.owner == owner) {
+        if (spans_[k].owner == owner) {
             earlier = k;
             continue;
         }
+        if (!spans_[k].Across(box)) continue;
+        Entry& e = entries[k];
         if (e.frame != frame || !e.isLabel || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;

@@ -10,6 +10,7 @@
 //
 // One spacing per world, kept by its game data (Data().Keep<FloatingTextSpacing>()); the pop-ups take it
 // when they are created.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -68,10 +69,12 @@ private:
         float bornAt = 0;
         float textHalfHeight = 0;  // the text's own; a label's box grows over its rise
     };
-    // Where each entry stands across, kept beside it (same index): the column search reads these
-    // instead of whole entries, and an entry's x and width never change once it is placed.
+    // Where each entry stands across and whose it is, kept beside it (same index): the searches read
+    // these instead of whole entries, and none of it changes once an entry is placed.
     struct Span {
         float x = 0, halfWidth = 0;
+        const void* owner = nullptr;
+        bool Across(const Box& b) const { return std::fabs(b.x - x) < b.halfWidth + halfWidth; }
     };
     std::vector<Entry>& Entries();
     void Add(const Entry& e);
