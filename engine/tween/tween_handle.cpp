@@ -96,7 +96,7 @@ SequenceHandle& SequenceHandle::AppendCallback(TweenCallback callback) {
     if (TweenSystem* s = System())
         if (SequenceRecord* r = s->Resolve(*this)) {
             r->lastStart = r->duration;
-            r->items.push_back(SequenceItem{r->duration, UINT32_MAX, false, std::move(callback)});
+            s->AddCallbackToSequence(*r, r->duration, std::move(callback));
         }
     return *this;
 }
@@ -105,7 +105,7 @@ SequenceHandle& SequenceHandle::InsertCallback(float atSeconds, TweenCallback ca
     if (TweenSystem* s = System())
         if (SequenceRecord* r = s->Resolve(*this)) {
             float at = std::isfinite(atSeconds) && atSeconds > 0.f ? atSeconds : 0.f;
-            r->items.push_back(SequenceItem{at, UINT32_MAX, false, std::move(callback)});
+            s->AddCallbackToSequence(*r, at, std::move(callback));
             if (at > r->duration) r->duration = at;
         }
     return *this;

@@ -95,6 +95,7 @@ void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
         sequenceChunks_.push_back(std::make_unique<SequenceRecord[]>(kChunk));
         for (uint32_t i = kChunk; i-- > 0;) {
             sequence(first + i).items.reserve(8);
+            sequence(first + i).callbacks.reserve(2);
             freeSequences_.push_back(first + i);
         }
     }
@@ -136,6 +137,7 @@ void TweenSystem::ReleaseSequence(uint32_t i) {
     for (SequenceItem& item : s.items)
         if (item.tween != UINT32_MAX) ReleaseTween(item.tween);
     s.items.clear();  // keeps its capacity for the next sequence in this slot
+    s.callbacks.clear();
     if (s.hasTarget) Track(s.targetId, s.ownerId, -1);
     s.hasTarget = false;
     s.state = TweenState::Free;
@@ -211,6 +213,11 @@ SequenceRecord* TweenSystem::Resolve(const SequenceHandle& h) {
     return s.state == TweenState::Active && s.generation == h.generation_ ? &s : nullptr;
 }
 
+void TweenSystem::AddCallbackToSequence(SequenceRecord& s, float at, TweenCallback callback) {
+    s.items.push_back(SequenceItem{at, UINT32_MAX, static_cast<uint32_t>(s.callbacks.size()), false});
+    s.callbacks.push_back(std::move(callback));
+}
+
 void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bool advanceEnd) {
     SequenceRecord* s = Resolve(seq);
     TweenRecord* r = Resolve(th);
@@ -229,7 +236,7 @@ void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bo
     }
     if (!std::isfinite(at) || at < 0.f) at = 0.f;
     r->sequence = static_cast<int32_t>(seq.index_);
-    s->items.push_back(SequenceItem{at, th.index_, false, {}});
+    s->items.push_back(SequenceItem{at, th.index_, UINT32_MAX, false});
     float end = at + NestedLength(*r);
     if (advanceEnd) s->lastStart = at;
     if (end > s->duration) s->duration = end;
@@ -455,7 +462,12 @@ bool TweenSystem::RunSequenceTo(uint32_t i, float t) {
         } else if (!item.done && item.at <= t) {
             item.done = true;
             ++callbacksRun_;
-            item.callback();
+            // Run from here: the callback may add to this sequence, which can move its lists (and the
+            // item) while it runs. It goes back for the next loop if the sequence still runs.
+            const uint32_t slot = item.callback;
+            TweenCallback callback = std::move(s.callbacks[slot]);
+            callback();
+            if (s.state == TweenState::Active && s.generation == gen) s.callbacks[slot] = std::move(callback);
         }
         // Only a callback can end the sequence or destroy its target on the way.
         if (callbacksRun_ == callbacksBefore) continue;

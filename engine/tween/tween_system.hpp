@@ -75,11 +75,13 @@ static_assert(offsetof(TweenRecord, change) + sizeof(TweenRecord::change) <= 128
               "a tween's step reads two cache lines");
 static_assert(sizeof(TweenRecord) <= 256, "a tween record takes four cache lines");
 
+// Small, so a step's walk over its items reads one line; a callback item's callable is kept in the
+// sequence's own list.
 struct SequenceItem {
     float at = 0.f;
-    uint32_t tween = UINT32_MAX;  // UINT32_MAX for a callback
+    uint32_t tween = UINT32_MAX;     // UINT32_MAX for a callback
+    uint32_t callback = UINT32_MAX;  // index into SequenceRecord::callbacks, for a callback
     bool done = false;
-    TweenCallback callback;
 };
 
 // A step reads the first line (aligned to it) and the items; the rest is read when it is built, ends
@@ -96,6 +98,7 @@ struct alignas(64) SequenceRecord {
     ObjectId ownerId;
     Ref<Object> target;
     TweenCallback onComplete;
+    std::vector<TweenCallback> callbacks;  // of the callback items
 };
 
 class TweenSystem : public EngineModule {
@@ -132,6 +135,7 @@ public:
     void KillTween(uint32_t index, bool complete);
     void KillSequence(uint32_t index, bool complete);
     void AddToSequence(SequenceHandle seq, float at, TweenHandle tween, bool advanceEnd);
+    void AddCallbackToSequence(SequenceRecord& s, float at, TweenCallback callback);
     void SetSequenceTarget(SequenceRecord& s, Object* owner);
     TweenRecord& tween(uint32_t i) { return tweenChunks_[i / kChunk][i % kChunk]; }
     SequenceRecord& sequence(uint32_t i) { return sequenceChunks_[i / kChunk][i % kChunk]; }

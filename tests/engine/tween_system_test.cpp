@@ -297,6 +297,28 @@ TEST_F(TweenTest, SequenceLoopsRestartFromTheStart) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+// A callback that adds to its own running sequence (past the room kept for its items and callbacks)
+// keeps running on its own captures, and what it added runs in turn; the sequence loops on them all.
+TEST_F(TweenTest, SequenceCallbackMayAddToItsOwnSequence) {
+    std::vector<int> ran;
+    SequenceHandle seq = Tweens::NewSequence();
+    seq.AppendCallback([&ran, seq]() mutable {
+           ran.push_back(0);
+           if (ran.size() > 1) return;  // adds once, on the first loop
+           for (int k = 1; k <= 12; ++k) seq.InsertCallback(0.f, [&ran, k] { ran.push_back(k); });
+           ran.push_back(-1);  // still running on its own captures
+       })
+        .AppendInterval(0.5f)
+        .SetLoops(2);
+    h.Step(1, kDt);
+    ASSERT_GE(ran.size(), 2u);
+    EXPECT_EQ(ran[0], 0);
+    EXPECT_EQ(ran[1], -1);
+    h.Step(20, kDt);  // past the first loop and into the second
+    std::vector<int> expected{0, -1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(ran, expected);
+}
+
 TEST_F(TweenTest, PoolsGrowPastTheirReservationAndReuseSlots) {
     Tweens::SetCapacity(1000, 200);
     EXPECT_GE(sys->tweenCapacity(), 1000u);
