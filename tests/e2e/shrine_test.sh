@@ -49,8 +49,15 @@ for i in $(seq 1 10); do
   if awk -v a="$(hp_bar hurt.png)" -v b="$(hp_bar healed.png)" 'BEGIN { exit !(b > a + 0.01) }'; then healed=1; break; fi
 done
 [ -n "$healed" ] || fail "F at the shrine did not raise the hit-point bar"
-awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 20) }' \
-  || fail "F at the shrine did not lower the shrine's bar"
+# The shrine's bar drops at once, but an Emberling or a flame-coloured number passing over it adds its
+# own flame pixels to one shot: the drop is looked for over a few shots.
+drained=""
+for i in $(seq 1 10); do
+  if awk -v a="$bar_before" -v b="$(shrine_bar healed.png)" 'BEGIN { exit !(b < a - 20) }'; then drained=1; break; fi
+  sleep 0.3
+  e2e_shot healed.png
+done
+[ -n "$drained" ] || fail "F at the shrine did not lower the shrine's bar"
 
 # The slashes before and after Q: only after it do they carry the flame colour.
 e2e_click "${auto_switch[@]}"
