@@ -411,6 +411,7 @@ const std::vector<uint32_t>& LookArgb(Entry& e, SpriteVariant variant) {
 bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
     const double fx = c.scaleX, fy = c.scaleY;
     c.rects.clear();
+    c.rects.reserve(e.sprites.size());  // at once: a copy made for the first time grows each list once
     int width = 0, height = 0;
     for (const auto& sp : e.sprites) {
         // Whole pixels cut as the renderer cuts a scaled copy's size (the small slack for float noise).

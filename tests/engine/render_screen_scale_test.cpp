@@ -329,6 +329,32 @@ TEST(SpriteRuns, BlendClipAndModulateLikeTheFormulas) {
     SDL_FreeSurface(target);
 }
 
+// The runs of a copy made at a size never made before (a new place's first copy) take their room at
+// once, not in doublings as they are found, and are the runs found into room that was already there.
+TEST(SpriteRuns, AFirstBuildGrowsEachListOnceToWhatItNeeds) {
+    std::vector<uint32_t> px(64 * 48);
+    for (size_t i = 0; i < px.size(); ++i) {
+        const int kind = int(i * 7 % 11);  // holes, opaque and translucent pixels, some stretches alike
+        px[i] = kind < 3 ? 0u : kind < 6 ? 0xff336699u : kind < 9 ? 0x80ff8000u + uint32_t(i % 5) : 0x59000000u;
+    }
+    engine::SpriteRuns roomy;
+    roomy.runs.reserve(px.size());
+    roomy.rowRuns.reserve(49);
+    roomy.Build(64, 48, px);
+    ASSERT_GT(roomy.runs.size(), 500u);
+    engine::SpriteRuns fresh;
+    std::vector<uint32_t> pixels = px;
+    const long long before = test::AllocationCount();
+    fresh.Build(64, 48, std::move(pixels));
+    EXPECT_EQ(test::AllocationCount() - before, 2) << "the runs and the rows' starts, once each";
+    ASSERT_EQ(fresh.runs.size(), roomy.runs.size());
+    for (size_t i = 0; i < fresh.runs.size(); ++i) {
+        const auto &a = fresh.runs[i], &b = roomy.runs[i];
+        EXPECT_TRUE(a.x == b.x && a.length == b.length && a.opaque == b.opaque && a.uniform == b.uniform) << "run " << i;
+    }
+    EXPECT_EQ(fresh.rowRuns, roomy.rowRuns);
+}
+
 // A stretch of one translucent colour (a shadow's inside) is a run of its own, blended as one colour:
 // over a varied frame, with and without modulation, it shows what the software renderer's own blend of
 // the same pixels shows, as do the mixed runs around it.
