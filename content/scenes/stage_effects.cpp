@@ -47,7 +47,10 @@ void ReserveStageEffects(int enemies) {
         return;
     }
     for (const game::PoolManager::Pool& pool : pools->pools) {
-        const float extra = table.PerEnemyPastField(pool.tag);
+        // A pool the table has no key for (each archer kind's arrows: the archers are a share of the
+        // field) grows in proportion to the field.
+        const ElementEffectsTable::PerEnemy* entry = table.FindPerEnemyPastField(pool.tag);
+        const float extra = entry ? entry->extra : float(std::max(pool.size, 0)) / float(std::max(table.crowdField, 1));
         if (extra > 0)
             pools->Reserve(pool.tag, size_t(std::max(pool.size, 0)) + static_cast<size_t>(std::ceil(extra * float(past))));
     }

@@ -23,8 +23,9 @@ struct TweenRoom {
 TweenRoom StageTweenRoom(const ElementEffectsTable& table, size_t numbers, size_t labels, int enemiesPastField);
 
 // For a field of `enemies` held on the stage (more than the table's crowd field): makes each effect
-// pool's extra copies per enemy past the field and reserves the tweens' room for them, so the fight
-// never makes one while it runs. Nothing for a field within the authored sizes.
+// pool's extra copies per enemy past the field (the arrows' pools in proportion to the field) and
+// reserves the tweens' room for them, so the fight never makes one while it runs. Nothing for a field
+// within the authored sizes.
 void ReserveStageEffects(int enemies);
 
 }  // namespace content

@@ -247,10 +247,15 @@ ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file)
     return t;
 }
 
-float ElementEffectsTable::PerEnemyPastField(std::string_view key) const {
+const ElementEffectsTable::PerEnemy* ElementEffectsTable::FindPerEnemyPastField(std::string_view key) const {
     for (const PerEnemy& e : perEnemyPastField)
-        if (e.key == key) return e.extra;
-    return 0;
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+float ElementEffectsTable::PerEnemyPastField(std::string_view key) const {
+    const PerEnemy* e = FindPerEnemyPastField(key);
+    return e ? e->extra : 0.f;
 }
 
 ElementEffectsTable ElementEffectsTable::LoadShipped() { return Load(engine::platform::AssetsDir() / "elements.json"); }

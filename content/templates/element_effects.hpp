@@ -45,7 +45,8 @@ struct ElementEffectsTable {
     int runTweens = 1000, runSequences = 200;
     // A field of more enemies than `crowdField` (the 1,000-enemy stress field of the benchmarks) packs
     // tighter, so each hit lands on more of them: per enemy past it, this many more of a pool (by its
-    // tag) or of the tweens ("tweens", "sequences") are made ahead (ReserveStageEffects).
+    // tag) or of the tweens ("tweens", "sequences") are made ahead (ReserveStageEffects). A pool the
+    // table has no key for (each archer kind's arrows) grows in proportion to the field.
     struct PerEnemy {
         std::string key;
         float extra = 0;
@@ -56,7 +57,9 @@ struct ElementEffectsTable {
                                             {"OverloadedEffect", 0.f},   {"SuperconductEffect", 0.f},
                                             {"VCChainVFX", 0.f},         {"VCHitEffect", 0.f},
                                             {"tweens", 0.f},             {"sequences", 0.f}};
-    // The extra for a key (0 when the table names none).
+    // The extra for a key, or null when the table has no such key.
+    const PerEnemy* FindPerEnemyPastField(std::string_view key) const;
+    // The extra for a key (0 when the table has none).
     float PerEnemyPastField(std::string_view key) const;
 
     // The run bonuses of owning two and four skills of one element.
