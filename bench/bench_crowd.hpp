@@ -3,6 +3,8 @@
 // authored proportions, sized for the field with a reserve for the enemies still playing their death
 // (they hold their pool slots until it ends) and the shielded ones between their two kills; the wave
 // spawner off, so only the field counts; every slain enemy replaced at the spawn ring in the same frame.
+// The stage's effect pools and tweens get the room assets/elements.json gives a field of this size
+// (content::ReserveStageEffects: more floating texts per enemy past the authored crowd).
 // Live means switched on and attackable; the dying are switched on and not.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "content/scenes/stage_effects.hpp"
 #include "content/templates/enemies.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -42,6 +45,7 @@ public:
                 turns_.push_back(roster.roster[i].name);
         }
         holder->SetActive(true);  // the pools fill here, claiming the run's pool manager
+        content::ReserveStageEffects(size);
         for (const std::string& name : pools_->PoolNames())
             if (const auto* list = pools_->Members(name))
                 for (const auto& r : *list)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "content/layers.hpp"
+#include "content/scenes/stage_effects.hpp"
 #include "content/setup.hpp"
 #include "content/templates/enemies.hpp"
 #include "content/templates/physics_layers.hpp"
@@ -110,6 +111,8 @@ void BM_EnemyPeak(benchmark::State& state) {
         }
         std::shuffle(names.begin(), names.end(), engine::Random::Generator());
         holder->SetActive(true);
+        // The stage's effect pools and tweens made ahead for a field this size (bench_crowd.hpp does the same).
+        content::ReserveStageEffects(field);
 
         engine::GameObject* player = world.FindWithTag("Player");
         const engine::Vec3 centre = player->transform().position();

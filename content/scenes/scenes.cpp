@@ -1,8 +1,11 @@
 #include "content/scenes/scenes.hpp"
 
+#include <algorithm>
+
 #include "content/scenes/stage_drops.hpp"
 #include "content/scenes/stage_enemies.hpp"
 #include "content/scenes/stage_effects.hpp"
+#include "content/templates/element_effects.hpp"
 #include "content/templates/audio_services.hpp"
 #include "content/templates/enemies.hpp"
 #include "content/templates/game_templates.hpp"
@@ -47,16 +50,17 @@ void PersistentServices(engine::World& w) {
     BuildAudioServices(w);
 }
 
-// The stage's effect pools: damage numbers and reaction labels, made up front for a late-run crowd (a
-// reaction's blast over 200 enemies shows up to some 550 numbers and 130 labels at once), so a fight
-// never makes one while it runs; with room for their tweens (a number pops in a sequence of two and
-// fades, a label rises and fades) besides the run's own.
+// The stage's effect pools: damage numbers and reaction labels, made up front for a late-run crowd in
+// the sizes assets/elements.json gives, so a fight never makes one while it runs; with room for their
+// tweens besides the run's own.
 void EffectPools(engine::World& w, const GameTemplates& t) {
-    constexpr int kNumbers = 768, kLabels = 192;
-    engine::Tweens::SetCapacity(1000 + 3 * kNumbers + 2 * kLabels, 200 + kNumbers);
+    const ElementEffectsTable& sizes = ElementEffectsTable::Shipped();
+    const TweenRoom room = StageTweenRoom(sizes, size_t(std::max(sizes.damageTextPool, 0)),
+                                          size_t(std::max(sizes.interactionTextPool, 0)), 0);
+    engine::Tweens::SetCapacity(room.tweens, room.sequences);
     auto* pools = w.CreateObject("PoolManager")->AddComponent<game::PoolManager>();
-    pools->pools = {{game::names::kDamageTextPool, t.damagePopUp, kNumbers},
-                    {game::names::kInteractionTextPool, t.interactionPopUp, kLabels}};
+    pools->pools = {{game::names::kDamageTextPool, t.damagePopUp, sizes.damageTextPool},
+                    {game::names::kInteractionTextPool, t.interactionPopUp, sizes.interactionTextPool}};
     AddStageEffectPools(w, *pools);
     AddEnemyArrowPools(w, *pools);
 }

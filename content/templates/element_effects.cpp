@@ -233,9 +233,29 @@ ElementEffectsTable ElementEffectsTable::Load(const std::filesystem::path& file)
                              std::pair{"SuperconductEffect", &t.superconductPool}, std::pair{"VCChainVFX", &t.chainPool},
                              std::pair{"VCHitEffect", &t.hitFlashPool}})
         pools.Int(tag, *size, engine::IntRange::Between(0, 1000));
+    pools.Int(game::names::kDamageTextPool, t.damageTextPool, engine::IntRange::Between(0, 10000));
+    pools.Int(game::names::kInteractionTextPool, t.interactionTextPool, engine::IntRange::Between(0, 10000));
+    JsonReader room = r.Object("tweenRoom");
+    room.Int("tweens", t.runTweens, engine::IntRange::Between(0, 100000));
+    room.Int("sequences", t.runSequences, engine::IntRange::Between(0, 100000));
+    JsonReader crowd = r.Object("crowdPastField");
+    crowd.Int("field", t.crowdField, engine::IntRange::Between(0, 100000));
+    JsonReader perEnemy = crowd.Object("perEnemy").Optional();  // a pool it does not name adds none
+    for (auto& e : t.perEnemyPastField) perEnemy.Number(e.key, e.extra, NumberRange::Between(0, 100));
     ReadResonance(*root, file, t.resonance);
     ReadReactions(*root, file, t.reactions);
     return t;
+}
+
+const ElementEffectsTable::PerEnemy* ElementEffectsTable::FindPerEnemyPastField(std::string_view key) const {
+    for (const PerEnemy& e : perEnemyPastField)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+float ElementEffectsTable::PerEnemyPastField(std::string_view key) const {
+    const PerEnemy* e = FindPerEnemyPastField(key);
+    return e ? e->extra : 0.f;
 }
 
 ElementEffectsTable ElementEffectsTable::LoadShipped() { return Load(engine::platform::AssetsDir() / "elements.json"); }

@@ -4,6 +4,9 @@
 // numbers (damage at level 1, radius, how long each plays, the pool sizes) live in assets/elements.json,
 // beside the element resonance numbers and the reaction table.
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/object.hpp"
 #include "engine/core/world.hpp"
@@ -33,8 +36,31 @@ struct ElementEffectsTable {
     float chainWidth = 0.5f;
     float hitFlashSeconds = 0.25f;
 
-    // Objects made up front per pool, enough that a crowd in the late run never needs more.
-    int swirlPool = 32, overloadPool = 32, superconductPool = 32, chainPool = 32, hitFlashPool = 64;
+    // Objects made up front per pool, enough that a crowd in the late run never needs more: the reaction
+    // areas, the lightning chain's lines and hit flashes, and the floating texts (a reaction's blast over
+    // 200 enemies shows up to some 550 damage numbers and 130 reaction labels at once).
+    int swirlPool = 32, overloadPool = 48, superconductPool = 32, chainPool = 32, hitFlashPool = 64;
+    int damageTextPool = 768, interactionTextPool = 192;
+    // Room for the run's own tweens and sequences, besides the floating texts' (sized from their pools).
+    int runTweens = 1000, runSequences = 200;
+    // A field of more enemies than `crowdField` (the 1,000-enemy stress field of the benchmarks) packs
+    // tighter, so each hit lands on more of them: per enemy past it, this many more of a pool (by its
+    // tag) or of the tweens ("tweens", "sequences") are made ahead (ReserveStageEffects). A pool the
+    // table has no key for (each archer kind's arrows) grows in proportion to the field.
+    struct PerEnemy {
+        std::string key;
+        float extra = 0;
+    };
+    int crowdField = 300;
+    // Every key the file may name; one it leaves out adds none.
+    std::vector<PerEnemy> perEnemyPastField{{"DamageText", 0.f},         {"EInteractionText", 0.f}, {"SwirlAtt", 0.f},
+                                            {"OverloadedEffect", 0.f},   {"SuperconductEffect", 0.f},
+                                            {"VCChainVFX", 0.f},         {"VCHitEffect", 0.f},
+                                            {"tweens", 0.f},             {"sequences", 0.f}};
+    // The extra for a key, or null when the table has no such key.
+    const PerEnemy* FindPerEnemyPastField(std::string_view key) const;
+    // The extra for a key (0 when the table has none).
+    float PerEnemyPastField(std::string_view key) const;
 
     // The run bonuses of owning two and four skills of one element.
     game::ElementResonanceTuning resonance;

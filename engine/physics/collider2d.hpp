@@ -32,7 +32,10 @@ struct ColliderShape {
 class Collider2D : public Component {
 public:
     Collider2D() = default;
-    Collider2D(const Collider2D&) = default;
+    // A copy (a pool's member) takes the room for its first pairs and pieces when it is made, with its
+    // pool, and not at its first life: for a child switched on only by an animation (a slime's explosion
+    // area, at its death) that comes in the middle of a fight.
+    Collider2D(const Collider2D& other);
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -93,6 +96,8 @@ private:
         bool moved = false;             // queued for the non-dynamic overlap pass
         bool badTransformLogged = false;
     };
+
+    static constexpr size_t kPartRoom = 4;  // pieces a copy makes room for (a capsule's three, a box's one)
 
     bool isTrigger_ = false;
     Vec2 offset_;

@@ -369,6 +369,9 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     if (rb) {
         EnsureBody(rb);
         c->rt_.body = rb;
+        // Room for a few colliders at the body's first, so a child's collider switched on later (an
+        // explosion area at a death) joins without growing the list in a fight.
+        if (rb->rt_.attached.capacity() == 0) rb->rt_.attached.reserve(kBodyColliderRoom);
         rb->rt_.attached.push_back(c);
     }
     BuildParts(c, false);

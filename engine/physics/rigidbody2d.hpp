@@ -21,7 +21,10 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
 public:
     Rigidbody2D() = default;
-    Rigidbody2D(const Rigidbody2D&) = default;
+    // A copy (a pool's member) takes room for its first colliders when it is made, with its pool, and
+    // not at its first life, which for a child's body switched on only by an animation (a slime's
+    // explosion area, at its death) comes in the middle of a fight.
+    Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }

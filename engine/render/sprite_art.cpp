@@ -355,7 +355,11 @@ SDL_Texture* MirroredSpriteTexture(const Sprite& sprite, SpriteVariant variant) 
 namespace {
 
 constexpr float kMinScale = 0.125f, kMaxScale = 32.f;
-constexpr size_t kCopiesPerSheet = 10;         // looks and scales of one strip kept at once
+// Looks, facings and scales of one strip kept at once. A strip every kind of enemy wears (the shields)
+// is drawn at the five enemy sizes, facing either way, in its own look and the hit flash's: twenty
+// copies in use at once. With fewer places they took each other's places in turn, and each was made
+// again, over and over, as long as the fight went on.
+constexpr size_t kCopiesPerSheet = 24;
 constexpr int kBuildsPerFrame = 6;             // the rest wait for the next frames
 constexpr int kMaxScaledSide = 8192;
 constexpr uint64_t kSweepEvery = 60;
@@ -407,6 +411,7 @@ const std::vector<uint32_t>& LookArgb(Entry& e, SpriteVariant variant) {
 bool BuildScaledCopy(Store& s, Entry& e, Entry::ScaledCopy& c) {
     const double fx = c.scaleX, fy = c.scaleY;
     c.rects.clear();
+    c.rects.reserve(e.sprites.size());  // at once: a copy made for the first time grows each list once
     int width = 0, height = 0;
     for (const auto& sp : e.sprites) {
         // Whole pixels cut as the renderer cuts a scaled copy's size (the small slack for float noise).

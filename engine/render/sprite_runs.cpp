@@ -139,19 +139,16 @@ bool Within(int64_t a, int64_t b, int64_t top, int64_t& lo, int64_t& hi) {
     return true;
 }
 
-}  // namespace
-
-void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
-    width = std::max(w, 0), height = std::max(h, 0);
-    pixels = std::move(argb);
-    pixels.resize(size_t(width) * height);
-    runs.clear();
-    rowRuns.assign(size_t(height) + 1, 0);
-    for (int y = 0; y < height; ++y) {
-        rowRuns[size_t(y)] = uint32_t(runs.size());
-        const uint32_t* row = pixels.data() + size_t(y) * width;
-        for (int x = 0; x < width;) {
-            const uint32_t a = row[x] >> 24;
+// The runs of the rows from (x0, y0) on, left to right, each handed to emit(run) and each row's start to
+// row(y) (from the row after y0). One scan finds them for Build and, when its room runs out, counts the
+// rest, so the room grows once to the size it needs.
+template <class Row, class Emit>
+void ScanRuns(const uint32_t* pixels, int width, int height, int y0, int x0, Row&& row, Emit&& emit) {
+    for (int y = y0; y < height; ++y) {
+        if (y != y0) row(y);
+        const uint32_t* line = pixels + size_t(y) * width;
+        for (int x = y == y0 ? x0 : 0; x < width;) {
+            const uint32_t a = line[x] >> 24;
             if (a == 0) {
                 ++x;
                 continue;
@@ -160,25 +157,52 @@ void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
             // A stretch of one translucent colour at least this long is a run of its own.
             constexpr int kUniform = 8;
             int same = 1;
-            while (!opaque && x + same < width && same < 65535 && row[x + same] == row[x]) ++same;
+            while (!opaque && x + same < width && same < 65535 && line[x + same] == line[x]) ++same;
             if (same >= kUniform) {
-                runs.push_back({uint16_t(x), uint16_t(same), false, true});
+                emit(SpriteRuns::Run{uint16_t(x), uint16_t(same), false, true});
                 x += same;
                 continue;
             }
             int end = x + 1;
             while (end < width && end - x < 65535) {
-                const uint32_t b = row[end] >> 24;
+                const uint32_t b = line[end] >> 24;
                 if (b == 0 || (b == 255) != opaque) break;
-                if (!opaque && end + kUniform <= width && row[end] == row[end + kUniform - 1] &&
-                    std::all_of(row + end, row + end + kUniform, [&](uint32_t p) { return p == row[end]; }))
+                if (!opaque && end + kUniform <= width && line[end] == line[end + kUniform - 1] &&
+                    std::all_of(line + end, line + end + kUniform, [&](uint32_t p) { return p == line[end]; }))
                     break;  // a uniform stretch starts here
                 ++end;
             }
-            runs.push_back({uint16_t(x), uint16_t(end - x), opaque});
+            emit(SpriteRuns::Run{uint16_t(x), uint16_t(end - x), opaque});
             x = end;
         }
     }
+}
+
+}  // namespace
+
+void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
+    width = std::max(w, 0), height = std::max(h, 0);
+    pixels = std::move(argb);
+    pixels.resize(size_t(width) * height);
+    runs.clear();
+    rowRuns.assign(size_t(height) + 1, 0);
+    int y = 0;
+    ScanRuns(
+        pixels.data(), width, height, 0, 0,
+        [&](int row) {
+            y = row;
+            rowRuns[size_t(row)] = uint32_t(runs.size());
+        },
+        [&](const Run& run) {
+            if (runs.size() == runs.capacity()) {
+                // Out of room (a copy at a size never made here before): the runs still to come are
+                // counted and the room grows once, not in doublings.
+                size_t rest = 0;
+                ScanRuns(pixels.data(), width, height, y, run.x, [](int) {}, [&](const Run&) { ++rest; });
+                runs.reserve(runs.size() + rest);
+            }
+            runs.push_back(run);
+        });
     rowRuns[size_t(height)] = uint32_t(runs.size());
 }
 

@@ -178,7 +178,13 @@ void Label::Rebuild(SDL_Renderer* renderer, const CacheKey& key) {
     int w = 0, h = 0;
     const TextRequest request{key.text, key.pixelSize, key.rgb, key.wrapWidth, key.horizontal, key.rich,
                               key.outline, key.outlineRgb};
-    if (!TextCache::Get().Render(request, runs_.pixels, w, h)) return;
+    // The room the copies' largest text took, at once (growing into it text by text would allocate
+    // several times); the runs' room follows the pixels' in DrawStraight.
+    std::vector<uint32_t>& pixels = runs_.pixels;
+    if (pixels.capacity() < sharedRoom_->pixels) pixels.reserve(sharedRoom_->pixels);
+    const bool shown = TextCache::Get().Render(request, pixels, w, h);
+    sharedRoom_->pixels = std::max(sharedRoom_->pixels, pixels.capacity());
+    if (!shown) return;
     texW_ = w;
     texH_ = h;
     ++renders_;

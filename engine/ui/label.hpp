@@ -6,7 +6,10 @@
 // change, so a label that stays the same is not re-rendered; alpha fades and scale pops reuse them. A
 // scale that holds still is rendered at its own size once it has held for one frame. The pixels come
 // from TextCache (numbers composed from glyphs, recent texts kept) into room the label reuses, and a
-// texture is made from them only for a frame the renderer draws itself.
+// texture is made from them only for a frame the renderer draws itself. Copies of one label (a pool's
+// damage numbers or reaction labels, made from one template) share how much room the largest text any
+// of them rendered took, and each copy takes that much with its first text.
+#include <memory>
 #include <string>
 
 #include "engine/render/sprite_runs.hpp"
@@ -92,6 +95,14 @@ private:
     // last draw (-1 when it differed between the axes).
     RuntimeOnly<float> textureScale_ = 1.f;
     RuntimeOnly<float> lastScale_ = -1.f;
+    // The room (pixels) the largest text of this label or of any copy of it took, shared with the copies
+    // (copied, not runtime-only): a pool's copy meets the longer texts the others met before (a longer
+    // reaction name, a critical's larger number) without growing at each, since the pool hands its copies
+    // out in turn and each would otherwise grow on its own, text by text, through a whole fight.
+    struct SharedRoom {
+        size_t pixels = 0;
+    };
+    std::shared_ptr<SharedRoom> sharedRoom_ = std::make_shared<SharedRoom>();
 };
 
 }  // namespace engine

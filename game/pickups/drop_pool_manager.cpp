@@ -1,5 +1,7 @@
 #include "game/pickups/drop_pool_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -29,7 +31,7 @@ void DropPoolManager::InitializePool() {
             copy->SetActive(false);
             queue.Push(copy);
         }
-        activeItemsDictionary[key];
+        activeItemsDictionary[key].Reserve(static_cast<size_t>(std::max(item.initialSize, 0)));
     }
 }
 
@@ -58,7 +60,7 @@ engine::GameObject* DropPoolManager::GetFromPoolOrCreate(std::string_view type, 
     obj->transform().SetPosition(position);
     obj->transform().SetRotation(rotation);
     obj->SetActive(true);
-    if (auto it = activeItemsDictionary.find(type); it != activeItemsDictionary.end()) it->second.emplace_back(obj);
+    if (auto it = activeItemsDictionary.find(type); it != activeItemsDictionary.end()) it->second.PushBack(obj);
     return obj;
 }
 
@@ -85,15 +87,7 @@ void DropPoolManager::ReturnToPool(std::string_view type, engine::GameObject* ob
         }
     }
     it->second.Push(obj);
-    if (auto a = activeItemsDictionary.find(type); a != activeItemsDictionary.end()) {
-        auto& list = a->second;
-        const engine::ObjectId id = obj->Id();
-        for (auto at = list.begin(); at != list.end(); ++at)
-            if (at->Id() == id) {
-                list.erase(at);
-                break;
-            }
-    }
+    if (auto a = activeItemsDictionary.find(type); a != activeItemsDictionary.end()) a->second.Erase(obj->Id());
 }
 
 std::vector<engine::Ref<engine::GameObject>> DropPoolManager::GetAllActiveItemsOfType(std::string_view type) const {
@@ -102,7 +96,11 @@ std::vector<engine::Ref<engine::GameObject>> DropPoolManager::GetAllActiveItemsO
         engine::log::Warning("Pool for type " + std::string(type) + " does not exist.");
         return {};
     }
-    return {it->second.begin(), it->second.end()};
+    const HandOutList& out = it->second;
+    std::vector<engine::Ref<engine::GameObject>> copy;
+    copy.reserve(out.size());
+    for (size_t i = 0; i < out.size(); ++i) copy.push_back(out[i]);
+    return copy;
 }
 
 size_t DropPoolManager::IdleCount(std::string_view type) const {

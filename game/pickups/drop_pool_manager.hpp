@@ -5,7 +5,6 @@
 // pickup gives itself back, and the super magnet asks for every drop that is out. A request for a
 // configured drop is never refused: an empty pool makes one more copy, which joins the pool when it comes
 // back, so a pool never shrinks.
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/runtime_only.hpp"
 #include "engine/core/transform.hpp"
+#include "game/pickups/hand_out_list.hpp"
 #include "game/pooling/object_pool.hpp"
 #include "game/pooling/pools_by_name.hpp"
 
@@ -52,9 +52,10 @@ private:
     void InitializePool();
     // Idle copies, oldest given back first.
     engine::RuntimeOnly<PoolsByName<ObjectPool>> poolDictionary;
-    // Copies that are out, in hand-out order. Pickups come back mostly in the order they went out, so
-    // the first-occurrence search from the front is short and a deque erases there cheaply.
-    engine::RuntimeOnly<PoolsByName<std::deque<engine::Ref<engine::GameObject>>>> activeItemsDictionary;
+    // Copies that are out, in hand-out order, with room for the pool's own size reserved at load.
+    // Pickups come back mostly in the order they went out, so the search from the front is short and
+    // taking one out there moves only the few before it.
+    engine::RuntimeOnly<PoolsByName<HandOutList>> activeItemsDictionary;
     engine::RuntimeOnly<bool> warnedDoubleReturn_ = false;
 };
 

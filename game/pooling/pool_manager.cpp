@@ -1,5 +1,7 @@
 #include "game/pooling/pool_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "game/pooling/i_pooled_object.hpp"
@@ -13,6 +15,7 @@ void PoolManager::Awake() {
 
 void PoolManager::InitializePools() {
     poolDictionary_.clear();
+    made_.clear();
     for (const Pool& pool : pools) {
         if (poolDictionary_.contains(pool.tag)) {
             engine::log::Error("Duplicate pool tag \"" + pool.tag + "\"; the later pool is skipped");
@@ -21,12 +24,23 @@ void PoolManager::InitializePools() {
         if (!pool.prefab) {
             engine::log::Error("The pool \"" + pool.tag + "\" has no template; it starts empty and cannot grow");
         }
-        ObjectPool& queue = poolDictionary_[pool.tag];
-        for (int i = 0; pool.prefab && i < pool.size; ++i) {
-            engine::GameObject* copy = engine::Instantiate(pool.prefab.Get());
-            copy->SetActive(false);
-            queue.Push(copy);
-        }
+        poolDictionary_[pool.tag];
+        made_[pool.tag] = 0;
+        if (pool.prefab) Reserve(pool.tag, static_cast<size_t>(std::max(pool.size, 0)));
+    }
+}
+
+void PoolManager::Reserve(std::string_view tag, size_t count) {
+    ObjectPool* queue = Find(tag);
+    size_t* made = FindPool(made_, tag);
+    if (!queue || !made) {
+        engine::log::Error("No pool with tag " + std::string(tag) + " to make copies ahead for");
+        return;
+    }
+    while (*made < count) {
+        engine::GameObject* copy = AddObjectToPool(tag);
+        if (!copy) return;
+        queue->Push(copy);
     }
 }
 
@@ -73,6 +87,7 @@ engine::GameObject* PoolManager::AddObjectToPool(std::string_view tag) {
         if (!pool.prefab) break;
         engine::GameObject* copy = engine::Instantiate(pool.prefab.Get());
         copy->SetActive(false);
+        if (size_t* made = FindPool(made_, tag)) ++*made;
         return copy;
     }
     engine::log::Error("No pool with tag " + std::string(tag));
@@ -82,6 +97,11 @@ engine::GameObject* PoolManager::AddObjectToPool(std::string_view tag) {
 size_t PoolManager::IdleCount(std::string_view tag) const {
     const ObjectPool* queue = Find(tag);
     return queue ? queue->size() : 0;
+}
+
+size_t PoolManager::MadeCount(std::string_view tag) const {
+    const size_t* made = FindPool(made_, tag);
+    return made ? *made : 0;
 }
 
 }  // namespace game

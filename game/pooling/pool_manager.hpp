@@ -1,8 +1,9 @@
 #pragma once
 // The stage's pool of short-lived effect objects (damage numbers, reaction labels, reaction effects,
 // lightning chains), keyed by pool tag. Copies are made when the scene starts and kept switched off
-// until handed out; an empty pool grows by one copy per spawn. Objects go back under the engine tag
-// they carry, which for every pooled template equals its pool tag.
+// until handed out; an empty pool grows by one copy per spawn, and Reserve makes copies ahead for a
+// crowd larger than the sizes were authored for. Objects go back under the engine tag they carry,
+// which for every pooled template equals its pool tag.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,9 +40,14 @@ public:
     // One more switched-off copy of the pool's template, not yet in the queue.
     engine::GameObject* AddObjectToPool(std::string_view tag);
     void InitializePools();
+    // Makes idle copies until the pool has made `count` in all (idle and out), so that a fight that
+    // needs that many never makes one while it runs; an unknown tag is logged and changes nothing.
+    void Reserve(std::string_view tag, size_t count);
 
     // Idle objects of a pool (0 for an unknown tag); for tests and diagnostics.
     size_t IdleCount(std::string_view tag) const;
+    // Copies the pool has made, idle and out (0 for an unknown tag).
+    size_t MadeCount(std::string_view tag) const;
     // Whether a pool of the tag exists (callers that skip an effect quietly check first).
     bool HasPool(std::string_view tag) const { return Find(tag) != nullptr; }
 
@@ -51,6 +57,8 @@ private:
     const ObjectPool* Find(std::string_view tag) const { return FindPool(poolDictionary_, tag); }
 
     PoolsByName<ObjectPool> poolDictionary_;
+    // Copies made per pool: at the start, on demand and ahead. Looked up only when a copy is made.
+    PoolsByName<size_t> made_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/physics/layer_mask.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody2d.hpp"
+#include "harness/allocation_count.hpp"
 
 namespace {
 
@@ -309,6 +311,52 @@ TEST_F(PhysicsTriggers, CopiesOfATemplateHaveTheirOwnBodies) {
     two->transform().SetPosition({9, 0, 0});
     Step();
     EXPECT_EQ(Log(two), (Events{"enter:Target", "exit:Target"}));
+}
+
+// Counts trigger enters without allocating.
+struct EnterCount : engine::ComponentT<EnterCount> {
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+
+// A pooled slime's explosion area is a child switched on only at its death, which comes mid-fight: a copy
+// made with its pool has room for that child's collider already, so once the world has met such a
+// blast (another copy's), switching a fresh copy's on inside the crowd joins its body and makes its
+// pairs without allocating.
+TEST_F(PhysicsTriggers, AChildSwitchedOnLateInACopyJoinsItsBodyWithoutAllocating) {
+    GameObject* tpl = w.CreateTemplate("Slime");
+    tpl->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    tpl->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+    GameObject* blast = w.CreateObject("ExplosionArea", tpl);
+    blast->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);  // a body of its own, as the slime's
+    blast->AddComponent<EnterCount>();
+    auto* area = blast->AddComponent<CircleCollider2D>();
+    area->SetRadius(1.6f);
+    area->SetIsTrigger(true);
+    blast->SetActive(false);
+    for (int i = 0; i < 12; ++i) {  // a ring of the crowd within the blast's reach
+        const float a = 0.5236f * float(i);
+        GameObject* go = w.CreateObject("Crowd" + std::to_string(i));
+        go->transform().SetPosition({std::cos(a), std::sin(a), 0});
+        go->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+    }
+    GameObject* first = w.Instantiate(tpl, engine::Vec3{0, 0, 0}, {});
+    GameObject* second = w.Instantiate(tpl, engine::Vec3{0, 0, 0}, {});
+    Step();
+    GameObject* firstBlast = first->transform().Find("ExplosionArea")->gameObject();
+    GameObject* secondBlast = second->transform().Find("ExplosionArea")->gameObject();
+    firstBlast->SetActive(true);
+    Step();
+    firstBlast->SetActive(false);
+    Step();
+    const long long before = test::AllocationCount();
+    secondBlast->SetActive(true);
+    Step();
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    // The ring, the other slime and its own (on a body of its own, the blast meets its slime too).
+    EXPECT_EQ(firstBlast->GetComponent<EnterCount>()->enters, 14) << "the first area met the whole crowd";
+    EXPECT_EQ(secondBlast->GetComponent<EnterCount>()->enters, 14) << "and so did the second";
 }
 
 TEST(PhysicsTeardown, WorldTornDownWhileContactsTouch) {

@@ -132,6 +132,40 @@ TEST(ScreenScaledCopies, ACopyLetGoIsMadeAgainInItsRoomWithoutAllocating) {
     EXPECT_TRUE(CoversRightEdge(s, 1.f));
 }
 
+// A strip every kind of enemy wears (a shield) is drawn at each kind's size, facing either way, in its
+// own look and in the hit flash's: twenty copies of one strip, all in use at once on a crowded field.
+// Each is made once; going round them all again makes none and allocates nothing.
+TEST(ScreenScaledCopies, EveryScaleFacingAndLookOfACrowdsStripIsKeptAtOnce) {
+    RenderScene s;
+    engine::PixelImage art(8, 8, Color::Clear());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 3 != 0) art.Set(x, y, Color{1.f, 0.f, 0.f, x < 4 ? 1.f : 0.5f});
+    auto* r = s.Add("Shield", engine::MakeSprite("scaled/shield", art, 10.f), {0, 0, 0});
+    auto goRound = [&] {
+        for (const float scale : {0.8f, 1.f, 1.5f, 1.6f, 2.f})  // the enemies' sizes
+            for (const bool flip : {false, true})
+                for (const SpriteVariant look : {SpriteVariant::Normal, SpriteVariant::WhiteSilhouette}) {
+                    r->transform().SetLocalScale({scale, scale, 1});
+                    r->flipX = flip;
+                    r->material.variant = look;
+                    for (int i = 0; i < engine::kScreenScaleStreak + 1; ++i) s.Frame();
+                }
+    };
+    goRound();
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 20u);
+    const long long before = test::AllocationCount();
+    goRound();
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(engine::ScreenScaledSpriteStats().copies, 20u);
+    // The last is the flash at twice the size: each opaque pixel of the art four white ones.
+    int opaque = 0, white = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) opaque += art.At(x, y).a == 1.f;
+    for (const Color& c : Pixels(s)) white += Near(c, Color::White(), 0.01f);
+    EXPECT_EQ(white, 4 * opaque);
+}
+
 // A sprite whose scale tweens every frame is drawn at its size each frame, from no copy; once it rests
 // a copy is made.
 TEST(ScreenScaledCopies, ASizeThatChangesEveryFrameMakesNoCopies) {
@@ -293,6 +327,32 @@ TEST(SpriteRuns, BlendClipAndModulateLikeTheFormulas) {
         }
     }
     SDL_FreeSurface(target);
+}
+
+// The runs of a copy made at a size never made before (a new place's first copy) take their room at
+// once, not in doublings as they are found, and are the runs found into room that was already there.
+TEST(SpriteRuns, AFirstBuildGrowsEachListOnceToWhatItNeeds) {
+    std::vector<uint32_t> px(64 * 48);
+    for (size_t i = 0; i < px.size(); ++i) {
+        const int kind = int(i * 7 % 11);  // holes, opaque and translucent pixels, some stretches alike
+        px[i] = kind < 3 ? 0u : kind < 6 ? 0xff336699u : kind < 9 ? 0x80ff8000u + uint32_t(i % 5) : 0x59000000u;
+    }
+    engine::SpriteRuns roomy;
+    roomy.runs.reserve(px.size());
+    roomy.rowRuns.reserve(49);
+    roomy.Build(64, 48, px);
+    ASSERT_GT(roomy.runs.size(), 500u);
+    engine::SpriteRuns fresh;
+    std::vector<uint32_t> pixels = px;
+    const long long before = test::AllocationCount();
+    fresh.Build(64, 48, std::move(pixels));
+    EXPECT_EQ(test::AllocationCount() - before, 2) << "the runs and the rows' starts, once each";
+    ASSERT_EQ(fresh.runs.size(), roomy.runs.size());
+    for (size_t i = 0; i < fresh.runs.size(); ++i) {
+        const auto &a = fresh.runs[i], &b = roomy.runs[i];
+        EXPECT_TRUE(a.x == b.x && a.length == b.length && a.opaque == b.opaque && a.uniform == b.uniform) << "run " << i;
+    }
+    EXPECT_EQ(fresh.rowRuns, roomy.rowRuns);
 }
 
 // A stretch of one translucent colour (a shadow's inside) is a run of its own, blended as one colour:

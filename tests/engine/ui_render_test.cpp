@@ -295,6 +295,52 @@ TEST(LabelDrawing, AFirstShortNumberLeavesRoomForALongOneWithItsRing) {
     EXPECT_GT(s.LitInLabel(), 50);
 }
 
+// A pool hands its copies out in turn, so each copy meets the pool's texts on its own: once one copy has
+// shown the longer of two texts, another copy that starts with the shorter one takes the longer one
+// without allocating (a reaction label going from a short name to a long one, a number going to a
+// critical's larger size).
+TEST(LabelDrawing, APoolsCopyMeetsALongerTextAnotherCopyShowedWithoutAllocating) {
+    REQUIRE_FONT();
+    struct Text {
+        const char* text;
+        float fontSize;
+    };
+    struct Case {
+        const char* name;
+        Text first, longer;
+    };
+    const Case cases[] = {{"reaction names", {"Melt", 160.f}, {"Superconduct", 160.f}},
+                          {"a critical's larger number", {"7", 160.f}, {"12345!", 240.f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelScene s;
+        GameObject* original = s.label->gameObject();  // the pool's template: never drawn itself
+        original->SetActive(false);
+        s.label->outlineWidth = 7.f;  // the floating combat texts' dark ring
+        auto show = [&](engine::Label* label, const Text& t) {
+            label->SetText(t.text);
+            label->SetFontSize(t.fontSize);
+            s.Frame();
+        };
+        GameObject* first = engine::Instantiate(original, s.root());
+        GameObject* second = engine::Instantiate(original, s.root());
+        second->SetActive(false);
+        first->SetActive(true);
+        auto* a = first->GetComponent<engine::Label>();
+        show(a, c.first);
+        show(a, c.longer);
+        first->SetActive(false);
+        second->SetActive(true);
+        auto* b = second->GetComponent<engine::Label>();
+        show(b, c.first);
+        const long long before = test::AllocationCount();
+        show(b, c.longer);
+        EXPECT_EQ(test::AllocationCount() - before, 0);
+        EXPECT_EQ(b->renderCount(), 2);
+        EXPECT_GT(s.LitInLabel(), 50);
+    }
+}
+
 // A fading label (the software renderer draws it from a faded copy of its pixels) shows each new
 // alpha in the frame it is set, brighter and dimmer alike, without rendering its text again.
 TEST(LabelDrawing, AFadeShowsEveryAlphaAtOnceWithoutRenderingTheTextAgain) {

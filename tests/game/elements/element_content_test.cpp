@@ -45,6 +45,8 @@ TEST(ElementContent, TheShippedTableLoadsWithoutComplaintAndABrokenOneFallsBack)
         {R"({"effects": {"overload": {"fixedBaseDMG": "lots"}}})", "fixedBaseDMG"},
         {R"({"effects": {"superconduct": {"element": "Lava"}}})", "must name an element"},
         {R"({"pools": {"SwirlAtt": -3}})", "SwirlAtt"},
+        {R"({"pools": {"DamageText": 1e9}})", "DamageText"},
+        {R"({"crowdPastField": {"perEnemy": {"EInteractionText": -2}}})", "EInteractionText"},
     };
     const ElementEffectsTable defaults;
     for (const auto& b : broken) {
@@ -56,6 +58,8 @@ TEST(ElementContent, TheShippedTableLoadsWithoutComplaintAndABrokenOneFallsBack)
         EXPECT_FLOAT_EQ(t.overload.fixedBaseDMG, defaults.overload.fixedBaseDMG);
         EXPECT_EQ(t.superconduct.element, defaults.superconduct.element);
         EXPECT_EQ(t.swirlPool, defaults.swirlPool);
+        EXPECT_EQ(t.damageTextPool, defaults.damageTextPool);
+        EXPECT_EQ(t.PerEnemyPastField("EInteractionText"), defaults.PerEnemyPastField("EInteractionText"));
     }
     engine::log::Capture log;
     ElementEffectsTable::Load(dir / "missing.json");

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
+#include "harness/allocation_count.hpp"
 
 namespace {
 using engine::LogLevel;
@@ -94,6 +95,30 @@ TEST_F(DropPool, ASnapshotKeepsWhatWasOutWhenItWasTaken) {
     EXPECT_EQ(snapshot[0].Get(), a);
     EXPECT_EQ(snapshot[1].Get(), b);
     EXPECT_EQ(m->GetAllActiveItemsOfType("ExpGem").size(), 2u);
+}
+
+// A fight's stream of drops: one out at every kill, one back at every pickup, mostly the oldest out
+// and now and then one from the middle or the back. Once the pool has its working size nothing in the
+// stream allocates, and the drops out stay in hand-out order.
+TEST_F(DropPool, AFightsStreamOfDropsAllocatesNothingAndKeepsTheHandOutOrder) {
+    DropPoolManager* m = Create({{Template("ExpGem"), 8}});
+    std::vector<engine::GameObject*> out;  // the order the drops went out in
+    auto take = [&] { out.push_back(m->GetFromPoolOrCreate("ExpGem", {})); };
+    auto give = [&](size_t i) {
+        m->ReturnToPool("ExpGem", out[i]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    for (int i = 0; i < 6; ++i) take();
+    const long long before = test::AllocationCount();
+    for (int kill = 0; kill < 300; ++kill) {
+        take();
+        give(kill % 7 == 3 ? out.size() / 2 : (kill % 11 == 5 ? out.size() - 2 : 0));
+    }
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(m->ActiveCount("ExpGem"), 6u);
+    const auto snapshot = m->GetAllActiveItemsOfType("ExpGem");
+    ASSERT_EQ(snapshot.size(), out.size());
+    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(snapshot[i].Get(), out[i]) << i;
 }
 
 TEST_F(DropPool, UnknownKeysWarnAndChangeNothing) {

@@ -70,6 +70,28 @@ TEST_F(Pool, FillsIdleCopiesAndGrowsByOneWhenEmpty) {
     EXPECT_EQ(world.objectCount(), before + 4) << "reuse makes no copies";
 }
 
+// Made ahead for a larger crowd: a reserve tops the pool up to a total, counting the copies made at the
+// start and those an empty pool made on demand, so a second reserve or a smaller one adds nothing; a
+// fight within the total then makes no copy.
+TEST_F(Pool, AReserveTopsThePoolUpToItsTotalCountingEveryCopyMadeBefore) {
+    PoolManager* pm = Create({{"DamageText", Template("Number", "DamageText"), 2}});
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(pm->SpawnFromPool("DamageText", {}));  // the third made on demand
+    EXPECT_EQ(pm->MadeCount("DamageText"), 3u);
+    pm->Reserve("DamageText", 6);
+    EXPECT_EQ(pm->MadeCount("DamageText"), 6u);
+    EXPECT_EQ(pm->IdleCount("DamageText"), 3u) << "three out, three made ahead";
+    pm->Reserve("DamageText", 6);
+    pm->Reserve("DamageText", 4);
+    EXPECT_EQ(pm->MadeCount("DamageText"), 6u);
+    const size_t objects = world.objectCount();
+    for (int i = 0; i < 3; ++i) out.push_back(pm->SpawnFromPool("DamageText", {}));
+    EXPECT_EQ(world.objectCount(), objects) << "six out at once, none made in the fight";
+    engine::log::Capture log;
+    pm->Reserve("Chest", 4);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Chest"));
+}
+
 TEST_F(Pool, EmptyPoolStartsWithNothingAndReusesItsFirstCopy) {
     PoolManager* pm = Create({{"SwirlAtt", Template("Swirl", "SwirlAtt"), 0}});
     EXPECT_EQ(pm->IdleCount("SwirlAtt"), 0u);
