@@ -72,7 +72,7 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
                 e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
             }
         spans_.clear();
-        for (const Entry& e : entries) spans_.push_back({e.box.x, e.box.halfWidth, e.owner});
+        for (const Entry& e : entries) spans_.push_back(Span::Of(e));
         frame_ = now;
         placedThisFrame_ = 0;
     }
@@ -81,7 +81,7 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
 
 void FloatingTextSpacing::Add(const Entry& e) {
     entries_.push_back(e);
-    spans_.push_back({e.box.x, e.box.halfWidth, e.owner});
+    spans_.push_back(Span::Of(e));
 }
 
 void FloatingTextSpacing::RemoveAt(size_t k) {
@@ -105,14 +105,15 @@ void FloatingTextSpacing::Forget(const void* owner) {
 
 template <class Blocks>
 float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
-    // The box only moves up, so only the texts it meets across are in its way: one pass picks them out
-    // (half a second of a crowded fight holds hundreds of texts, a column a handful). Taken from the
-    // lowest bottom edge up, each one the box meets lifts it above that one's top; the first that starts
-    // above the box ends the climb, as do all after it.
+    // The box only moves up, so only the texts it meets across and that reach above its bottom are in
+    // its way: one pass picks them out (half a second of a crowded fight holds hundreds of texts, a
+    // column a handful). Taken from the lowest bottom edge up, each one the box meets lifts it above
+    // that one's top; the first that starts above the box ends the climb, as do all after it.
     inTheWay_.clear();
     const std::vector<Entry>& entries = Entries();
+    const float bottom = box.y - box.halfHeight;
     for (size_t k = 0; k < entries.size(); ++k)
-        if (spans_[k].Across(box) && blocks(entries[k]))
+        if (spans_[k].top > bottom && spans_[k].Across(box) && blocks(entries[k]))
             inTheWay_.push_back(entries[k].box);
     std::sort(inTheWay_.begin(), inTheWay_.end(),
               [](const Box& a, const Box& b) { return a.y - a.halfHeight < b.y - b.halfHeight; });
@@ -158,6 +159,7 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
         lifted.y = Lowest(lifted, [&e, owner](const Entry& other) { return &other != &e && other.owner != owner; });
         if (ElementInteractionPopUp* label = e.label.Get()) label->Lift(lifted.y - e.box.y);
         e.box = lifted;
+        spans_[k] = Span::Of(e);
     }
     if (earlier < entries.size()) RemoveAt(earlier);
     Add({owner, owner, nullptr, false, box, frame, engine::Time::time(), box.halfHeight});

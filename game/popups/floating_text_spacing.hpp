@@ -69,11 +69,12 @@ private:
         float bornAt = 0;
         float textHalfHeight = 0;  // the text's own; a label's box grows over its rise
     };
-    // Where each entry stands across and whose it is, kept beside it (same index): the searches read
-    // these instead of whole entries, and none of it changes once an entry is placed.
+    // Where each entry stands across, how high it reaches and whose it is, kept beside it (same index):
+    // the searches read these instead of whole entries. Only a label's top moves (its rise, a lift).
     struct Span {
-        float x = 0, halfWidth = 0;
+        float x = 0, halfWidth = 0, top = 0;
         const void* owner = nullptr;
+        static Span Of(const Entry& e) { return {e.box.x, e.box.halfWidth, e.box.y + e.box.halfHeight, e.owner}; }
         bool Across(const Box& b) const { return std::fabs(b.x - x) < b.halfWidth + halfWidth; }
     };
     std::vector<Entry>& Entries();
