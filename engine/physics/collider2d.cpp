@@ -12,12 +12,6 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {
-    rt_.pairs.reserve(PhysicsWorld::kPairRoom);
-    rt_.parts.reserve(kPartRoom);
-}
-
 Collider2D::~Collider2D() {
     if (rt_.physics) rt_.physics->DetachCollider(this, false);
 }

@@ -32,10 +32,7 @@ struct ColliderShape {
 class Collider2D : public Component {
 public:
     Collider2D() = default;
-    // A copy (a pool's member) takes the room for its first pairs and pieces when it is made, with its
-    // pool, and not at its first life: for a child switched on only by an animation (a slime's explosion
-    // area, at its death) that comes in the middle of a fight.
-    Collider2D(const Collider2D& other);
+    Collider2D(const Collider2D&) = default;
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -65,15 +62,24 @@ private:
         b2Fixture* fixture = nullptr;
         int treeProxy = -1;  // proxy in PhysicsWorld's tree of non-dynamic pieces of its layer, or -1
     };
-    // Live Box2D state; a copy made by instantiate starts without any.
+    // Room a collider comes with: pairs (grown in steps of this many) and pieces (a capsule's three, a
+    // box's one).
+    static constexpr size_t kPairRoom = 16, kPartRoom = 4;
+    // Live Box2D state; a copy made by instantiate starts without any, but with the room for its first
+    // pairs and pieces: a pooled member's is made with its pool, so neither its first life nor one
+    // switched on late in a fight (a slime's explosion area, at its death) grows them.
     struct Runtime {
+        Runtime() {
+            parts.reserve(kPartRoom);
+            pairs.reserve(kPairRoom);
+        }
         // Back to the detached state, keeping the lists' storage (a pooled collider comes and goes often).
         void Detach() {
             std::vector<Part> keepParts = std::move(parts);
             std::vector<uint32_t> keepPairs = std::move(pairs);
             keepParts.clear();
             keepPairs.clear();
-            *this = Runtime{};
+            *this = Runtime(Bare{});
             parts = std::move(keepParts);
             pairs = std::move(keepPairs);
         }
@@ -95,9 +101,11 @@ private:
         bool hasBuilt = false;
         bool moved = false;             // queued for the non-dynamic overlap pass
         bool badTransformLogged = false;
-    };
 
-    static constexpr size_t kPartRoom = 4;  // pieces a copy makes room for (a capsule's three, a box's one)
+    private:
+        struct Bare {};
+        explicit Runtime(Bare) {}  // without room: Detach moves the kept lists in
+    };
 
     bool isTrigger_ = false;
     Vec2 offset_;

@@ -361,17 +361,11 @@ void PhysicsWorld::AttachCollider(Collider2D* c) {
     c->rt_.physics = this;
     c->rt_.layer = c->gameObject()->layer();
     if (c->rt_.serial == 0) c->rt_.serial = ++nextSerial_;
-    // The room for its pairs comes with a collider's first life (a pooled member's is made with its
-    // pool), so its first pairs in a fight do not allocate; it is kept while the collider is off.
-    if (c->rt_.pairs.capacity() == 0) c->rt_.pairs.reserve(kPairRoom);
     c->rt_.hasBuilt = false;
     Rigidbody2D* rb = BodyFor(c, nullptr);
     if (rb) {
         EnsureBody(rb);
         c->rt_.body = rb;
-        // Room for a few colliders at the body's first, so a child's collider switched on later (an
-        // explosion area at a death) joins without growing the list in a fight.
-        if (rb->rt_.attached.capacity() == 0) rb->rt_.attached.reserve(kBodyColliderRoom);
         rb->rt_.attached.push_back(c);
     }
     BuildParts(c, false);
@@ -803,7 +797,7 @@ uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
     // collider keeps its room from one life to the next, so a steady fight adds pairs without allocating.
     for (Collider2D* c : {a, b}) {
         std::vector<uint32_t>& list = c->rt_.pairs;
-        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(kPairRoom, list.capacity() * 2));
+        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(Collider2D::kPairRoom, list.capacity() * 2));
         list.push_back(id);
     }
     return id;

@@ -145,8 +145,6 @@ private:
     bool PairAllowed(const Collider2D* a, const Collider2D* b) const;
     int FindPair(const Collider2D* a, const Collider2D* b) const;
     uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
-    static constexpr size_t kPairRoom = 16;  // pairs a collider makes room for at once
-    static constexpr size_t kBodyColliderRoom = 4;  // colliders a body makes room for at its first
     void RemovePair(uint32_t id);
     // The touching lists of the two trigger passes: a pair knows its slot, so leaving is a swap with
     // the last (their order is free: the dispatch sorts what changed).

@@ -11,12 +11,6 @@
 
 namespace engine {
 
-Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
-    : ComponentT<Rigidbody2D>(other), type_(other.type_), mass_(other.mass_), drag_(other.drag_),
-      fixedRotation_(other.fixedRotation_), velocity_(other.velocity_) {
-    rt_.attached.reserve(PhysicsWorld::kBodyColliderRoom);
-}
-
 Rigidbody2D::~Rigidbody2D() {
     // Normally OnDisable has already freed the body; this covers an object deleted without switching off.
     if (rt_.physics) rt_.physics->RemoveBody(this);

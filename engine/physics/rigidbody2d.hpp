@@ -21,10 +21,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 class Rigidbody2D : public ComponentT<Rigidbody2D> {
 public:
     Rigidbody2D() = default;
-    // A copy (a pool's member) takes room for its first colliders when it is made, with its pool, and
-    // not at its first life, which for a child's body switched on only by an animation (a slime's
-    // explosion area, at its death) comes in the middle of a fight.
-    Rigidbody2D(const Rigidbody2D& other);
+    Rigidbody2D(const Rigidbody2D&) = default;
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -55,14 +52,18 @@ public:
 
 private:
     friend class PhysicsWorld;
-    // Live Box2D state; a copy made by instantiate starts without any.
+    static constexpr size_t kColliderRoom = 4;  // colliders a body comes with room for
+    // Live Box2D state; a copy made by instantiate starts without any, but with room for its first
+    // colliders: a pooled member's is made with its pool, so a child's collider switched on late in a
+    // fight (a slime's explosion area, at its death) joins without growing the list.
     struct Runtime {
+        Runtime() { attached.reserve(kColliderRoom); }
         // Back to the detached state, keeping the collider list's storage: a pooled body is taken out and
         // put back many times, and each return must not cost an allocation.
         void Detach() {
             std::vector<Collider2D*> keep = std::move(attached);
             keep.clear();
-            *this = Runtime{};
+            *this = Runtime(Bare{});
             attached = std::move(keep);
         }
         PhysicsWorld* physics = nullptr;
@@ -77,6 +78,10 @@ private:
         bool moveRequested = false;
         bool badTransformLogged = false;
         int index = -1;             // slot in PhysicsWorld::bodies_
+
+    private:
+        struct Bare {};
+        explicit Runtime(Bare) {}  // without room: Detach moves the kept list in
     };
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
