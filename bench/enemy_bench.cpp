@@ -48,12 +48,13 @@
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/enemies/basic_enemy.hpp"
-#include "game/popups/damage_pop_up.hpp"
 #include "game/enemies/enemy_pool_manager.hpp"
 #include "game/enemies/enemy_projectiles.hpp"
 #include "game/enemies/ranged_enemy.hpp"
 #include "game/enemies/ranged_shield_enemy.hpp"
+#include "game/names.hpp"
 #include "game/pickups/drop_pool_manager.hpp"
+#include "game/pooling/pool_manager.hpp"
 #include "game/progress/player_base_stats.hpp"
 #include "game/run/game_manager.hpp"
 #include "bench_stage.hpp"
@@ -234,7 +235,9 @@ void BM_EnemyPeak(benchmark::State& state) {
                     ++arrowTotal;
                     archerArrowTotal += arrow->gameObject()->tag() == archerArrowTag ? 1 : 0;
                 }
-                numberTotal += static_cast<long long>(world.FindObjectsOfType<game::DamagePopUp>().size());
+                if (const game::PoolManager* texts = game::PoolManager::Instance.Get())
+                    numberTotal += static_cast<long long>(texts->MadeCount(game::names::kDamageTextPool) -
+                                                          texts->IdleCount(game::names::kDamageTextPool));
                 for (const game::BasicEnemy* e : live)
                     archerTotal += e->gameObject()->activeSelf() && e->canReceiveAttack &&
                                    e->gameObject()->GetComponent<game::RangedEnemy>() ? 1 : 0;
@@ -270,7 +273,8 @@ void BM_EnemyPeak(benchmark::State& state) {
         state.counters["arrows"] = mean(arrowTotal);
         state.counters["archerArrows"] = mean(archerArrowTotal);
         state.counters["archers"] = mean(archerTotal);
-        // Damage numbers showing (each lives 0.6 s): the load the hits put on the pop-ups and their tweens.
+        // Damage numbers showing (out of their pool; each lives 0.6 s): the load the hits put on the
+        // pop-ups and their tweens.
         state.counters["numbers"] = mean(numberTotal);
     }
 }
