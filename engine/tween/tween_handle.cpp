@@ -119,7 +119,7 @@ SequenceHandle& SequenceHandle::AppendInterval(float seconds) {
 
 SequenceHandle& SequenceHandle::SetTarget(Object* owner) {
     if (TweenSystem* s = System())
-        if (SequenceRecord* r = s->Resolve(*this)) s->SetSequenceTarget(*r, owner);
+        if (s->Resolve(*this)) s->SetSequenceTarget(index_, owner);
     return *this;
 }
 

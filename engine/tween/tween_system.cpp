@@ -39,13 +39,15 @@ void Apply(TweenRecord& r, int k, float f) {
     bool back = r.loopType == LoopType::Yoyo && (k & 1);
     float e = Evaluate(r.ease, back ? 1.f - f : f);
     float base = r.loopType == LoopType::Incremental ? static_cast<float>(k) : 0.f;
-    float v[4] = {0, 0, 0, 0};
+    // All four lanes, whatever the tween's size (the unused ones are zeros the setter never reads): a
+    // fixed-size copy, where a loop over `dims` turns into a call.
+    std::array<float, 4> v;
     if (base == 0.f && e == 1.f) {
-        for (int d = 0; d < r.dims; ++d) v[d] = r.end[d];  // exact end, free of rounding
+        v = r.end;  // exact end, free of rounding
     } else {
-        for (int d = 0; d < r.dims; ++d) v[d] = r.start[d] + r.change[d] * (base + e);
+        for (int d = 0; d < 4; ++d) v[d] = r.start[d] + r.change[d] * (base + e);
     }
-    r.set(r.access, v);
+    r.set(r.access, v.data());
 }
 
 void ApplyEnd(TweenRecord& r) {
@@ -181,7 +183,7 @@ TweenHandle TweenSystem::Create(const TweenSpec& spec) {
     r.started = false;
     r.finishedInSequence = false;
     r.sequence = -1;
-    runningTweens_.push_back(i);
+    runningTweens_.push_back({i, r.hasTarget ? r.targetId.index : 0, r.hasTarget ? r.ownerId.index : 0});
     return TweenHandle(serial_, i, r.generation);
 }
 
@@ -197,7 +199,7 @@ SequenceHandle TweenSystem::CreateSequence() {
     s.loopIndex = 0;
     s.unscaled = false;
     s.started = false;
-    runningSequences_.push_back(i);
+    runningSequences_.push_back({i, 0, 0});
     return SequenceHandle(serial_, i, s.generation);
 }
 
@@ -240,15 +242,23 @@ void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bo
     float end = at + NestedLength(*r);
     if (advanceEnd) s->lastStart = at;
     if (end > s->duration) s->duration = end;
-    if (!s->hasTarget && r->hasTarget) SetSequenceTarget(*s, Registry::Get().Resolve(r->ownerId));
+    if (!s->hasTarget && r->hasTarget) SetSequenceTarget(seq.index_, Registry::Get().Resolve(r->ownerId));
 }
 
-void TweenSystem::SetSequenceTarget(SequenceRecord& s, Object* owner) {
+void TweenSystem::SetSequenceTarget(uint32_t i, Object* owner) {
+    SequenceRecord& s = sequence(i);
     if (s.hasTarget) Track(s.targetId, s.ownerId, -1);
     s.target = owner;
     s.targetId = s.ownerId = owner ? owner->Id() : ObjectId{};
     s.hasTarget = owner != nullptr;
     if (s.hasTarget) Track(s.targetId, s.ownerId, +1);
+    // Its entry in the running list learns the slot too; searched from the back, where a sequence
+    // being built (the common case: it takes its first tween's target) stands.
+    for (size_t k = runningSequences_.size(); k-- > 0;)
+        if (runningSequences_[k].record == i) {
+            runningSequences_[k].target = runningSequences_[k].owner = s.hasTarget ? s.targetId.index : 0;
+            break;
+        }
 }
 
 int TweenSystem::Kill(const Object* target, bool complete) {
@@ -259,7 +269,8 @@ int TweenSystem::Kill(const Object* target, bool complete) {
     // By index: completion callbacks may start new tweens, which must not be visited here.
     size_t count = runningTweens_.size();
     for (size_t k = 0; k < count; ++k) {
-        uint32_t i = runningTweens_[k];
+        if (!runningTweens_[k].MayBe(id)) continue;
+        uint32_t i = runningTweens_[k].record;
         TweenRecord& r = tween(i);
         if (r.state != TweenState::Active || r.sequence >= 0 || !r.hasTarget) continue;
         if (r.targetId == id || r.ownerId == id) {
@@ -269,7 +280,8 @@ int TweenSystem::Kill(const Object* target, bool complete) {
     }
     count = runningSequences_.size();
     for (size_t k = 0; k < count; ++k) {
-        uint32_t i = runningSequences_[k];
+        if (!runningSequences_[k].MayBe(id)) continue;
+        uint32_t i = runningSequences_[k].record;
         SequenceRecord& s = sequence(i);
         if (s.state != TweenState::Active || !s.hasTarget) continue;
         if (s.targetId == id || s.ownerId == id) {
@@ -282,12 +294,15 @@ int TweenSystem::Kill(const Object* target, bool complete) {
 
 void TweenSystem::KillAll(bool complete) {
     size_t count = runningTweens_.size();
-    for (size_t k = 0; k < count; ++k)
-        if (tween(runningTweens_[k]).state == TweenState::Active && tween(runningTweens_[k]).sequence < 0)
-            KillTween(runningTweens_[k], complete);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = runningTweens_[k].record;
+        if (tween(i).state == TweenState::Active && tween(i).sequence < 0) KillTween(i, complete);
+    }
     count = runningSequences_.size();
-    for (size_t k = 0; k < count; ++k)
-        if (sequence(runningSequences_[k]).state == TweenState::Active) KillSequence(runningSequences_[k], complete);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t i = runningSequences_[k].record;
+        if (sequence(i).state == TweenState::Active) KillSequence(i, complete);
+    }
 }
 
 void TweenSystem::KillTween(uint32_t i, bool complete) {
@@ -355,15 +370,15 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     size_t kept = 0;
     for (size_t k = 0; k < count; ++k) {
         if (k + kFetchAhead < count) {
-            const TweenRecord& ahead = tween(runningTweens_[k + kFetchAhead]);
+            const TweenRecord& ahead = tween(runningTweens_[k + kFetchAhead].record);
             Fetch(&ahead);
             Fetch(&ahead.set);
         }
-        const uint32_t i = runningTweens_[k];
+        const uint32_t i = runningTweens_[k].record;
         const TweenRecord& r = tween(i);
         if (r.sequence >= 0) continue;  // owned (and released) by its sequence
         if (r.state == TweenState::Active) StepTween(i, r.unscaled ? unscaledDelta : scaledDelta);
-        if (r.state == TweenState::Active) runningTweens_[kept++] = i;
+        if (r.state == TweenState::Active) runningTweens_[kept++] = runningTweens_[k];
         else if (r.state == TweenState::Dead) ReleaseTween(i);
     }
     runningTweens_.erase(runningTweens_.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -371,11 +386,11 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     count = runningSequences_.size();
     kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (k + kFetchAhead < count) Fetch(&sequence(runningSequences_[k + kFetchAhead]));
-        const uint32_t i = runningSequences_[k];
+        if (k + kFetchAhead < count) Fetch(&sequence(runningSequences_[k + kFetchAhead].record));
+        const uint32_t i = runningSequences_[k].record;
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
-        if (s.state == TweenState::Active) runningSequences_[kept++] = i;
+        if (s.state == TweenState::Active) runningSequences_[kept++] = runningSequences_[k];
         else if (s.state == TweenState::Dead) ReleaseSequence(i);
     }
     runningSequences_.erase(runningSequences_.begin() + static_cast<std::ptrdiff_t>(kept),

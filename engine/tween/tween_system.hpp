@@ -136,7 +136,7 @@ public:
     void KillSequence(uint32_t index, bool complete);
     void AddToSequence(SequenceHandle seq, float at, TweenHandle tween, bool advanceEnd);
     void AddCallbackToSequence(SequenceRecord& s, float at, TweenCallback callback);
-    void SetSequenceTarget(SequenceRecord& s, Object* owner);
+    void SetSequenceTarget(uint32_t index, Object* owner);
     TweenRecord& tween(uint32_t i) { return tweenChunks_[i / kChunk][i % kChunk]; }
     SequenceRecord& sequence(uint32_t i) { return sequenceChunks_[i / kChunk][i % kChunk]; }
     uint32_t serial() const { return serial_; }
@@ -162,7 +162,14 @@ private:
     std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks_;
     std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
     std::vector<uint32_t> freeTweens_, freeSequences_;
-    std::vector<uint32_t> runningTweens_, runningSequences_;
+    // A running record's slot with the object slots of its target and owner (0 for none), so that
+    // killing by target reads this list and only the records that may match.
+    struct Running {
+        uint32_t record = 0;
+        uint32_t target = 0, owner = 0;
+        bool MayBe(ObjectId id) const { return target == id.index || owner == id.index; }
+    };
+    std::vector<Running> runningTweens_, runningSequences_;
     size_t liveTweens_ = 0, liveSequences_ = 0;
     // Per object slot (ObjectId::index), how many records have an object in that slot as target or
     // owner: killing by target (every enemy that leaves the field asks) looks through the running

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
@@ -43,6 +44,68 @@ FloatingTextSpacing::Box FloatingTextSpacing::Estimate(const engine::Label& labe
     return {centre.x, centre.y, width * 0.5f + ring + kGap, em * kInkHeight * 0.5f + ring + kGap};
 }
 
+FloatingTextSpacing::Spans::Spans() {
+    // Room for every entry a frame can hold (kMaxHeldTexts of earlier frames, kMaxFrameTexts of this
+    // one), so a fight never grows a column.
+    for (auto* column : {&x_, &halfWidth_, &top_}) column->reserve(kMaxHeldTexts + kMaxFrameTexts + 1);
+    owner_.reserve(kMaxHeldTexts + kMaxFrameTexts + 1);
+}
+
+void FloatingTextSpacing::Spans::Add(const Entry& e) {
+    x_.push_back(e.box.x);
+    halfWidth_.push_back(e.box.halfWidth);
+    top_.push_back(e.box.y + e.box.halfHeight);
+    owner_.push_back(e.owner);
+}
+
+void FloatingTextSpacing::Spans::Set(size_t k, const Entry& e) {
+    x_[k] = e.box.x;
+    halfWidth_[k] = e.box.halfWidth;
+    top_[k] = e.box.y + e.box.halfHeight;
+    owner_[k] = e.owner;
+}
+
+void FloatingTextSpacing::Spans::RemoveAt(size_t k) {
+    const auto at = static_cast<std::ptrdiff_t>(k);
+    for (auto* column : {&x_, &halfWidth_, &top_}) column->erase(column->begin() + at);
+    owner_.erase(owner_.begin() + at);
+}
+
+void FloatingTextSpacing::Spans::Clear() {
+    for (auto* column : {&x_, &halfWidth_, &top_}) column->clear();
+    owner_.clear();
+}
+
+size_t FloatingTextSpacing::Spans::Find(const void* owner) const {
+    return static_cast<size_t>(std::find(owner_.begin(), owner_.end(), owner) - owner_.begin());
+}
+
+void FloatingTextSpacing::Spans::InTheWay(const Box& box, float bottom, std::vector<uint32_t>& out) const {
+    out.clear();
+    const size_t n = size();
+    // Four at a time in the target's vector registers (the compiler's generic vectors: SSE, NEON, or
+    // plain code where there are none); then the few left one by one.
+    using Lanes = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    const Lanes bx = {box.x, box.x, box.x, box.x}, bw = {box.halfWidth, box.halfWidth, box.halfWidth, box.halfWidth};
+    const Lanes low = {bottom, bottom, bottom, bottom};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Lanes x, w, top;
+        std::memcpy(&x, x_.data() + k, sizeof x);
+        std::memcpy(&w, halfWidth_.data() + k, sizeof w);
+        std::memcpy(&top, top_.data() + k, sizeof top);
+        const Lanes d = bx - x, reach = bw + w;
+        const Mask hit = (top > low) & (d < reach) & (d > -reach);
+        if (hit[0] | hit[1] | hit[2] | hit[3])
+            for (int j = 0; j < 4; ++j)
+                if (hit[j]) out.push_back(static_cast<uint32_t>(k) + static_cast<uint32_t>(j));
+    }
+    for (; k < n; ++k)
+        if (top_[k] > bottom && std::fabs(box.x - x_[k]) < box.halfWidth + halfWidth_[k])
+            out.push_back(static_cast<uint32_t>(k));
+}
+
 std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
     // Each world has its own spacing, so only the frame is asked.
     std::vector<Entry>& entries = entries_;
@@ -71,8 +134,8 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
                 e.box.y = (y + top) * 0.5f;
                 e.box.halfHeight = e.textHalfHeight + (top - y) * 0.5f;
             }
-        spans_.clear();
-        for (const Entry& e : entries) spans_.push_back(Span::Of(e));
+        spans_.Clear();
+        for (const Entry& e : entries) spans_.Add(e);
         frame_ = now;
         placedThisFrame_ = 0;
     }
@@ -81,26 +144,22 @@ std::vector<FloatingTextSpacing::Entry>& FloatingTextSpacing::Entries() {
 
 void FloatingTextSpacing::Add(const Entry& e) {
     entries_.push_back(e);
-    spans_.push_back(Span::Of(e));
+    spans_.Add(e);
 }
 
 void FloatingTextSpacing::RemoveAt(size_t k) {
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(k));
-    spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(k));
+    spans_.RemoveAt(k);
 }
 
 void FloatingTextSpacing::Clear() {
     Entries().clear();
-    spans_.clear();
+    spans_.Clear();
 }
 
 void FloatingTextSpacing::Forget(const void* owner) {
     Entries();
-    for (size_t i = 0; i < spans_.size(); ++i)
-        if (spans_[i].owner == owner) {
-            RemoveAt(i);
-            return;
-        }
+    if (const size_t k = spans_.Find(owner); k < spans_.size()) RemoveAt(k);
 }
 
 template <class Blocks>
@@ -111,10 +170,9 @@ float FloatingTextSpacing::Lowest(Box box, Blocks&& blocks) {
     // that one's top; the first that starts above the box ends the climb, as do all after it.
     inTheWay_.clear();
     const std::vector<Entry>& entries = Entries();
-    const float bottom = box.y - box.halfHeight;
-    for (size_t k = 0; k < entries.size(); ++k)
-        if (spans_[k].top > bottom && spans_[k].Across(box) && blocks(entries[k]))
-            inTheWay_.push_back(entries[k].box);
+    spans_.InTheWay(box, box.y - box.halfHeight, found_);
+    for (const uint32_t k : found_)
+        if (blocks(entries[k])) inTheWay_.push_back(entries[k].box);
     std::sort(inTheWay_.begin(), inTheWay_.end(),
               [](const Box& a, const Box& b) { return a.y - a.halfHeight < b.y - b.halfHeight; });
     for (const Box& b : inTheWay_) {
@@ -144,22 +202,18 @@ float FloatingTextSpacing::PlaceNumber(engine::GameObject* owner, Box box) {
     }
     // This frame's labels that the number covers each go up once, from just above it to the lowest place
     // where they cover nothing; a lifted label is above the number, so the list is walked once.
-    size_t earlier = entries.size();
-    for (size_t k = 0; k < entries.size(); ++k) {
-        if (spans_[k].owner == owner) {
-            earlier = k;
-            continue;
-        }
-        if (!spans_[k].Across(box)) continue;
+    const size_t earlier = spans_.Find(owner);
+    spans_.InTheWay(box, box.y - box.halfHeight, labelsFound_);
+    for (const uint32_t k : labelsFound_) {
         Entry& e = entries[k];
-        if (e.frame != frame || !e.isLabel || !e.box.Overlaps(box)) continue;
+        if (e.owner == owner || e.frame != frame || !e.isLabel || !e.box.Overlaps(box)) continue;
         Box lifted = e.box;
         lifted.y = box.y + box.halfHeight + lifted.halfHeight + kClear;
         // The number is not in the list yet: it is the lift's floor.
         lifted.y = Lowest(lifted, [&e, owner](const Entry& other) { return &other != &e && other.owner != owner; });
         if (ElementInteractionPopUp* label = e.label.Get()) label->Lift(lifted.y - e.box.y);
         e.box = lifted;
-        spans_[k] = Span::Of(e);
+        spans_.Set(k, e);
     }
     if (earlier < entries.size()) RemoveAt(earlier);
     Add({owner, owner, nullptr, false, box, frame, engine::Time::time(), box.halfHeight});

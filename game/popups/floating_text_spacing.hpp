@@ -69,13 +69,25 @@ private:
         float bornAt = 0;
         float textHalfHeight = 0;  // the text's own; a label's box grows over its rise
     };
-    // Where each entry stands across, how high it reaches and whose it is, kept beside it (same index):
-    // the searches read these instead of whole entries. Only a label's top moves (its rise, a lift).
-    struct Span {
-        float x = 0, halfWidth = 0, top = 0;
-        const void* owner = nullptr;
-        static Span Of(const Entry& e) { return {e.box.x, e.box.halfWidth, e.box.y + e.box.halfHeight, e.owner}; }
-        bool Across(const Box& b) const { return std::fabs(b.x - x) < b.halfWidth + halfWidth; }
+    // Where each entry stands across, how high it reaches and whose it is, kept beside it (same index)
+    // a column apiece: a search over hundreds of texts tests four at a time and reads the entries it
+    // finds. Only a label's top moves (its rise, a lift).
+    class Spans {
+    public:
+        Spans();
+        size_t size() const { return x_.size(); }
+        void Add(const Entry& e);
+        void Set(size_t k, const Entry& e);
+        void RemoveAt(size_t k);
+        void Clear();
+        // The entry of `owner`, or size() when it has none.
+        size_t Find(const void* owner) const;
+        // Fills `out` with the entries that reach above `bottom` and meet the box across, in order.
+        void InTheWay(const Box& box, float bottom, std::vector<uint32_t>& out) const;
+
+    private:
+        std::vector<float> x_, halfWidth_, top_;
+        std::vector<const void*> owner_;
     };
     std::vector<Entry>& Entries();
     void Add(const Entry& e);
@@ -91,16 +103,20 @@ private:
         e.reserve(256);  // the texts of a crowded half second, so a fight never grows it
         return e;
     }();
-    std::vector<Span> spans_ = [] {
-        std::vector<Span> s;
-        s.reserve(256);
-        return s;
-    }();
+    Spans spans_;
     std::vector<Box> inTheWay_ = [] {
         std::vector<Box> b;
         b.reserve(256);  // the texts across one place's column; Lowest's scratch, kept between calls
         return b;
     }();
+    // The scratch of the searches: entry indices (Lowest's and the label lifts' own, since a lift
+    // searches while its caller walks).
+    std::vector<uint32_t> found_ = Room(), labelsFound_ = Room();
+    static std::vector<uint32_t> Room() {
+        std::vector<uint32_t> v;
+        v.reserve(512);  // every entry a frame can hold
+        return v;
+    }
     uint64_t frame_ = ~uint64_t{0};  // the frame the entries were last brought up to
     size_t placedThisFrame_ = 0;
 };
