@@ -56,7 +56,9 @@ void ApplyEnd(TweenRecord& r) {
 }
 
 // The running records lie wherever the free list put them, so a pass over them would wait on memory at
-// every record; it asks for the records a few places ahead while it steps the current one.
+// every record; it asks for the records twice this many places ahead while it steps the current one,
+// and for what those records point to (the object a tween writes, a sequence's items) when they are
+// this many places ahead and in the cache.
 constexpr size_t kFetchAhead = 6;
 void Fetch(const void* line) { __builtin_prefetch(line); }
 
@@ -369,11 +371,13 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     size_t count = runningTweens_.size();
     size_t kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (k + kFetchAhead < count) {
-            const TweenRecord& ahead = tween(runningTweens_[k + kFetchAhead].record);
+        if (k + 2 * kFetchAhead < count) {
+            const TweenRecord& ahead = tween(runningTweens_[k + 2 * kFetchAhead].record);
             Fetch(&ahead);
             Fetch(&ahead.set);
         }
+        // Half-way there its lines have arrived: the object its step writes is asked for next.
+        if (k + kFetchAhead < count) Fetch(tween(runningTweens_[k + kFetchAhead].record).access.object);
         const uint32_t i = runningTweens_[k].record;
         const TweenRecord& r = tween(i);
         if (r.sequence >= 0) continue;  // owned (and released) by its sequence
@@ -386,7 +390,8 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     count = runningSequences_.size();
     kept = 0;
     for (size_t k = 0; k < count; ++k) {
-        if (k + kFetchAhead < count) Fetch(&sequence(runningSequences_[k + kFetchAhead].record));
+        if (k + 2 * kFetchAhead < count) Fetch(&sequence(runningSequences_[k + 2 * kFetchAhead].record));
+        if (k + kFetchAhead < count) Fetch(sequence(runningSequences_[k + kFetchAhead].record).items.data());
         const uint32_t i = runningSequences_[k].record;
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
@@ -473,7 +478,14 @@ bool TweenSystem::RunSequenceTo(uint32_t i, float t) {
         SequenceItem& item = s.items[k];
         const uint64_t callbacksBefore = callbacksRun_;
         if (item.tween != UINT32_MAX) {
-            if (t >= item.at && !DriveNested(i, gen, item.tween, t - item.at)) return false;
+            // A step that has played out stays at its end until a rewind: the item says so, and its
+            // record (a cache line of its own) is not read again.
+            if (item.done || t < item.at) continue;
+            const uint32_t step = item.tween;
+            if (!DriveNested(i, gen, step, t - item.at)) return false;
+            // By index: a completion callback may have added to the sequence and moved its items.
+            const TweenRecord& r = tween(step);
+            s.items[k].done = r.finishedInSequence || r.state != TweenState::Active;
         } else if (!item.done && item.at <= t) {
             item.done = true;
             ++callbacksRun_;
