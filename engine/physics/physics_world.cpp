@@ -1260,3 +1260,11 @@ size_t PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask
 }
 
 }  // namespace engine
+
+// Box2D times the phases of every island it solves, for a profile the engine never reads: six clock
+// reads an island, and in a crowd every enemy that walks on its own is an island, so a step of a
+// thousand enemies read the clock six thousand times. These definitions of its timer, which the
+// library's calls bind to ahead of its own, read no clock.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }

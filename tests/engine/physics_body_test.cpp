@@ -328,3 +328,30 @@ TEST(PhysicsWithoutModule, ComponentsWarnAndDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Box2D's step reads the clock for a profile of its phases; the engine's timer (physics_world.cpp)
+// stands in for the library's, so a crowd's thousand islands cost no clock reads. Bound as it should
+// be, the library's own step reports every phase as taking no time however long it ran.
+TEST(Box2DTimer, TheLibrarysStepReadsTheEnginesClocklessTimer) {
+    b2World world(b2Vec2(0.f, 0.f));
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    for (int i = 0; i < 200; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20) * 0.9f, static_cast<float>(i / 20) * 0.9f);
+        def.linearVelocity.Set(1.f, 0.5f);
+        world.CreateBody(&def)->CreateFixture(&circle, 1.f);
+    }
+    for (int step = 0; step < 30; ++step) world.Step(1.f / 60.f, 8, 3);
+    const b2Profile& p = world.GetProfile();
+    EXPECT_EQ(p.step, 0.f);
+    EXPECT_EQ(p.solve, 0.f);
+    EXPECT_EQ(p.solveVelocity, 0.f);
+    b2Timer timer;
+    EXPECT_EQ(timer.GetMilliseconds(), 0.f);
+}
+
+}  // namespace
