@@ -43,7 +43,10 @@ bool HasDragHandler(const GameObject* g) {
 }  // namespace
 
 UISystem::UISystem() {
-    canvases_.reserve(32);
+    // Room for the canvases a fight has on at once: every damage number is a world-space canvas of its
+    // own, and a fight shows hundreds. The draw order has the same room, so it never grows on its own.
+    canvases_.reserve(kCanvasRoom);
+    order_.reserve(kCanvasRoom);
     hits_.reserve(256);
     // Room for the largest canvas a run shows (the pause menu's pages), so no walk grows them mid-fight.
     frames_.reserve(1024);
@@ -85,6 +88,7 @@ void UISystem::Register(Canvas* c) {
     c->serial_ = nextSerial_++;
     c->slot_ = canvases_.size();
     canvases_.push_back(c);
+    if (order_.capacity() < canvases_.capacity()) order_.reserve(canvases_.capacity());
     orderDirty_ = hitsDirty_ = true;
 }
 

@@ -120,6 +120,7 @@ private:
     void SendTo(GameObject* target, const PointerState& s, void (IPointerHandler::*fn)(const PointerData&),
                 bool cancelled = false);
 
+    static constexpr size_t kCanvasRoom = 1024;
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> order_;  // draw order, rebuilt when canvases change
     bool orderDirty_ = true;
