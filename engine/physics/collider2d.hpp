@@ -62,32 +62,27 @@ private:
         b2Fixture* fixture = nullptr;
         int treeProxy = -1;  // proxy in PhysicsWorld's tree of non-dynamic pieces of its layer, or -1
     };
-    // Room a collider comes with: pairs (grown in steps of this many) and pieces (a capsule's three, a
-    // box's one).
-    static constexpr size_t kPairRoom = 16, kPartRoom = 4;
-    // Live Box2D state; a copy made by instantiate starts without any, but with the room for its first
-    // pairs and pieces: a pooled member's is made with its pool, so neither its first life nor one
-    // switched on late in a fight (a slime's explosion area, at its death) grows them.
+    // Room a collider comes with for its pieces (a capsule's three, a box's one).
+    static constexpr size_t kPartRoom = 4;
+    // Live Box2D state; a copy made by instantiate starts without any, but with the room for its
+    // pieces: a pooled member's is made with its pool, so neither its first life nor one switched on
+    // late in a fight (a slime's explosion area, at its death) grows it. Its contact pairs need no room
+    // of their own: they are a list threaded through PhysicsWorld's pair records.
     struct Runtime {
-        Runtime() {
-            parts.reserve(kPartRoom);
-            pairs.reserve(kPairRoom);
-        }
-        // Back to the detached state, keeping the lists' storage (a pooled collider comes and goes often).
+        Runtime() { parts.reserve(kPartRoom); }
+        // Back to the detached state, keeping the pieces' storage (a pooled collider comes and goes often).
         void Detach() {
             std::vector<Part> keepParts = std::move(parts);
-            std::vector<uint32_t> keepPairs = std::move(pairs);
             keepParts.clear();
-            keepPairs.clear();
             *this = Runtime(Bare{});
             parts = std::move(keepParts);
-            pairs = std::move(keepPairs);
         }
         PhysicsWorld* physics = nullptr;
         Rigidbody2D* body = nullptr;
         b2Body* staticBody = nullptr;  // the shared static body holding it when no Rigidbody2D carries it
         std::vector<Part> parts;
-        std::vector<uint32_t> pairs;    // ids of PhysicsWorld's contact pairs that involve this collider
+        uint32_t firstPair = UINT32_MAX;  // the first of PhysicsWorld's contact pairs that involve it, or none
+        uint32_t pairCount = 0;
         Affine built;                   // the body-space matrix the current shape was built with
         Affine lastWorld;               // for a static collider: its world matrix as last pushed
         uint64_t stamp = 0;             // the object's Transform::worldStamp() when its pose was last checked
@@ -104,7 +99,7 @@ private:
 
     private:
         struct Bare {};
-        explicit Runtime(Bare) {}  // without room: Detach moves the kept lists in
+        explicit Runtime(Bare) {}  // without room: Detach moves the kept list in
     };
 
     bool isTrigger_ = false;

@@ -302,7 +302,7 @@ void PhysicsWorld::BodyTypeChanged(Rigidbody2D* rb, RigidbodyType2D previous) {
         if (isDynamic) {
             // Box2D takes over these pairs; drop the non-dynamic pass's claim on them.
             RemoveTreeProxies(c);
-            for (uint32_t id : c->rt_.pairs)
+            for (uint32_t id = c->rt_.firstPair; id != kNoPair; id = NextPair(id, c))
                 if (pairs_[id].treeTouch) {
                     DropTouch(id, kTreeTouches);
                     MarkDirty(id);
@@ -389,9 +389,11 @@ void PhysicsWorld::DetachCollider(Collider2D* c, bool notify) {
     // memory is still valid (a destroyed collider is freed at the end of the frame). Handlers may switch
     // other colliders off, which appends past this range and trims back to it.
     size_t start = scratchPairs_.size();
-    for (uint32_t id : c->rt_.pairs) scratchPairs_.push_back({id, pairs_[id].generation});
+    for (uint32_t id = c->rt_.firstPair; id != kNoPair; id = NextPair(id, c))
+        scratchPairs_.push_back({id, pairs_[id].generation});
     size_t end = scratchPairs_.size();
-    c->rt_.pairs.clear();
+    // Out of this collider's list at once: a handler that switches it on again starts it afresh.
+    for (size_t i = start; i < end; ++i) UnlinkPair(scratchPairs_[i].id, SideOf(pairs_[scratchPairs_[i].id], c));
     for (size_t i = start; i < end; ++i) {
         PairRef ref = scratchPairs_[i];
         Pair& p = pairs_[ref.id];
@@ -766,21 +768,46 @@ void PhysicsWorld::PhysicsStep(float dt) {
 // ---------------------------------------------------------------- pairs
 
 int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) const {
-    const auto& list = a->rt_.pairs.size() <= b->rt_.pairs.size() ? a->rt_.pairs : b->rt_.pairs;
-    for (uint32_t id : list) {
+    const Collider2D* walk = a->rt_.pairCount <= b->rt_.pairCount ? a : b;
+    for (uint32_t id = walk->rt_.firstPair; id != kNoPair; id = NextPair(id, walk)) {
         const Pair& p = pairs_[id];
         if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return static_cast<int>(id);
     }
     return -1;
 }
 
+void PhysicsWorld::LinkPair(uint32_t id, int side) {
+    Pair& p = pairs_[id];
+    Collider2D* c = side == 0 ? p.a : p.b;
+    const uint32_t head = c->rt_.firstPair;
+    p.prev[side] = kNoPair;
+    p.next[side] = head;
+    if (head != kNoPair) pairs_[head].prev[SideOf(pairs_[head], c)] = id;
+    c->rt_.firstPair = id;
+    ++c->rt_.pairCount;
+    p.linked[side] = true;
+}
+
+void PhysicsWorld::UnlinkPair(uint32_t id, int side) {
+    Pair& p = pairs_[id];
+    if (!p.linked[side]) return;
+    Collider2D* c = side == 0 ? p.a : p.b;
+    const uint32_t before = p.prev[side], after = p.next[side];
+    if (before != kNoPair) pairs_[before].next[SideOf(pairs_[before], c)] = after;
+    else c->rt_.firstPair = after;
+    if (after != kNoPair) pairs_[after].prev[SideOf(pairs_[after], c)] = before;
+    --c->rt_.pairCount;
+    p.next[side] = p.prev[side] = kNoPair;
+    p.linked[side] = false;
+}
+
 uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
     int found = FindPair(a, b);
     if (found >= 0) return static_cast<uint32_t>(found);
     uint32_t id;
-    if (!freePairs_.empty()) {
-        id = freePairs_.back();
-        freePairs_.pop_back();
+    if (freePair_ != kNoPair) {
+        id = freePair_;
+        freePair_ = pairs_[id].next[0];
     } else {
         id = static_cast<uint32_t>(pairs_.size());
         pairs_.emplace_back();
@@ -793,27 +820,23 @@ uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
     if (a->rt_.serial > b->rt_.serial) std::swap(a, b);
     p.a = a;
     p.b = b;
-    // A collider's list of pairs grows in steps of room for a crowd, not one pair at a time: a pooled
-    // collider keeps its room from one life to the next, so a steady fight adds pairs without allocating.
-    for (Collider2D* c : {a, b}) {
-        std::vector<uint32_t>& list = c->rt_.pairs;
-        if (list.size() == list.capacity()) list.reserve(std::max<size_t>(Collider2D::kPairRoom, list.capacity() * 2));
-        list.push_back(id);
-    }
+    LinkPair(id, 0);
+    LinkPair(id, 1);
     return id;
 }
 
 void PhysicsWorld::RemovePair(uint32_t id) {
     Pair& p = pairs_[id];
     if (!p.live) return;
-    std::erase(p.a->rt_.pairs, id);
-    std::erase(p.b->rt_.pairs, id);
+    UnlinkPair(id, 0);
+    UnlinkPair(id, 1);
     if (p.treeTouch) DropTouch(id, kTreeTouches);
     if (p.offlineTouch) DropTouch(id, kOfflineTouches);
     p.live = false;
     p.a = p.b = nullptr;
     ++p.generation;
-    freePairs_.push_back(id);
+    p.next[0] = freePair_;
+    freePair_ = id;
 }
 
 const PhysicsWorld::TouchList PhysicsWorld::kTreeTouches{&Pair::treeTouch, &Pair::treeSlot, &PhysicsWorld::treePairs_};

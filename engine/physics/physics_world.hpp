@@ -89,6 +89,7 @@ private:
     friend class Collider2D;
     struct Callbacks;
 
+    static constexpr uint32_t kNoPair = UINT32_MAX;
     struct Pair {
         Collider2D* a = nullptr;  // the one that joined first
         Collider2D* b = nullptr;
@@ -100,7 +101,12 @@ private:
         bool reported = false;    // an enter was delivered and no exit yet
         bool dirty = false;
         bool live = false;
+        // Each side's list of pairs (side 0 is a's, 1 is b's), threaded through the records so a
+        // collider meets any crowd without room of its own; a free record's next[0] is the next free one.
+        uint32_t next[2] = {kNoPair, kNoPair}, prev[2] = {kNoPair, kNoPair};
+        bool linked[2] = {false, false};
     };
+
     struct PairRef {
         uint32_t id;
         uint32_t generation;
@@ -146,6 +152,12 @@ private:
     int FindPair(const Collider2D* a, const Collider2D* b) const;
     uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
     void RemovePair(uint32_t id);
+    // A collider's list of pairs: the side it takes in pair `id`, the pair after `id` in its list, and
+    // putting a pair in or taking it out of the list of side `side`.
+    static int SideOf(const Pair& p, const Collider2D* c) { return p.a == c ? 0 : 1; }
+    uint32_t NextPair(uint32_t id, const Collider2D* c) const { return pairs_[id].next[SideOf(pairs_[id], c)]; }
+    void LinkPair(uint32_t id, int side);
+    void UnlinkPair(uint32_t id, int side);
     // The touching lists of the two trigger passes: a pair knows its slot, so leaving is a swap with
     // the last (their order is free: the dispatch sorts what changed).
     struct TouchList {
@@ -206,7 +218,7 @@ private:
     std::vector<Rigidbody2D*> moves_;
     std::vector<Collider2D*> moved_;
     std::vector<Pair> pairs_;
-    std::vector<uint32_t> freePairs_;
+    uint32_t freePair_ = kNoPair;  // the first free record in pairs_
     std::vector<uint32_t> treePairs_, offlinePairs_;
     std::vector<PairRef> dirty_, dispatching_, scratchPairs_;
     std::vector<ColliderShape> shapes_;

@@ -514,6 +514,9 @@ bool ScreenScaledSpriteCopy(const Sprite& sprite, SpriteVariant variant, bool mi
         // A new scale takes a free place, else the place of the strip's least recently asked-for scale
         // not yet made, else of its least recently drawn copy, unless that is still in use.
         if (e.scaled.size() < kCopiesPerSheet) {
+            // The strip's first copy takes the room for all its places: a fight meets a strip's scales,
+            // facings and looks one by one over its first half minute, and each new place grew the list.
+            if (e.scaled.capacity() < kCopiesPerSheet) e.scaled.reserve(kCopiesPerSheet);
             c = &e.scaled.emplace_back();
         } else {
             c = &*std::min_element(e.scaled.begin(), e.scaled.end(), [](const auto& a, const auto& b) {

@@ -180,11 +180,13 @@ void ScanRuns(const uint32_t* pixels, int width, int height, int y0, int x0, Row
 
 }  // namespace
 
-void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
+void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb, int slackRows) {
     width = std::max(w, 0), height = std::max(h, 0);
+    const size_t slack = size_t(std::max(slackRows, 0));
     pixels = std::move(argb);
     pixels.resize(size_t(width) * height);
     runs.clear();
+    if (rowRuns.capacity() < size_t(height) + 1) rowRuns.reserve(size_t(height) + 1 + slack);
     rowRuns.assign(size_t(height) + 1, 0);
     int y = 0;
     ScanRuns(
@@ -197,9 +199,17 @@ void SpriteRuns::Build(int w, int h, std::vector<uint32_t> argb) {
             if (runs.size() == runs.capacity()) {
                 // Out of room (a copy at a size never made here before): the runs still to come are
                 // counted and the room grows once, not in doublings.
-                size_t rest = 0;
-                ScanRuns(pixels.data(), width, height, y, run.x, [](int) {}, [&](const Run&) { ++rest; });
-                runs.reserve(runs.size() + rest);
+                size_t rest = 0, inRow = runs.size() - rowRuns[size_t(y)], densest = 0;
+                for (int r = 0; r < y; ++r) densest = std::max<size_t>(densest, rowRuns[size_t(r) + 1] - rowRuns[size_t(r)]);
+                ScanRuns(
+                    pixels.data(), width, height, y, run.x,
+                    [&](int) {
+                        densest = std::max(densest, inRow);
+                        inRow = 0;
+                    },
+                    [&](const Run&) { ++rest, ++inRow; });
+                densest = std::max(densest, inRow);
+                runs.reserve(runs.size() + rest + densest * slack);
             }
             runs.push_back(run);
         });

@@ -22,8 +22,10 @@ struct SpriteRuns {
     std::vector<Run> runs;          // row by row, left to right
     std::vector<uint32_t> rowRuns;  // height + 1 entries: row y's runs are [rowRuns[y], rowRuns[y + 1])
 
-    // Finds the runs of the pixels (width * height of them).
-    void Build(int w, int h, std::vector<uint32_t> argb);
+    // Finds the runs of the pixels (width * height of them). When the lists must grow, they grow for
+    // `slackRows` rows more (at the densest row's count of runs), for a look that is remade a row
+    // taller now and then (a bar in motion, cut a pixel taller as its corner crosses a pixel edge).
+    void Build(int w, int h, std::vector<uint32_t> argb, int slackRows = 0);
     size_t Bytes() const { return pixels.size() * 4 + runs.size() * sizeof(Run) + rowRuns.size() * 4; }
 };
 

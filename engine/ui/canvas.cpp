@@ -62,4 +62,9 @@ void Canvas::OnDisable() {
     if (UISystem* ui = UISystem::Get()) ui->Unregister(this);
 }
 
+void Canvas::OnDestroy() {
+    if (countedIn_.value && countedIn_.value == UISystem::Get()) countedIn_.value->Forget(this);
+    countedIn_ = nullptr;
+}
+
 }  // namespace engine

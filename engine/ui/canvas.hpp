@@ -19,6 +19,7 @@
 namespace engine {
 
 class Camera;
+class UISystem;
 
 enum class CanvasMode { ScreenSpace, WorldSpace };
 
@@ -44,6 +45,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     friend class UISystem;
@@ -66,6 +68,7 @@ private:
     RuntimeOnly<bool> registered_ = false;
     RuntimeOnly<uint64_t> serial_ = uint64_t(0);
     RuntimeOnly<size_t> slot_ = static_cast<size_t>(-1);  // index in the UI module's list while registered
+    RuntimeOnly<UISystem*> countedIn_ = nullptr;  // the UI module that has room for it (see UISystem::Register)
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ void Image::Draw(const UIDrawContext& ctx) {
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        if (sliceBorder > 0) return DrawSliced(ctx, d, tex, c);
+        if (sliceBorder > 0) return DrawSliced(ctx, d, dst.width, tex, c);
         if (fill >= 1.f && ctx.images) {
             // The software renderer truncates a destination to whole pixels; the look is made at that size.
             const int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
@@ -77,19 +77,24 @@ bool Image::DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key&
     return true;
 }
 
-bool Image::DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex) {
+bool Image::DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, int roomWidth,
+                        SDL_Texture* tex) {
     if (look.width <= 0 || look.height <= 0) return false;
     // A variant that could not be made draws the normal look.
     const SpriteVariant shown = tex == sprite->texture ? SpriteVariant::Normal : variant;
     if (!ownReady_ || !(look == ownLook_) || shown != ownVariant_) {
         ownReady_ = false;
         std::vector<uint32_t> pixels = std::move(ownRuns_.pixels);  // Build hands them back
+        // When the room must grow, it grows for the bar filled and a pixel more each way: a bar in motion
+        // is cut a pixel wider or taller whenever its corner crosses a pixel edge, and grew at each.
+        if (pixels.capacity() < size_t(look.width) * size_t(look.height))
+            pixels.reserve(size_t(std::max(roomWidth, look.width) + 1) * size_t(look.height + 1));
         const bool made = ScaledImageCache::Compose(look, *sprite, shown, pixels);
         if (!made) {
             ownRuns_.pixels = std::move(pixels);
             return false;
         }
-        ownRuns_.Build(look.width, look.height, std::move(pixels));
+        ownRuns_.Build(look.width, look.height, std::move(pixels), /*slackRows=*/1);
         ownLook_ = look;
         ownVariant_ = shown;
         ownReady_ = true;
@@ -101,7 +106,7 @@ bool Image::DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& l
 
 // Three columns and three rows of the sprite: the border cells keep their size, the middle ones stretch.
 // A horizontal fill narrows the whole slice, so a bar's rounded end travels with its fill.
-void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture* tex, SDL_Color c) {
+void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, float fullWidth, SDL_Texture* tex, SDL_Color c) {
     const SDL_Rect& s = sprite->rect;
     // Leave at least one sprite pixel in the middle row and column to stretch.
     int b = std::min(sliceBorder, (std::min(s.w, s.h) - 1) / 2);
@@ -125,7 +130,8 @@ void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, SDL_Texture
         const bool moving = changed || (moved_ && ctx.frameNumber - movedFrame_ < kOwnLookFrames);
         if (ctx.target && moving) {
             lastLook_ = look;
-            if (DrawOwnLook(ctx, look, dx[0], dy[0], tex)) return;
+            const int roomWidth = int(std::round(d.x + fullWidth) - dx[0]);
+            if (DrawOwnLook(ctx, look, dx[0], dy[0], roomWidth, tex)) return;
         } else if (DrawReadyMade(ctx, look, dx[0], dy[0], tex)) {
             return;
         }

@@ -35,13 +35,16 @@ public:
 
 private:
     void DrawRadial(const UIDrawContext& ctx, const UIRect& dst, SDL_Color c);
-    void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, SDL_Texture* tex, SDL_Color c);
+    // `fullWidth`: the rect's width before a horizontal fill narrows it to dst.w.
+    void DrawSliced(const UIDrawContext& ctx, const SDL_FRect& dst, float fullWidth, SDL_Texture* tex, SDL_Color c);
     // Draws the look from the UI's ready-made copies, at (x, y) in whole pixels, when it held since the
     // last draw (an image in a tween draws directly); false when it was not drawn.
     bool DrawReadyMade(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex);
     // Draws a nine-sliced look in motion straight into a software frame from the image's own copy,
-    // remade in its own room (kept) when the look changes; false when it was not drawn.
-    bool DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, SDL_Texture* tex);
+    // remade in its own room (kept) when the look changes; false when it was not drawn. `roomWidth`: the
+    // widest the look gets (the bar filled), in pixels.
+    bool DrawOwnLook(const UIDrawContext& ctx, const ScaledImageCache::Key& look, float x, float y, int roomWidth,
+                     SDL_Texture* tex);
     float fill_ = 1.f;
     RuntimeOnly<ScaledImageCache::Key> lastLook_;
     // The nine-sliced look last drawn by DrawOwnLook, and in which variant.

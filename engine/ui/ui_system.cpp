@@ -43,7 +43,8 @@ bool HasDragHandler(const GameObject* g) {
 }  // namespace
 
 UISystem::UISystem() {
-    canvases_.reserve(32);
+    canvases_.reserve(kCanvasRoom);
+    order_.reserve(kCanvasRoom);
     hits_.reserve(256);
     // Room for the largest canvas a run shows (the pause menu's pages), so no walk grows them mid-fight.
     frames_.reserve(1024);
@@ -82,10 +83,24 @@ bool UISystem::Registered(const Canvas* c) const {
 
 void UISystem::Register(Canvas* c) {
     if (Registered(c)) return;
+    // Room for every canvas that has been on and still exists, taken when one is first switched on:
+    // a pool's members are, as the pool is made, so a fight switching hundreds of damage numbers and
+    // aura icons on at once (each a canvas of its own) finds the room there. The draw order has the same.
+    if (c->countedIn_.value != this) {
+        c->countedIn_ = this;
+        if (++counted_ > canvases_.capacity()) {
+            canvases_.reserve(std::max(counted_, canvases_.capacity() * 2));
+            order_.reserve(canvases_.capacity());
+        }
+    }
     c->serial_ = nextSerial_++;
     c->slot_ = canvases_.size();
     canvases_.push_back(c);
     orderDirty_ = hitsDirty_ = true;
+}
+
+void UISystem::Forget(Canvas* c) {
+    if (c->countedIn_.value == this && counted_ > 0) --counted_;
 }
 
 void UISystem::Unregister(Canvas* c) {

@@ -68,6 +68,7 @@ public:
     // Canvases register while enabled.
     void Register(Canvas* c);
     void Unregister(Canvas* c);
+    void Forget(Canvas* c);  // a canvas that was counted is destroyed
 
 private:
     struct HitEntry {
@@ -120,6 +121,8 @@ private:
     void SendTo(GameObject* target, const PointerState& s, void (IPointerHandler::*fn)(const PointerData&),
                 bool cancelled = false);
 
+    static constexpr size_t kCanvasRoom = 256;
+    size_t counted_ = 0;  // canvases that have been on and still exist: the most that can be on at once
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> order_;  // draw order, rebuilt when canvases change
     bool orderDirty_ = true;

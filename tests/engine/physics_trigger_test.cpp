@@ -319,11 +319,15 @@ struct EnterCount : engine::ComponentT<EnterCount> {
     void OnTriggerEnter2D(Collider2D*) override { ++enters; }
 };
 
-// A pooled slime's explosion area is a child switched on only at its death, which comes mid-fight: a copy
-// made with its pool has room for that child's collider already, so once the world has met such a
-// blast (another copy's), switching a fresh copy's on inside the crowd joins its body and makes its
-// pairs without allocating.
-TEST_F(PhysicsTriggers, AChildSwitchedOnLateInACopyJoinsItsBodyWithoutAllocating) {
+// A pooled slime's explosion area is a child switched on only at its death, which comes mid-fight, as
+// often as not inside a crowd larger than any room a collider could come with. Once the world has met
+// such a blast (another copy's), switching a fresh copy's on inside the crowd joins its body and makes
+// its pairs without allocating: a collider's pairs are threaded through the world's pair records, and
+// the first blast left those behind. Twelve fit any room; eighty outgrow one a collider grows itself.
+class PhysicsTriggerLateChild : public PhysicsTriggers, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PhysicsTriggerLateChild, AChildSwitchedOnLateInACopyJoinsItsBodyWithoutAllocating) {
+    const int crowd = GetParam();
     GameObject* tpl = w.CreateTemplate("Slime");
     tpl->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     tpl->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
@@ -334,8 +338,8 @@ TEST_F(PhysicsTriggers, AChildSwitchedOnLateInACopyJoinsItsBodyWithoutAllocating
     area->SetRadius(1.6f);
     area->SetIsTrigger(true);
     blast->SetActive(false);
-    for (int i = 0; i < 12; ++i) {  // a ring of the crowd within the blast's reach
-        const float a = 0.5236f * float(i);
+    for (int i = 0; i < crowd; ++i) {  // a ring of the crowd within the blast's reach
+        const float a = 6.2832f * float(i) / float(crowd);
         GameObject* go = w.CreateObject("Crowd" + std::to_string(i));
         go->transform().SetPosition({std::cos(a), std::sin(a), 0});
         go->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
@@ -355,9 +359,16 @@ TEST_F(PhysicsTriggers, AChildSwitchedOnLateInACopyJoinsItsBodyWithoutAllocating
     Step();
     EXPECT_EQ(test::AllocationCount() - before, 0);
     // The ring, the other slime and its own (on a body of its own, the blast meets its slime too).
-    EXPECT_EQ(firstBlast->GetComponent<EnterCount>()->enters, 14) << "the first area met the whole crowd";
-    EXPECT_EQ(secondBlast->GetComponent<EnterCount>()->enters, 14) << "and so did the second";
+    EXPECT_EQ(firstBlast->GetComponent<EnterCount>()->enters, crowd + 2) << "the first area met the whole crowd";
+    EXPECT_EQ(secondBlast->GetComponent<EnterCount>()->enters, crowd + 2) << "and so did the second";
+    // Switched off, the second blast leaves every pair it made, and the crowd is left touching nothing.
+    secondBlast->SetActive(false);
+    Step();
+    EXPECT_EQ(physics->touchingPairCount(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Crowds, PhysicsTriggerLateChild, ::testing::Values(12, 80),
+                         [](const auto& info) { return "Ring" + std::to_string(info.param); });
 
 TEST(PhysicsTeardown, WorldTornDownWhileContactsTouch) {
     auto local = std::make_unique<engine::World>();

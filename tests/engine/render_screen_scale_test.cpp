@@ -166,6 +166,34 @@ TEST(ScreenScaledCopies, EveryScaleFacingAndLookOfACrowdsStripIsKeptAtOnce) {
     EXPECT_EQ(white, 4 * opaque);
 }
 
+// A fight meets a strip's sizes and facings one by one over its first half minute (a kind's hit flash
+// facing left, first seen long after the fight began). Each new copy costs only its own lists: the
+// strip's first copy took the room for all its places, so no later one grows them.
+TEST(ScreenScaledCopies, CopiesMetOneByOneEachCostOnlyTheirOwnRoom) {
+    RenderScene s;
+    engine::PixelImage art(8, 8, Color::Clear());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 3 != 0) art.Set(x, y, Color{0.f, 0.f, 1.f, y < 4 ? 1.f : 0.5f});
+    auto* r = s.Add("Kind", engine::MakeSprite("scaled/one_by_one", art, 10.f), {0, 0, 0});
+    std::vector<long long> costs;
+    // Largest first, so drawing a size before its copy is made never needs more scratch than before.
+    for (int k = 0; k < 12; ++k)
+        for (const bool flip : {false, true}) {
+            const float scale = 2.f - 0.1f * float(k);
+            r->transform().SetLocalScale({scale, scale, 1});
+            r->flipX = flip;
+            const size_t copies = engine::ScreenScaledSpriteStats().copies;
+            const long long before = test::AllocationCount();
+            for (int i = 0; i < engine::kScreenScaleStreak + 1; ++i) s.Frame();
+            costs.push_back(test::AllocationCount() - before);
+            ASSERT_EQ(engine::ScreenScaledSpriteStats().copies, copies + 1) << "scale " << scale << (flip ? ", mirrored" : "");
+        }
+    // The first of each facing costs more: the strip's first copy takes the room for its places, and
+    // its first mirrored draw makes the mirrored strip.
+    for (size_t i = 3; i < costs.size(); ++i) EXPECT_EQ(costs[i], costs[2]) << "copy " << i;
+}
+
 // A sprite whose scale tweens every frame is drawn at its size each frame, from no copy; once it rests
 // a copy is made.
 TEST(ScreenScaledCopies, ASizeThatChangesEveryFrameMakesNoCopies) {

@@ -156,6 +156,31 @@ TEST(UIDrawing, WorldCanvasesFollowTheCamera) {
     EXPECT_TRUE(Is(s.rs->ReadPixel(240, 135), kRed)) << "the camera moved onto it";
 }
 
+// A fight switches hundreds of world canvases on at once (each damage number and each enemy's aura
+// icons is one), all from pools made ahead, whose members were each switched on and off as they were
+// made. The UI module took the room for all of them then: switching the whole pool on allocates nothing,
+// and they are drawn.
+TEST(UIDrawing, APoolOfCanvasesSwitchedOnAtOnceFindsItsRoom) {
+    UIRenderScene s;
+    GameObject* tpl = s.world.CreateTemplate("Number");
+    tpl->AddComponent<engine::RectTransform>()->sizeDelta = {100, 100};
+    tpl->AddComponent<engine::Canvas>()->mode = engine::CanvasMode::WorldSpace;
+    tpl->AddComponent<engine::Image>()->SetColor(kRed);
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 1500; ++i) {
+        GameObject* go = s.world.Instantiate(tpl, engine::Vec3{-4.f + 0.005f * float(i), 0, 0}, {});
+        go->SetActive(false);
+        pool.push_back(go);
+    }
+    s.Frame();
+    const long long before = test::AllocationCount();
+    for (GameObject* go : pool) go->SetActive(true);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    s.Frame();
+    const Vec2 p = s.rs->camera().WorldToScreen({-1.f, 0, 0});
+    EXPECT_TRUE(Is(s.rs->ReadPixel(int(p.x), int(p.y)), kRed));
+}
+
 struct LabelScene : UIRenderScene {
     engine::Label* label = nullptr;
     LabelScene() {

@@ -188,6 +188,31 @@ TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyUntilItHolds) {
     EXPECT_EQ(Snapshot::Of(s, 0, 0, 170, 60).Differing(sliding), 0);
 }
 
+// A filling bar over something in the world drifts with the camera: as its corners cross pixel edges
+// it is cut a pixel wider or taller, then back, while its fill grows. Its own copy's room grows once,
+// at its first look in motion, for the bar filled and a pixel more each way; the rest of the drift
+// and the whole fill allocate nothing.
+TEST(ScaledImages, ADriftingFillingBarGrowsItsOwnRoomOnce) {
+    ScaledScene s;
+    engine::Image* bar = s.Add({10, 20}, {120, 9}, Quarters(), Color{0.9f, 0.3f, 0.3f, 0.9f});
+    bar->sliceBorder = 1;
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->SetFillAmount(0.4f);
+    s.Frame();
+    s.Frame();
+    auto drift = [&](int frame) {
+        const float t = static_cast<float>(frame);
+        bar->rectTransform()->Place({0, 0}, {10.f + 0.37f * t, 20.f + 0.29f * t}, {120, 9});
+        bar->SetFillAmount(0.4f + 0.01f * t);
+        s.Frame();
+    };
+    drift(1);  // the first look in motion makes the room
+    const long long before = test::AllocationCount();
+    for (int frame = 2; frame <= 60; ++frame) drift(frame);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
+    EXPECT_EQ(s.cache().madeCount(), 1) << "the bar in motion makes no shared copy";
+}
+
 TEST(ScaledImages, TheCacheEvictsTheLeastRecentlyUsedLooksButNeverOnesOfTheCurrentFrame) {
     ScaledScene s;
     const engine::SpriteRef sprite = Quarters();
