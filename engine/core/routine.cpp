@@ -17,6 +17,7 @@ constexpr bool kPoolFrames = true;
 #endif
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 64;
+constexpr std::size_t kGrowBlocks = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -51,11 +52,18 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (!kPoolFrames || c > kClasses || g_poolGone) return ::operator new(size);
     FramePool& pool = Pool();
-    if (FreeBlock* b = pool.lists[c - 1]) {
-        pool.lists[c - 1] = b->next;
-        return b;
+    if (!pool.lists[c - 1]) {
+        // An empty class takes a few blocks at once: a fight reaching a new peak of some routine (a
+        // beam's damage ticks over a growing crowd) then grows it now and then, not at every step up.
+        for (std::size_t k = 0; k < kGrowBlocks; ++k) {
+            auto* b = static_cast<FreeBlock*>(::operator new(c * kClassBytes));
+            b->next = pool.lists[c - 1];
+            pool.lists[c - 1] = b;
+        }
     }
-    return ::operator new(c * kClassBytes);
+    FreeBlock* b = pool.lists[c - 1];
+    pool.lists[c - 1] = b->next;
+    return b;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

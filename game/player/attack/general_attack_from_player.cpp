@@ -36,8 +36,10 @@ PlayerBaseStats& GeneralAttackFromPlayer::Stats() const { return StatsOr(PBS); }
 void GeneralAttackFromPlayer::Awake() {
     audioPlayer = gameObject()->GetComponent<engine::AudioSource>();
     // Room for a crowd, so the tables do not grow while a fight goes on: a beam laid across a packed
-    // crowd (300 or 1,000) has between 17 and 32 enemies inside it at once.
-    lastDamageTime.reserve(64);
+    // crowd (300 or 1,000) has between 17 and 32 enemies inside it at once, and the stamps keep one
+    // for every enemy it has ever hit, which the stage's pools hold about 320 of (pooled enemies keep
+    // their identity from one life to the next).
+    lastDamageTime.reserve(320);
     activeDamageCoroutines.reserve(32);
 }
 
