@@ -124,11 +124,14 @@ void Image::DrawSliced(const UIDrawContext& ctx, const SDL_FRect& d, float fullW
         // the last kOwnLookFrames) goes into a software frame from the image's own copy, remade in its
         // own room. The renderer's nine scaled copies allocated inside the renderer every frame, and a
         // slow slide holds each pixel step for a frame or two, which made a shared copy per step. Once
-        // the look has held that long (or from its first draw), the shared copy takes over.
+        // the look has held that long its own copy still shows it: a bar coming to rest at a width it
+        // never held made a shared copy mid-fight. A look never in motion (from its first draw) is the
+        // shared copy, which images of one look share.
         const bool changed = !(look == lastLook_);
         if (changed && lastLook_.width > 0) movedFrame_ = ctx.frameNumber, moved_ = true;
         const bool moving = changed || (moved_ && ctx.frameNumber - movedFrame_ < kOwnLookFrames);
-        if (ctx.target && moving) {
+        const bool ownHoldsIt = moved_ && ownReady_ && look == ownLook_;
+        if (ctx.target && (moving || ownHoldsIt)) {
             lastLook_ = look;
             const int roomWidth = int(std::round(d.x + fullWidth) - dx[0]);
             if (DrawOwnLook(ctx, look, dx[0], dy[0], roomWidth, tex)) return;

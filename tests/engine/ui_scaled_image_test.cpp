@@ -147,9 +147,9 @@ TEST(ScaledImages, ChangesOfColourSizeOrSpriteShowAtOnceAndImagesInMotionMakeNot
 
 // A nine-sliced bar sliding slowly (the health trail: each pixel step held a frame or two) is drawn
 // from its own copy, remade in its own room, and shows what the shared copy shows at that width; it
-// makes no shared copy per step, allocates nothing once its room has met its widest look, and goes
-// back to the shared copy once it has held a second.
-TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyUntilItHolds) {
+// makes no shared copy per step, allocates nothing once its room has met its widest look, and still
+// draws from its own copy once it has come to rest at a width it never held.
+TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyInMotionAndAtRest) {
     const engine::SpriteRef sprite = Quarters();
     const Color tint{0.9f, 0.3f, 0.3f, 0.9f};
     ScaledScene s;
@@ -175,6 +175,12 @@ TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyUntilItHolds) {
     EXPECT_EQ(test::AllocationCount() - before, 0);
     EXPECT_EQ(s.cache().madeCount(), 1);
 
+    const long long beforeRest = test::AllocationCount();
+    for (int i = 0; i < 61; ++i) s.Frame();
+    EXPECT_EQ(test::AllocationCount() - beforeRest, 0) << "coming to rest at a new width allocates nothing";
+    EXPECT_EQ(s.cache().madeCount(), 1) << "held a second: its own copy still shows it";
+    EXPECT_EQ(Snapshot::Of(s, 0, 0, 170, 60).Differing(sliding), 0);
+
     ScaledScene still;
     engine::Image* rest = still.Add({10, 20}, {60, 9}, sprite, tint);
     rest->sliceBorder = 1;
@@ -182,10 +188,6 @@ TEST(ScaledImages, ASlidingNineSlicedBarDrawsFromItsOwnCopyUntilItHolds) {
     still.Frame();
     ASSERT_EQ(still.cache().madeCount(), 1);
     EXPECT_EQ(Snapshot::Of(still, 0, 0, 170, 60).Differing(sliding), 0) << "the same picture as the shared copy";
-
-    for (int i = 0; i < 61; ++i) s.Frame();
-    EXPECT_EQ(s.cache().madeCount(), 2) << "held a second: the shared copy takes over";
-    EXPECT_EQ(Snapshot::Of(s, 0, 0, 170, 60).Differing(sliding), 0);
 }
 
 // A filling bar over something in the world drifts with the camera: as its corners cross pixel edges
