@@ -107,7 +107,6 @@ PhysicsWorld::PhysicsWorld()
     bodies_.reserve(1024);
     statics_.reserve(512);
     pairs_.reserve(4096);
-    pairIndex_.Reserve(4096);
     treePairs_.reserve(4096);
     offlinePairs_.reserve(4096);
     crowd_.reserve(1024);
@@ -769,8 +768,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
 // ---------------------------------------------------------------- pairs
 
 int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) const {
-    const uint32_t id = pairIndex_.Find(PairIndex::KeyOf(a->rt_.serial, b->rt_.serial));
-    return id == PairIndex::kNone ? -1 : static_cast<int>(id);
+    const Collider2D* walk = a->rt_.pairCount <= b->rt_.pairCount ? a : b;
+    for (uint32_t id = walk->rt_.firstPair; id != kNoPair; id = NextPair(id, walk)) {
+        const Pair& p = pairs_[id];
+        if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return static_cast<int>(id);
+    }
+    return -1;
 }
 
 void PhysicsWorld::LinkPair(uint32_t id, int side) {
@@ -799,8 +802,8 @@ void PhysicsWorld::UnlinkPair(uint32_t id, int side) {
 }
 
 uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
-    const uint64_t key = PairIndex::KeyOf(a->rt_.serial, b->rt_.serial);
-    if (const uint32_t found = pairIndex_.Find(key); found != PairIndex::kNone) return found;
+    int found = FindPair(a, b);
+    if (found >= 0) return static_cast<uint32_t>(found);
     uint32_t id;
     if (freePair_ != kNoPair) {
         id = freePair_;
@@ -819,14 +822,12 @@ uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
     p.b = b;
     LinkPair(id, 0);
     LinkPair(id, 1);
-    pairIndex_.Insert(key, id);
     return id;
 }
 
 void PhysicsWorld::RemovePair(uint32_t id) {
     Pair& p = pairs_[id];
     if (!p.live) return;
-    pairIndex_.Erase(PairIndex::KeyOf(p.a->rt_.serial, p.b->rt_.serial));
     UnlinkPair(id, 0);
     UnlinkPair(id, 1);
     if (p.treeTouch) DropTouch(id, kTreeTouches);
@@ -934,9 +935,9 @@ void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const
     if (!PairAllowed(c, d)) return;
     if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
         return;
-    const int existing = FindPair(c, d);
+    int existing = FindPair(c, d);
     if (existing >= 0 && pairs_[static_cast<size_t>(existing)].*list.flag) return;
-    const uint32_t id = existing >= 0 ? static_cast<uint32_t>(existing) : GetOrCreatePair(c, d);
+    uint32_t id = GetOrCreatePair(c, d);
     AddTouch(id, list);
     MarkDirty(id);
 }

@@ -31,7 +31,6 @@
 #include "engine/core/math.hpp"
 #include "engine/core/module.hpp"
 #include "engine/physics/collider2d.hpp"
-#include "engine/physics/pair_index.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
 class b2World;
@@ -220,7 +219,6 @@ private:
     std::vector<Collider2D*> moved_;
     std::vector<Pair> pairs_;
     uint32_t freePair_ = kNoPair;  // the first free record in pairs_
-    PairIndex pairIndex_;          // the live records by their two colliders
     std::vector<uint32_t> treePairs_, offlinePairs_;
     std::vector<PairRef> dirty_, dispatching_, scratchPairs_;
     std::vector<ColliderShape> shapes_;
