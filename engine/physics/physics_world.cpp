@@ -802,8 +802,11 @@ void PhysicsWorld::UnlinkPair(uint32_t id, int side) {
 }
 
 uint32_t PhysicsWorld::GetOrCreatePair(Collider2D* a, Collider2D* b) {
-    int found = FindPair(a, b);
-    if (found >= 0) return static_cast<uint32_t>(found);
+    const int found = FindPair(a, b);
+    return found >= 0 ? static_cast<uint32_t>(found) : CreatePair(a, b);
+}
+
+uint32_t PhysicsWorld::CreatePair(Collider2D* a, Collider2D* b) {
     uint32_t id;
     if (freePair_ != kNoPair) {
         id = freePair_;
@@ -935,9 +938,10 @@ void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const
     if (!PairAllowed(c, d)) return;
     if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
         return;
-    int existing = FindPair(c, d);
+    const int existing = FindPair(c, d);
     if (existing >= 0 && pairs_[static_cast<size_t>(existing)].*list.flag) return;
-    uint32_t id = GetOrCreatePair(c, d);
+    // The pair just found, else a new one: GetOrCreatePair would walk the list a second time first.
+    const uint32_t id = existing >= 0 ? static_cast<uint32_t>(existing) : CreatePair(c, d);
     AddTouch(id, list);
     MarkDirty(id);
 }

@@ -151,6 +151,7 @@ private:
     bool PairAllowed(const Collider2D* a, const Collider2D* b) const;
     int FindPair(const Collider2D* a, const Collider2D* b) const;
     uint32_t GetOrCreatePair(Collider2D* a, Collider2D* b);
+    uint32_t CreatePair(Collider2D* a, Collider2D* b);  // a pair FindPair did not find
     void RemovePair(uint32_t id);
     // A collider's list of pairs: the side it takes in pair `id`, the pair after `id` in its list, and
     // putting a pair in or taking it out of the list of side `side`.
