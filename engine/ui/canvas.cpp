@@ -63,7 +63,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::OnDestroy() {
-    if (countedIn_.value && countedIn_.value == UISystem::Get()) countedIn_.value->Forget(this);
+    if (UISystem* ui = UISystem::Get()) ui->Forget(this);  // only the module that counted it forgets it
     countedIn_ = nullptr;
 }
 

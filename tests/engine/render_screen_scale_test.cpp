@@ -132,15 +132,23 @@ TEST(ScreenScaledCopies, ACopyLetGoIsMadeAgainInItsRoomWithoutAllocating) {
     EXPECT_TRUE(CoversRightEdge(s, 1.f));
 }
 
+// 8 x 8 art of `colour` with every third pixel clear (so its runs break up), opaque where `solid`
+// says and half-transparent elsewhere.
+template <class Solid>
+engine::PixelImage SievedArt(Color colour, Solid solid) {
+    engine::PixelImage art(8, 8, Color::Clear());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 3 != 0) art.Set(x, y, Color{colour.r, colour.g, colour.b, solid(x, y) ? 1.f : 0.5f});
+    return art;
+}
+
 // A strip every kind of enemy wears (a shield) is drawn at each kind's size, facing either way, in its
 // own look and in the hit flash's: twenty copies of one strip, all in use at once on a crowded field.
 // Each is made once; going round them all again makes none and allocates nothing.
 TEST(ScreenScaledCopies, EveryScaleFacingAndLookOfACrowdsStripIsKeptAtOnce) {
     RenderScene s;
-    engine::PixelImage art(8, 8, Color::Clear());
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if ((x + y) % 3 != 0) art.Set(x, y, Color{1.f, 0.f, 0.f, x < 4 ? 1.f : 0.5f});
+    const engine::PixelImage art = SievedArt(Color{1.f, 0.f, 0.f}, [](int x, int) { return x < 4; });
     auto* r = s.Add("Shield", engine::MakeSprite("scaled/shield", art, 10.f), {0, 0, 0});
     auto goRound = [&] {
         for (const float scale : {0.8f, 1.f, 1.5f, 1.6f, 2.f})  // the enemies' sizes
@@ -171,10 +179,7 @@ TEST(ScreenScaledCopies, EveryScaleFacingAndLookOfACrowdsStripIsKeptAtOnce) {
 // strip's first copy took the room for all its places, so no later one grows them.
 TEST(ScreenScaledCopies, CopiesMetOneByOneEachCostOnlyTheirOwnRoom) {
     RenderScene s;
-    engine::PixelImage art(8, 8, Color::Clear());
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if ((x + y) % 3 != 0) art.Set(x, y, Color{0.f, 0.f, 1.f, y < 4 ? 1.f : 0.5f});
+    const engine::PixelImage art = SievedArt(Color{0.f, 0.f, 1.f}, [](int, int y) { return y < 4; });
     auto* r = s.Add("Kind", engine::MakeSprite("scaled/one_by_one", art, 10.f), {0, 0, 0});
     std::vector<long long> costs;
     // Largest first, so drawing a size before its copy is made never needs more scratch than before.
