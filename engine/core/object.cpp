@@ -24,18 +24,22 @@ ObjectId Registry::Add(Object* o) {
 void Registry::MarkDead(ObjectId id) {
     if (id.index == 0 || id.index >= slots_.size()) return;
     Slot& s = slots_[id.index];
-    if (s.generation == id.generation) s.dead = true;
+    if (s.generation != id.generation || s.dead) return;
+    s.dead = true;
+    if (deathListener_) deathListener_(id);
 }
 
 void Registry::Remove(ObjectId id) {
     if (id.index == 0 || id.index >= slots_.size()) return;
     Slot& s = slots_[id.index];
     if (s.generation != id.generation) return;
+    const bool told = s.dead;  // marked destroyed earlier
     s.object = nullptr;
     s.dead = true;
     ++s.generation;  // every handle to the old occupant now reads as none
     free_.push_back(id.index);
     --live_;
+    if (!told && deathListener_) deathListener_(id);
 }
 
 Object::Object() : id_(Registry::Get().Add(this)) {}

@@ -47,6 +47,10 @@ public:
     ObjectId Add(Object* o);
     void Remove(ObjectId id);
     void MarkDead(ObjectId id);
+    // Told once of every object that dies, when it is marked destroyed or, never marked, when it is
+    // freed: the tween module learns that a target is gone without looking each one up at every step.
+    using DeathListener = void (*)(ObjectId);
+    void SetDeathListener(DeathListener listener) { deathListener_ = listener; }
     Object* Resolve(ObjectId id) const {
         if (id.index >= slots_.size()) return nullptr;  // slot 0 is never handed out
         const Slot& s = slots_[id.index];
@@ -64,6 +68,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
+    DeathListener deathListener_ = nullptr;
     static Registry instance_;
 };
 

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 uint32_t g_nextSerial = 1;
+// The live tween systems, told of every object's death (constant-initialised: objects may die during
+// static destruction, after the last system).
+constinit TweenSystem* g_firstSystem = nullptr;
 
 bool TargetGone(const TweenRecord& r) { return r.hasTarget && !Registry::Get().Resolve(r.targetId); }
 bool TargetGone(const SequenceRecord& s) { return s.hasTarget && !Registry::Get().Resolve(s.targetId); }
@@ -69,6 +72,14 @@ float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_
 TweenSystem::TweenSystem() : serial_(g_nextSerial++) {
     SetCapacity(kChunk, 32);
     targeted_.reserve(8192);
+    nextSystem_ = g_firstSystem;
+    g_firstSystem = this;
+    Registry::Get().SetDeathListener(&TweenSystem::NoteDeath);
+}
+
+void TweenSystem::NoteDeath(ObjectId id) {
+    for (TweenSystem* sys = g_firstSystem; sys; sys = sys->nextSystem_)
+        if (id.index < sys->targeted_.size() && sys->targeted_[id.index] != 0) sys->targetsDied_ = sys->checkTargets_ = true;
 }
 
 void TweenSystem::Track(ObjectId target, ObjectId owner, int delta) {
@@ -79,9 +90,17 @@ void TweenSystem::Track(ObjectId target, ObjectId owner, int delta) {
     };
     count(target);
     if (owner.index != target.index) count(owner);  // a tween of the object itself counts it once
+    // Given an object already destroyed: the next update looks its targets up, and ends this one.
+    if (delta > 0 && !Registry::Get().Resolve(target)) targetsDied_ = checkTargets_ = true;
 }
 
-TweenSystem::~TweenSystem() = default;
+TweenSystem::~TweenSystem() {
+    for (TweenSystem** at = &g_firstSystem; *at; at = &(*at)->nextSystem_)
+        if (*at == this) {
+            *at = nextSystem_;
+            break;
+        }
+}
 
 TweenSystem* TweenSystem::Get() {
     if (TweenSystem* sys = CurrentModule<TweenSystem>()) return sys;
@@ -365,6 +384,9 @@ void TweenSystem::FinishSequence(uint32_t i) {
 void TweenSystem::UpdateTweens() { Advance(Time::deltaTime(), Time::unscaledDeltaTime()); }
 
 void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
+    // Targets are looked up only in a pass after one of them died (or while one dies in it).
+    checkTargets_ = targetsDied_;
+    targetsDied_ = false;
     // One pass over each list steps what runs and keeps what still runs, so a record is read once a
     // frame. Tweens and sequences created by callbacks during this update are appended past the pass
     // and start on the next one; one killed by a callback after its own step is released next update.
@@ -392,6 +414,15 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
     for (size_t k = 0; k < count; ++k) {
         if (k + 2 * kFetchAhead < count) Fetch(&sequence(runningSequences_[k + 2 * kFetchAhead].record));
         if (k + kFetchAhead < count) Fetch(sequence(runningSequences_[k + kFetchAhead].record).items.data());
+        // Its items have arrived by half-way: the step it will drive next (its first one not played out)
+        // is asked for, and one place ahead the object that step writes.
+        if (k + kFetchAhead / 2 < count)
+            if (const TweenRecord* step = NextStep(sequence(runningSequences_[k + kFetchAhead / 2].record))) {
+                Fetch(step);
+                Fetch(&step->set);
+            }
+        if (k + 1 < count)
+            if (const TweenRecord* step = NextStep(sequence(runningSequences_[k + 1].record))) Fetch(step->access.object);
         const uint32_t i = runningSequences_[k].record;
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);
@@ -402,9 +433,15 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
                             runningSequences_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+const TweenRecord* TweenSystem::NextStep(const SequenceRecord& s) {
+    for (const SequenceItem& item : s.items)
+        if (item.tween != UINT32_MAX && !item.done) return &tween(item.tween);
+    return nullptr;
+}
+
 void TweenSystem::StepTween(uint32_t i, float dt) {
     TweenRecord& r = tween(i);
-    if (TargetGone(r)) {  // its target was destroyed: end without a word or a callback
+    if (checkTargets_ && TargetGone(r)) {  // its target was destroyed: end without a word or a callback
         r.state = TweenState::Dead;
         ++r.generation;
         return;
@@ -445,7 +482,7 @@ bool TweenSystem::DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, 
     if (t < 0.f) return true;
     // The sequence checked its own target this step; a step on that same object needs no second look.
     const SequenceRecord& owner = sequence(seq);
-    if (!(owner.hasTarget && r.targetId == owner.targetId) && TargetGone(r)) {
+    if (checkTargets_ && !(owner.hasTarget && r.targetId == owner.targetId) && TargetGone(r)) {
         r.state = TweenState::Dead;
         ++r.generation;
         return true;
@@ -509,7 +546,7 @@ bool TweenSystem::RunSequenceTo(uint32_t i, float t) {
 
 void TweenSystem::StepSequence(uint32_t i, float dt) {
     SequenceRecord& s = sequence(i);
-    if (TargetGone(s)) {
+    if (checkTargets_ && TargetGone(s)) {
         EndSequence(i);
         return;
     }

@@ -150,6 +150,8 @@ private:
     void ReleaseSequence(uint32_t i);
     void StepTween(uint32_t i, float dt);
     void StepSequence(uint32_t i, float dt);
+    // The step a sequence drives next: its first one not played out (null when none is left).
+    const TweenRecord* NextStep(const SequenceRecord& s);
     // Drives a sequence's tween to a time of its own (after its delay); false when it cut the sequence short.
     bool DriveNested(uint32_t seq, uint32_t seqGeneration, uint32_t i, float localTime);
     bool RunSequenceTo(uint32_t i, float t);
@@ -178,6 +180,12 @@ private:
     // Callbacks run by the stepping so far: a sequence re-checks itself only after one of them.
     uint64_t callbacksRun_ = 0;
     uint32_t serial_;
+    // An object that a record targets (or is owned by) died since the last update began, or in this
+    // one: only then does a step look its target up. A fight's frames destroy nothing (its objects go
+    // back to their pools), so its steps skip a look-up of every target in the registry.
+    bool targetsDied_ = false, checkTargets_ = false;
+    TweenSystem* nextSystem_ = nullptr;
+    static void NoteDeath(ObjectId id);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Tweens and sequences: clocks, start values, loops, kills, target lifetime and pool growth.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,44 @@ TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsDestroyed) {
     EXPECT_FALSE(a.IsActive());
     EXPECT_FALSE(b.IsActive());
     EXPECT_EQ(sys->activeTweens(), 0u);
+}
+
+// A step looks its target up only after a target died: one freed without being destroyed through the
+// world, and one given to a new tween after it was destroyed, must still end the tween before it
+// writes to them (the sanitizers see such a write).
+TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsFreedOrWasDestroyedBeforeItBegan) {
+    struct Dial : Object {
+        float turn = 0.f;
+    };
+    auto turn = [](Dial& d) { return d.turn; };
+    auto setTurn = [](Dial& d, float v) { d.turn = v; };
+    int done = 0;
+    auto dial = std::make_unique<Dial>();
+    TweenHandle freed = Tweens::To(dial.get(), +turn, +setTurn, 1.f, 1.f).OnComplete([&] { ++done; });
+    h.Step(2, kDt);
+    EXPECT_GT(dial->turn, 0.f);
+    dial.reset();
+    h.Step(20, kDt);
+    EXPECT_FALSE(freed.IsActive());
+
+    auto* gauge = go->AddComponent<Gauge>();
+    h.world().Destroy(go);
+    TweenHandle late = Tweens::MoveX(go->transform(), 8.f, 1.f).OnComplete([&] { ++done; });
+    TweenHandle lateValue =
+        Tweens::To(gauge, [](Gauge& g) { return g.level; }, [](Gauge& g, float v) { g.level = v; }, 1.f, 1.f)
+            .OnComplete([&] { ++done; });
+    h.Step(20, kDt);
+    EXPECT_FALSE(late.IsActive());
+    EXPECT_FALSE(lateValue.IsActive());
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(sys->activeTweens(), 0u);
+
+    // Once the dead are gone, a live target's tween runs on to its end.
+    GameObject* other = h.world().CreateObject("Other");
+    Tweens::MoveX(other->transform(), 2.f, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    h.Step(10, kDt);
+    EXPECT_FLOAT_EQ(other->transform().position().x, 2.f);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(TweenTest, RelativeRotationLoopsIncrementallyOrRestarts) {
