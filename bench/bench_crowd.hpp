@@ -61,10 +61,10 @@ public:
         }
     }
 
-    // Replaces the slain at `radius` around the centre, where the spawner fields its waves. Returns the
-    // live enemies after it.
-    int TopUp(engine::Vec2 centre, float radius = 11.f) {
-        int live = Live();
+    // Replaces the slain at `radius` around the centre, where the spawner fields its waves, given how many
+    // stand on the field (Live(): a timed frame takes that count, a pass over every pooled enemy, from
+    // before its timing starts). Returns the live enemies after it.
+    int TopUp(engine::Vec2 centre, int live, float radius = 11.f) {
         for (; live < size_; ++live) {
             const float a = static_cast<float>(next_) * 2.399963f;
             if (!Take(next_++, {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0})) break;

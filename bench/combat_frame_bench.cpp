@@ -94,15 +94,16 @@ void BM_CombatFrame(benchmark::State& state) {
     // facing and look the crowd shows it in: the last of those, a big enemy's hit flash facing one
     // way or a shield worn down on the largest kind, first came 20 to 37 s in).
     for (int i = 0; i < kWarmFrames; ++i) {
-        fight.crowd->TopUp(fight.centre);
+        fight.crowd->TopUp(fight.centre, fight.crowd->Live());
         fight.TopUpArrows();
         bench::CollectDrops();
         fight.world.Frame(1.f / 60);
         if (quiet.Entries().size() > 1000) quiet.Clear();
     }
     bench::FrameTally tally;
+    int live = fight.crowd->Live();
     for (auto _ : state) {
-        fight.crowd->TopUp(fight.centre);
+        fight.crowd->TopUp(fight.centre, live);
         fight.TopUpArrows();
         bench::CollectDrops();
         const long long before = bench::Allocations();
@@ -112,7 +113,8 @@ void BM_CombatFrame(benchmark::State& state) {
         }
         const long long frameAllocations = bench::Allocations() - before;
         state.PauseTiming();
-        tally.Add(fight.crowd->Live(), frameAllocations);
+        live = fight.crowd->Live();
+        tally.Add(live, frameAllocations);
         if (quiet.Entries().size() > 1000) quiet.Clear();
         state.ResumeTiming();
     }

@@ -178,16 +178,27 @@ void BM_EnemyPeak(benchmark::State& state) {
         };
         long long frames = 0, allocations = 0, liveTotal = 0, pausedFrames = 0, arrowSamples = 0, arrowTotal = 0, archerArrowTotal = 0, archerTotal = 0, numberTotal = 0;
         const std::string archerArrowTag = content::EnemyArrowPoolTag("Bramblearcher");
+        // The lists keep enemies that went back to their pool; the hits and kills land on fielded ones.
+        auto fielded = [](const game::BasicEnemy* e) { return e->gameObject()->activeSelf() && e->canReceiveAttack; };
+        // How many of each list stand on the field. The benchmark's own count, not the game's work: a
+        // timed frame takes it from before its timing starts (a pass over every pooled enemy).
+        struct FieldCount {
+            size_t crowd = 0, live = 0;
+        };
+        auto countField = [&] {
+            return FieldCount{static_cast<size_t>(std::count_if(crowd.begin(), crowd.end(), fielded)),
+                              static_cast<size_t>(std::count_if(live.begin(), live.end(), fielded))};
+        };
         // Two hits per crowding enemy per second; every other frame one enemy is killed; newcomers refill.
-        auto tick = [&] {
+        auto tick = [&](FieldCount counted) {
             if (auto* gm = game::GameManager::instance.Get()) gm->currentHP = 1e9f;
-            // The lists keep enemies that went back to their pool; the hits and kills land on fielded ones.
-            auto fielded = [](const game::BasicEnemy* e) { return e->gameObject()->activeSelf() && e->canReceiveAttack; };
-            const size_t hits = (static_cast<size_t>(std::count_if(crowd.begin(), crowd.end(), fielded)) * 2 + 59) / 60;
+            size_t slain = 0;  // fielded before this frame's hits and kill, and no more
+            const size_t hits = (counted.crowd * 2 + 59) / 60;
             for (size_t h = 0, tries = 0; h < hits && tries < crowd.size(); ++tries) {
                 game::BasicEnemy* e = crowd[nextHit++ % crowd.size()];
                 if (!fielded(e)) continue;
                 e->TakeDamage({1, hitElement(), false, true});
+                slain += fielded(e) ? 0 : 1;
                 ++h;
             }
             if (frames % 2 == 0 && !live.empty()) {
@@ -195,12 +206,13 @@ void BM_EnemyPeak(benchmark::State& state) {
                     game::BasicEnemy* e = live[nextKill++ % live.size()];
                     if (!fielded(e)) continue;
                     e->TakeDamage({1e6f, game::ElementType::Physical, false, false});
+                    slain += fielded(e) ? 0 : 1;
                     break;
                 }
             }
             // Newcomers walk in from the spawn ring to replace the slain: the field is topped up to its
             // size every frame.
-            size_t onField = static_cast<size_t>(std::count_if(live.begin(), live.end(), fielded));
+            size_t onField = counted.live - std::min(slain, counted.live);
             for (; onField < static_cast<size_t>(field); ++onField)
                 if (engine::GameObject* go = fieldOne(static_cast<int>(spawnIndex++), 11.f)) {
                     if (live.size() < live.capacity()) track(go);
@@ -224,7 +236,7 @@ void BM_EnemyPeak(benchmark::State& state) {
         };
         for (int i = 0; i < 600; ++i) {
             collect();
-            tick();
+            tick(countField());
         }
         frames = 0;
         for (auto _ : state) {
@@ -243,11 +255,12 @@ void BM_EnemyPeak(benchmark::State& state) {
                                    e->gameObject()->GetComponent<game::RangedEnemy>() ? 1 : 0;
                 ++arrowSamples;
             }
+            const FieldCount counted = countField();
             state.ResumeTiming();
             const long long before = bench::Allocations();
             {
                 bench::TracedFrame traced;
-                tick();
+                tick(counted);
             }
             allocations += bench::Allocations() - before;
             state.PauseTiming();

@@ -96,18 +96,20 @@ void BM_SkillFightFrame(benchmark::State& state) {
         bench::Crowd crowd(world, static_cast<int>(state.range(0)));
         crowd.Fill(centre);
         for (int i = 0; i < 90; ++i) {  // the beam charges and starts firing
-            crowd.TopUp(centre);
+            crowd.TopUp(centre, crowd.Live());
             world.Frame(1.f / 60);
         }
         engine::log::Capture quiet;
         bench::FrameTally tally;
+        int live = crowd.Live();
         for (auto _ : state) {
-            crowd.TopUp(centre);
+            crowd.TopUp(centre, live);
             const long long before = bench::Allocations();
             world.Frame(1.f / 60);
             const long long frameAllocations = bench::Allocations() - before;
             state.PauseTiming();
-            tally.Add(crowd.Live(), frameAllocations);
+            live = crowd.Live();
+            tally.Add(live, frameAllocations);
             if (quiet.Entries().size() > 1000) quiet.Clear();
             state.ResumeTiming();
         }
