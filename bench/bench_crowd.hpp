@@ -61,9 +61,9 @@ public:
         }
     }
 
-    // Replaces the slain at `radius` around the centre, where the spawner fields its waves, given how many
-    // stand on the field (Live(): a timed frame takes that count, a pass over every pooled enemy, from
-    // before its timing starts). Returns the live enemies after it.
+    // Replaces the slain at `radius` around the centre, where the spawner fields its waves. `live` is
+    // Live(), a pass over every pooled enemy that a timed frame takes before its timing starts. Returns
+    // the live enemies after it.
     int TopUp(engine::Vec2 centre, int live, float radius = 11.f) {
         for (; live < size_; ++live) {
             const float a = static_cast<float>(next_) * 2.399963f;

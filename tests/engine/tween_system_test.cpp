@@ -169,8 +169,8 @@ TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsDestroyed) {
 }
 
 // A step looks its target up only after a target died: one freed without being destroyed through the
-// world, and one given to a new tween after it was destroyed, must still end the tween before it
-// writes to them (the sanitizers see such a write).
+// world, one given to a new tween after it was destroyed, and one destroyed by a callback in the
+// middle of an update must still end the tween before it writes to them.
 TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsFreedOrWasDestroyedBeforeItBegan) {
     struct Dial : Object {
         float turn = 0.f;
@@ -197,6 +197,25 @@ TEST_F(TweenTest, EndsSilentlyWhenItsTargetIsFreedOrWasDestroyedBeforeItBegan) {
     EXPECT_FALSE(lateValue.IsActive());
     EXPECT_EQ(done, 0);
     EXPECT_EQ(sys->activeTweens(), 0u);
+
+    // A target destroyed by a callback in the middle of an update gets no write later in that update.
+    static int writesToDead = 0;
+    GameObject* victim = h.world().CreateObject("Victim");
+    auto* level = victim->AddComponent<Gauge>();
+    TweenHandle killer = Tweens::MoveX(victim->transform(), 1.f, 0.25f).OnComplete([&] { h.world().Destroy(victim); });
+    TweenHandle after =
+        Tweens::To(level, [](Gauge& g) { return g.level; },
+                   [](Gauge& g, float v) {
+                       g.level = v;
+                       writesToDead += g.Alive() ? 0 : 1;
+                   },
+                   1.f, 1.f)
+            .OnComplete([&] { ++done; });
+    h.Step(20, kDt);
+    EXPECT_FALSE(killer.IsActive());
+    EXPECT_FALSE(after.IsActive());
+    EXPECT_EQ(writesToDead, 0);
+    EXPECT_EQ(done, 0);
 
     // Once the dead are gone, a live target's tween runs on to its end.
     GameObject* other = h.world().CreateObject("Other");
