@@ -88,6 +88,8 @@ private:
         uint64_t stamp = 0;             // the object's Transform::worldStamp() when its pose was last checked
         uint32_t serial = 0;
         uint32_t queryStamp = 0;
+        uint64_t partnerSearch = 0;     // the pair search that last found it paired with the searcher
+        uint32_t partnerPair = 0;       // and that pair
         int layer = 0;
         int staticIndex = -1;
         int host = -1;                  // index of the shared static body, or -1

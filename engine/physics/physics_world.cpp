@@ -927,21 +927,54 @@ struct PhysicsWorld::TreeQuery {
         // of its own layer (a body just made dynamic is still queued but has left the trees): layers
         // collide both ways and the overlap test is symmetric, so nothing is missed.
         if (!dynamicMover && d->rt_.moved && c->rt_.treeLayer == (c->rt_.layer & 31)) return true;
-        self->Claim(c, f, d, g, dynamicMover ? kOfflineTouches : kTreeTouches);
+        self->Claim(c, f, d, g, dynamicMover ? kOfflineTouches : kTreeTouches, d);
         return true;
     }
 };
 
-// The mover's piece f and the other's piece g met in a box search: a touch of the pass's list when the
-// pair may touch, the shapes overlap and the pair is not touching in that pass yet.
-void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list) {
+void PhysicsWorld::BeginSearch(const Collider2D* searcher) {
+    searcher_ = searcher;
+    ++search_;
+    partnersMarked_ = false;
+}
+
+// The pair of the searcher and a candidate it found, or -1. In a packed crowd both sides of a candidate
+// pair hold dozens of pairs, so walking either list for each candidate made the cost grow with the
+// square of the crowd's density; one walk of the searcher's list per search marks every partner.
+int PhysicsWorld::SearchedPair(const Collider2D* found) {
+    if (!partnersMarked_) {
+        partnersMarked_ = true;
+        for (uint32_t id = searcher_->rt_.firstPair; id != kNoPair;) {
+            const Pair& p = pairs_[id];
+            const int side = SideOf(p, searcher_);
+            Collider2D* partner = side == 0 ? p.b : p.a;
+            partner->rt_.partnerSearch = search_;
+            partner->rt_.partnerPair = id;
+            id = p.next[side];
+        }
+    }
+    return found->rt_.partnerSearch == search_ ? static_cast<int>(found->rt_.partnerPair) : -1;
+}
+
+// The mover's piece f and the other's piece g met in the search, which found `found` (one of c and d):
+// a touch of the pass's list when the pair may touch, the shapes overlap and the pair is not touching
+// in that pass yet.
+void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list,
+                         Collider2D* found) {
     if (!PairAllowed(c, d)) return;
     if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
         return;
-    const int existing = FindPair(c, d);
+    const int existing = SearchedPair(found);
     if (existing >= 0 && pairs_[static_cast<size_t>(existing)].*list.flag) return;
-    // The pair just found, else a new one: GetOrCreatePair would walk the list a second time first.
-    const uint32_t id = existing >= 0 ? static_cast<uint32_t>(existing) : CreatePair(c, d);
+    uint32_t id;
+    if (existing >= 0) {
+        id = static_cast<uint32_t>(existing);
+    } else {
+        id = CreatePair(c, d);
+        // The searcher meets a candidate again through its other pieces and the other trees.
+        found->rt_.partnerSearch = search_;
+        found->rt_.partnerPair = id;
+    }
     AddTouch(id, list);
     MarkDirty(id);
 }
@@ -957,12 +990,13 @@ struct PhysicsWorld::TriggerQuery : b2QueryCallback {
         Collider2D* c = ColliderOf(f);
         if (c == d || self->IsNonDynamic(c)) return true;
         if (!(self->matrix_[c->rt_.layer & 31] & (1u << d->rt_.treeLayer))) return true;
-        self->Claim(c, f, d, g, kOfflineTouches);
+        self->Claim(c, f, d, g, kOfflineTouches, c);
         return true;
     }
 };
 
 void PhysicsWorld::QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover) {
+    BeginSearch(c);
     for (; layers; layers &= layers - 1) {
         const int layer = std::countr_zero(layers);
         // A dynamic mover meets only the offline triggers (Box2D pairs it with the rest), so it never walks
@@ -1005,6 +1039,7 @@ void PhysicsWorld::OfflinePass() {
     if (static_cast<size_t>(triggers) * kTriggerSearchCost < bodies_.size()) {
         for (Collider2D* d : statics_) {
             if (!d->rt_.offline) continue;
+            BeginSearch(d);
             for (const auto& part : d->rt_.parts) {
                 if (part.treeProxy < 0) continue;
                 TriggerQuery q(this, d, part.fixture);

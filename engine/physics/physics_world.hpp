@@ -173,7 +173,11 @@ private:
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
     struct TreeQuery;
     struct TriggerQuery;
-    void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list);
+    // A trigger search: one collider (the searcher) meets candidates from a tree or Box2D's boxes; the
+    // first candidate that overlaps marks the searcher's partners, so each later one finds its pair at once.
+    void BeginSearch(const Collider2D* searcher);
+    int SearchedPair(const Collider2D* found);
+    void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list, Collider2D* found);
     void QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover);
     // An offline trigger's search of Box2D's boxes costs about this many movers' searches of the triggers'
     // trees (it meets every piece near it, of every layer).
@@ -241,6 +245,9 @@ private:
     std::vector<CrowdPair> crowdPairs_;
     uint32_t nextSerial_ = 0;
     uint32_t queryStamp_ = 0;
+    const Collider2D* searcher_ = nullptr;  // of the search in progress
+    uint64_t search_ = 0;                   // its number
+    bool partnersMarked_ = false;
 };
 
 }  // namespace engine

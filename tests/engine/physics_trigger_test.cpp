@@ -584,3 +584,77 @@ INSTANTIATE_TEST_SUITE_P(BothPasses, PhysicsTriggerCrowdLeaving,
                          [](const auto& info) { return info.param == RigidbodyType2D::Dynamic ? "Dynamic" : "Kinematic"; });
 
 }  // namespace
+
+namespace {
+
+// Every collider's log holds one enter for each collider it meets and nothing else; the meetings agree
+// from both sides. Returns how many pairs met.
+size_t ExpectOneEnterPerPartner(const std::vector<GameObject*>& all) {
+    size_t meetings = 0;
+    for (GameObject* go : all) {
+        const auto& events = go->GetComponent<TriggerLog>()->events;
+        std::vector<std::string> sorted = events;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << go->name() << " met one twice";
+        for (const std::string& e : events) {
+            EXPECT_EQ(e.rfind("enter:", 0), 0u) << go->name() << " " << e;
+            const std::string back = "enter:" + go->name();
+            const auto other = std::find_if(all.begin(), all.end(), [&](GameObject* o) { return "enter:" + o->name() == e; });
+            if (other == all.end()) continue;
+            const auto& theirs = (*other)->GetComponent<TriggerLog>()->events;
+            EXPECT_EQ(std::count(theirs.begin(), theirs.end(), back), 1) << go->name() << " and " << (*other)->name();
+        }
+        meetings += events.size();
+    }
+    return meetings / 2;
+}
+
+}  // namespace
+
+// A packed cluster, where every collider overlaps most of the others and so takes part in dozens of pairs,
+// is searched again every step: kinematic triggers moving together (a capsule of several pieces among them)
+// and a resting crowd of dynamic bodies inside two overlapping bodyless areas. Each pair that touches
+// enters once and stays, and leaving ends each of its pairs once.
+TEST_F(PhysicsTriggers, APackedClusterSearchedEveryStepKeepsOneTouchPerPair) {
+    std::vector<GameObject*> cluster;
+    for (int i = 0; i < 25; ++i)
+        cluster.push_back(Make("K" + std::to_string(i), {0.3f * static_cast<float>(i % 5), 0.3f * static_cast<float>(i / 5)},
+                               RigidbodyType2D::Kinematic, true, 0.5f));
+    GameObject* capsule = w.CreateObject("Capsule");
+    capsule->transform().SetPosition({0.6f, 0.6f, 0});
+    capsule->AddComponent<TriggerLog>();
+    capsule->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* shape = capsule->AddComponent<engine::CapsuleCollider2D>();
+    shape->SetSize({0.4f, 2.f});
+    shape->SetIsTrigger(true);
+    cluster.push_back(capsule);
+    Step();
+    for (int step = 1; step <= 10; ++step) {
+        for (GameObject* go : cluster) {
+            const engine::Vec3 p = go->transform().position();
+            go->GetComponent<Rigidbody2D>()->SetPosition({p.x + 0.05f, p.y});
+        }
+        Step();
+    }
+    const size_t kinematicPairs = ExpectOneEnterPerPartner(cluster);
+    EXPECT_GT(kinematicPairs, 200u);  // most of the 325 pairs overlap
+    EXPECT_EQ(Log(capsule).size(), 25u);
+
+    std::vector<GameObject*> crowd;
+    for (GameObject* area : {Make("AreaA", {50, 0}, std::nullopt, true, 2.f), Make("AreaB", {51, 0}, std::nullopt, true, 2.f)})
+        crowd.push_back(area);
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(Make("D" + std::to_string(i), {49.2f + 0.3f * static_cast<float>(i % 8), -0.6f + 0.3f * static_cast<float>(i / 8)},
+                             RigidbodyType2D::Dynamic, true, 0.1f));
+    Step(10);
+    const size_t crowdPairs = ExpectOneEnterPerPartner(crowd);
+    EXPECT_GT(crowdPairs, 60u);
+    EXPECT_EQ(physics->touchingPairCount(), kinematicPairs + crowdPairs);
+
+    capsule->GetComponent<Rigidbody2D>()->SetPosition({-40, -40});
+    Step(2);
+    EXPECT_EQ(std::count_if(Log(capsule).begin(), Log(capsule).end(), [](const std::string& e) { return e.rfind("exit:", 0) == 0; }),
+              25);
+    for (size_t i = 0; i < 25; ++i) EXPECT_EQ(std::count(Log(cluster[i]).begin(), Log(cluster[i]).end(), "exit:Capsule"), 1) << i;
+    EXPECT_EQ(physics->touchingPairCount(), kinematicPairs + crowdPairs - 25);
+}
