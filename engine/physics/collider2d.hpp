@@ -88,8 +88,6 @@ private:
         uint64_t stamp = 0;             // the object's Transform::worldStamp() when its pose was last checked
         uint32_t serial = 0;
         uint32_t queryStamp = 0;
-        uint64_t partnerSearch = 0;     // the pair search that last found it paired with the searcher
-        uint32_t partnerPair = 0;       // and that pair
         int layer = 0;
         int staticIndex = -1;
         int host = -1;                  // index of the shared static body, or -1
@@ -98,6 +96,9 @@ private:
         bool hasBuilt = false;
         bool moved = false;             // queued for the non-dynamic overlap pass
         bool badTransformLogged = false;
+        // The last pair search that found it paired with its searcher, and that pair (checked against the
+        // pair's colliders when used, so a search number come round again finds no stale pair).
+        uint32_t partnerSearch = 0, partnerPair = 0;
 
     private:
         struct Bare {};

@@ -935,25 +935,31 @@ struct PhysicsWorld::TreeQuery {
 void PhysicsWorld::BeginSearch(const Collider2D* searcher) {
     searcher_ = searcher;
     ++search_;
-    partnersMarked_ = false;
+    searchLookup_ = SearchLookup::Undecided;
 }
 
 // The pair of the searcher and a candidate it found, or -1. In a packed crowd both sides of a candidate
 // pair hold dozens of pairs, so walking either list for each candidate made the cost grow with the
-// square of the crowd's density; one walk of the searcher's list per search marks every partner.
+// square of the crowd's density: a searcher with more than a few pairs marks every partner in one walk
+// of its list instead. One with a few (most of them, outside a packed crowd) walks the shorter list,
+// which only reads records still in the cache.
 int PhysicsWorld::SearchedPair(const Collider2D* found) {
-    if (!partnersMarked_) {
-        partnersMarked_ = true;
-        for (uint32_t id = searcher_->rt_.firstPair; id != kNoPair;) {
-            const Pair& p = pairs_[id];
-            const int side = SideOf(p, searcher_);
-            Collider2D* partner = side == 0 ? p.b : p.a;
-            partner->rt_.partnerSearch = search_;
-            partner->rt_.partnerPair = id;
-            id = p.next[side];
-        }
+    if (searchLookup_ == SearchLookup::Undecided) {
+        searchLookup_ = searcher_->rt_.pairCount > kWalkedPairs ? SearchLookup::Marks : SearchLookup::Walk;
+        if (searchLookup_ == SearchLookup::Marks)
+            for (uint32_t id = searcher_->rt_.firstPair; id != kNoPair;) {
+                const Pair& p = pairs_[id];
+                const int side = SideOf(p, searcher_);
+                Collider2D* partner = side == 0 ? p.b : p.a;
+                partner->rt_.partnerSearch = search_;
+                partner->rt_.partnerPair = id;
+                id = p.next[side];
+            }
     }
-    return found->rt_.partnerSearch == search_ ? static_cast<int>(found->rt_.partnerPair) : -1;
+    if (searchLookup_ == SearchLookup::Walk) return FindPair(searcher_, found);
+    if (found->rt_.partnerSearch != search_) return -1;
+    const Pair& p = pairs_[found->rt_.partnerPair];
+    return (p.a == found && p.b == searcher_) || (p.a == searcher_ && p.b == found) ? static_cast<int>(found->rt_.partnerPair) : -1;
 }
 
 // The mover's piece f and the other's piece g met in the search, which found `found` (one of c and d):
@@ -971,7 +977,7 @@ void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const
         id = static_cast<uint32_t>(existing);
     } else {
         id = CreatePair(c, d);
-        // The searcher meets a candidate again through its other pieces and the other trees.
+        // The searcher may meet this candidate again through its other pieces and the other trees.
         found->rt_.partnerSearch = search_;
         found->rt_.partnerPair = id;
     }

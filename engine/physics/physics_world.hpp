@@ -173,8 +173,9 @@ private:
     void BoxContact(b2Fixture* fa, b2Fixture* fb, bool begin);
     struct TreeQuery;
     struct TriggerQuery;
-    // A trigger search: one collider (the searcher) meets candidates from a tree or Box2D's boxes; the
-    // first candidate that overlaps marks the searcher's partners, so each later one finds its pair at once.
+    // A trigger search: one collider (the searcher) meets candidates from a tree or Box2D's boxes. When
+    // the first candidate overlaps, a searcher with more than kWalkedPairs pairs marks its partners, so
+    // each candidate finds its pair at once; one with fewer walks the shorter list for each.
     void BeginSearch(const Collider2D* searcher);
     int SearchedPair(const Collider2D* found);
     void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list, Collider2D* found);
@@ -245,9 +246,11 @@ private:
     std::vector<CrowdPair> crowdPairs_;
     uint32_t nextSerial_ = 0;
     uint32_t queryStamp_ = 0;
+    static constexpr uint32_t kWalkedPairs = 8;
+    enum class SearchLookup : uint8_t { Undecided, Walk, Marks };
     const Collider2D* searcher_ = nullptr;  // of the search in progress
-    uint64_t search_ = 0;                   // its number
-    bool partnersMarked_ = false;
+    uint32_t search_ = 0;                   // its number
+    SearchLookup searchLookup_ = SearchLookup::Undecided;
 };
 
 }  // namespace engine

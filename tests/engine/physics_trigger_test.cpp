@@ -636,9 +636,22 @@ TEST_F(PhysicsTriggers, APackedClusterSearchedEveryStepKeepsOneTouchPerPair) {
         }
         Step();
     }
+    ASSERT_EQ(Log(capsule).size(), 25u);
+    // A newcomer over all three of the capsule's pieces, among colliders that hold dozens of pairs each,
+    // meets the capsule once.
+    GameObject* late = Make("Late", {1.1f, 0.6f}, RigidbodyType2D::Kinematic, true, 1.2f);
+    cluster.insert(cluster.begin(), late);  // moves first
+    for (int step = 1; step <= 3; ++step) {
+        for (GameObject* go : cluster) {
+            const engine::Vec3 p = go->transform().position();
+            go->GetComponent<Rigidbody2D>()->SetPosition({p.x + 0.05f, p.y});
+        }
+        Step();
+    }
     const size_t kinematicPairs = ExpectOneEnterPerPartner(cluster);
-    EXPECT_GT(kinematicPairs, 200u);  // most of the 325 pairs overlap
-    EXPECT_EQ(Log(capsule).size(), 25u);
+    EXPECT_GT(kinematicPairs, 200u);  // most of the 351 pairs overlap
+    EXPECT_EQ(Log(capsule).size(), 26u);
+    EXPECT_EQ(std::count(Log(late).begin(), Log(late).end(), "enter:Capsule"), 1);
 
     std::vector<GameObject*> crowd;
     for (GameObject* area : {Make("AreaA", {50, 0}, std::nullopt, true, 2.f), Make("AreaB", {51, 0}, std::nullopt, true, 2.f)})
@@ -654,7 +667,10 @@ TEST_F(PhysicsTriggers, APackedClusterSearchedEveryStepKeepsOneTouchPerPair) {
     capsule->GetComponent<Rigidbody2D>()->SetPosition({-40, -40});
     Step(2);
     EXPECT_EQ(std::count_if(Log(capsule).begin(), Log(capsule).end(), [](const std::string& e) { return e.rfind("exit:", 0) == 0; }),
-              25);
-    for (size_t i = 0; i < 25; ++i) EXPECT_EQ(std::count(Log(cluster[i]).begin(), Log(cluster[i]).end(), "exit:Capsule"), 1) << i;
-    EXPECT_EQ(physics->touchingPairCount(), kinematicPairs + crowdPairs - 25);
+              26);
+    for (GameObject* go : cluster) {
+        if (go == capsule) continue;
+        EXPECT_EQ(std::count(Log(go).begin(), Log(go).end(), "exit:Capsule"), 1) << go->name();
+    }
+    EXPECT_EQ(physics->touchingPairCount(), kinematicPairs + crowdPairs - 26);
 }
