@@ -771,7 +771,7 @@ int PhysicsWorld::FindPair(const Collider2D* a, const Collider2D* b) const {
     const Collider2D* walk = a->rt_.pairCount <= b->rt_.pairCount ? a : b;
     for (uint32_t id = walk->rt_.firstPair; id != kNoPair; id = NextPair(id, walk)) {
         const Pair& p = pairs_[id];
-        if ((p.a == a && p.b == b) || (p.a == b && p.b == a)) return static_cast<int>(id);
+        if (Joins(p, a, b)) return static_cast<int>(id);
     }
     return -1;
 }
@@ -958,8 +958,7 @@ int PhysicsWorld::SearchedPair(const Collider2D* found) {
     }
     if (searchLookup_ == SearchLookup::Walk) return FindPair(searcher_, found);
     if (found->rt_.partnerSearch != search_) return -1;
-    const Pair& p = pairs_[found->rt_.partnerPair];
-    return (p.a == found && p.b == searcher_) || (p.a == searcher_ && p.b == found) ? static_cast<int>(found->rt_.partnerPair) : -1;
+    return Joins(pairs_[found->rt_.partnerPair], searcher_, found) ? static_cast<int>(found->rt_.partnerPair) : -1;
 }
 
 // The mover's piece f and the other's piece g met in the search, which found `found` (one of c and d):

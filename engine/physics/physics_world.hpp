@@ -156,6 +156,9 @@ private:
     // A collider's list of pairs: the side it takes in pair `id`, the pair after `id` in its list, and
     // putting a pair in or taking it out of the list of side `side`.
     static int SideOf(const Pair& p, const Collider2D* c) { return p.a == c ? 0 : 1; }
+    static bool Joins(const Pair& p, const Collider2D* a, const Collider2D* b) {
+        return (p.a == a && p.b == b) || (p.a == b && p.b == a);
+    }
     uint32_t NextPair(uint32_t id, const Collider2D* c) const { return pairs_[id].next[SideOf(pairs_[id], c)]; }
     void LinkPair(uint32_t id, int side);
     void UnlinkPair(uint32_t id, int side);
