@@ -64,6 +64,13 @@ void ApplyEnd(TweenRecord& r) {
 // this many places ahead and in the cache.
 constexpr size_t kFetchAhead = 6;
 void Fetch(const void* line) { __builtin_prefetch(line); }
+// What a step writes: the line of the address and the next one, since a value sits some way into its
+// object (a label's colour, a transform's scale) and objects are not aligned to lines.
+void FetchWrites(const void* at) {
+    if (!at) return;
+    Fetch(at);
+    Fetch(static_cast<const char*>(at) + 64);
+}
 
 float NestedLength(const TweenRecord& r) { return r.delay + r.duration * static_cast<float>(r.loops < 1 ? 1 : r.loops); }
 
@@ -204,7 +211,8 @@ TweenHandle TweenSystem::Create(const TweenSpec& spec) {
     r.started = false;
     r.finishedInSequence = false;
     r.sequence = -1;
-    runningTweens_.push_back({i, r.hasTarget ? r.targetId.index : 0, r.hasTarget ? r.ownerId.index : 0});
+    runningTweens_.push_back({i, r.hasTarget ? r.targetId.index : 0, r.hasTarget ? r.ownerId.index : 0,
+                              spec.writes ? spec.writes : spec.target});
     return TweenHandle(serial_, i, r.generation);
 }
 
@@ -220,7 +228,7 @@ SequenceHandle TweenSystem::CreateSequence() {
     s.loopIndex = 0;
     s.unscaled = false;
     s.started = false;
-    runningSequences_.push_back({i, 0, 0});
+    runningSequences_.push_back({i, 0, 0, nullptr});
     return SequenceHandle(serial_, i, s.generation);
 }
 
@@ -264,6 +272,16 @@ void TweenSystem::AddToSequence(SequenceHandle seq, float at, TweenHandle th, bo
     if (advanceEnd) s->lastStart = at;
     if (end > s->duration) s->duration = end;
     if (!s->hasTarget && r->hasTarget) SetSequenceTarget(seq.index_, Registry::Get().Resolve(r->ownerId));
+    // Both lists are searched from the back, where the tween just made and the sequence being built stand.
+    Running* entry = FindRunning(runningSequences_, seq.index_);
+    if (entry && !entry->writes)
+        if (const Running* step = FindRunning(runningTweens_, th.index_)) entry->writes = step->writes;
+}
+
+TweenSystem::Running* TweenSystem::FindRunning(std::vector<Running>& list, uint32_t record) {
+    for (size_t k = list.size(); k-- > 0;)
+        if (list[k].record == record) return &list[k];
+    return nullptr;
 }
 
 void TweenSystem::SetSequenceTarget(uint32_t i, Object* owner) {
@@ -275,11 +293,7 @@ void TweenSystem::SetSequenceTarget(uint32_t i, Object* owner) {
     if (s.hasTarget) Track(s.targetId, s.ownerId, +1);
     // Its entry in the running list learns the slot too; searched from the back, where a sequence
     // being built (the common case: it takes its first tween's target) stands.
-    for (size_t k = runningSequences_.size(); k-- > 0;)
-        if (runningSequences_[k].record == i) {
-            runningSequences_[k].target = runningSequences_[k].owner = s.hasTarget ? s.targetId.index : 0;
-            break;
-        }
+    if (Running* entry = FindRunning(runningSequences_, i)) entry->target = entry->owner = s.hasTarget ? s.targetId.index : 0;
 }
 
 int TweenSystem::Kill(const Object* target, bool complete) {
@@ -398,8 +412,8 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
             Fetch(&ahead);
             Fetch(&ahead.set);
         }
-        // Half-way there its lines have arrived: the object its step writes is asked for next.
-        if (k + kFetchAhead < count) Fetch(tween(runningTweens_[k + kFetchAhead].record).access.object);
+        // Half-way there: what its step writes.
+        if (k + kFetchAhead < count) FetchWrites(runningTweens_[k + kFetchAhead].writes);
         const uint32_t i = runningTweens_[k].record;
         const TweenRecord& r = tween(i);
         if (r.sequence >= 0) continue;  // owned (and released) by its sequence
@@ -415,14 +429,15 @@ void TweenSystem::Advance(float scaledDelta, float unscaledDelta) {
         if (k + 2 * kFetchAhead < count) Fetch(&sequence(runningSequences_[k + 2 * kFetchAhead].record));
         if (k + kFetchAhead < count) Fetch(sequence(runningSequences_[k + kFetchAhead].record).items.data());
         // Its items have arrived by half-way: the step it will drive next (its first one not played out)
-        // is asked for, and one place ahead the object that step writes.
-        if (k + kFetchAhead / 2 < count)
-            if (const TweenRecord* step = NextStep(sequence(runningSequences_[k + kFetchAhead / 2].record))) {
+        // is asked for, and what its steps write.
+        if (k + kFetchAhead / 2 < count) {
+            const Running& ahead = runningSequences_[k + kFetchAhead / 2];
+            if (const TweenRecord* step = NextStep(sequence(ahead.record))) {
                 Fetch(step);
                 Fetch(&step->set);
             }
-        if (k + 1 < count)
-            if (const TweenRecord* step = NextStep(sequence(runningSequences_[k + 1].record))) Fetch(step->access.object);
+            FetchWrites(ahead.writes);
+        }
         const uint32_t i = runningSequences_[k].record;
         const SequenceRecord& s = sequence(i);
         if (s.state == TweenState::Active) StepSequence(i, s.unscaled ? unscaledDelta : scaledDelta);

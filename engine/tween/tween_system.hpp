@@ -41,6 +41,10 @@ struct TweenSpec {
     std::array<float, 4> end{};
     float duration = 0.f;
     bool relative = false;
+    // Where the setter writes, asked of the cache a few records ahead of the step (a hint only, never
+    // read through); null: the target object. A transform's values lie past its game object's first
+    // lines, so the transform tweens name the transform.
+    const void* writes = nullptr;
 };
 
 enum class TweenState : uint8_t { Free, Active, Dead };
@@ -165,12 +169,15 @@ private:
     std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
     std::vector<uint32_t> freeTweens_, freeSequences_;
     // A running record's slot with the object slots of its target and owner (0 for none), so that
-    // killing by target reads this list and only the records that may match.
+    // killing by target reads this list and only the records that may match; and where its steps write
+    // (a sequence: its first tween's), so the update asks for those lines while the record's own arrive.
     struct Running {
         uint32_t record = 0;
         uint32_t target = 0, owner = 0;
+        const void* writes = nullptr;
         bool MayBe(ObjectId id) const { return target == id.index || owner == id.index; }
     };
+    static Running* FindRunning(std::vector<Running>& list, uint32_t record);
     std::vector<Running> runningTweens_, runningSequences_;
     size_t liveTweens_ = 0, liveSequences_ = 0;
     // Per object slot (ObjectId::index), how many records have an object in that slot as target or

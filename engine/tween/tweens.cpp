@@ -76,6 +76,7 @@ void SetCameraPosition(const TweenAccess& a, const float* i) { CameraOf(a).posit
 TweenSpec TransformSpec(Transform& t, TweenGetFn get, TweenSetFn set, int dims, int param, float duration) {
     TweenSpec s;
     s.target = s.owner = t.gameObject();
+    s.writes = &t;
     s.access.param = param;
     s.get = get;
     s.set = set;
