@@ -118,16 +118,16 @@ void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
     while (tweenCapacity() < tweens) {
         uint32_t first = static_cast<uint32_t>(tweenCapacity());
         tweenChunks_.push_back(std::make_unique<TweenRecord[]>(kChunk));
-        for (uint32_t i = kChunk; i-- > 0;) freeTweens_.push_back(first + i);
+        freeTweens_.AddRange(first, kChunk);
     }
     while (sequenceCapacity() < sequences) {
         uint32_t first = static_cast<uint32_t>(sequenceCapacity());
         sequenceChunks_.push_back(std::make_unique<SequenceRecord[]>(kChunk));
-        for (uint32_t i = kChunk; i-- > 0;) {
+        for (uint32_t i = 0; i < kChunk; ++i) {
             sequence(first + i).items.reserve(8);
             sequence(first + i).callbacks.reserve(2);
-            freeSequences_.push_back(first + i);
         }
+        freeSequences_.AddRange(first, kChunk);
     }
     runningTweens_.reserve(tweenCapacity());
     runningSequences_.reserve(sequenceCapacity());
@@ -135,16 +135,14 @@ void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
 
 uint32_t TweenSystem::AcquireTween() {
     if (freeTweens_.empty()) SetCapacity(tweenCapacity() + 1, 0);
-    uint32_t i = freeTweens_.back();
-    freeTweens_.pop_back();
+    uint32_t i = freeTweens_.TakeLowest();
     ++liveTweens_;
     return i;
 }
 
 uint32_t TweenSystem::AcquireSequence() {
     if (freeSequences_.empty()) SetCapacity(0, sequenceCapacity() + 1);
-    uint32_t i = freeSequences_.back();
-    freeSequences_.pop_back();
+    uint32_t i = freeSequences_.TakeLowest();
     ++liveSequences_;
     return i;
 }
@@ -157,7 +155,7 @@ void TweenSystem::ReleaseTween(uint32_t i) {
     r.state = TweenState::Free;
     r.onComplete.Reset();
     r.target = nullptr;
-    freeTweens_.push_back(i);
+    freeTweens_.Give(i);
     --liveTweens_;
 }
 
@@ -173,7 +171,7 @@ void TweenSystem::ReleaseSequence(uint32_t i) {
     s.state = TweenState::Free;
     s.onComplete.Reset();
     s.target = nullptr;
-    freeSequences_.push_back(i);
+    freeSequences_.Give(i);
     --liveSequences_;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/free_slots.hpp"
 #include "engine/core/module.hpp"
 #include "engine/core/object.hpp"
 #include "engine/tween/tween_handle.hpp"
@@ -167,7 +168,7 @@ private:
 
     std::vector<std::unique_ptr<TweenRecord[]>> tweenChunks_;
     std::vector<std::unique_ptr<SequenceRecord[]>> sequenceChunks_;
-    std::vector<uint32_t> freeTweens_, freeSequences_;
+    FreeSlots freeTweens_, freeSequences_;
     // A running record's slot with the object slots of its target and owner (0 for none), so that
     // killing by target reads this list and only the records that may match; and where its steps write
     // (a sequence: its first tween's), so the update asks for those lines while the record's own arrive.
