@@ -25,7 +25,9 @@ constexpr float kWorldUnitsPerCanvasUnit = 0.01f;  // 100 canvas units to a worl
 // the sand path and the white bursts whatever the text's own colour.
 constexpr float kOutlineWidth = 7.f;
 
-// A template root with a world-space canvas and a label stretched over it.
+// A template object with a world-space canvas and the label it draws over its whole rect. One object,
+// not a canvas with a child for its label: a fight switches hundreds of these on and off a second,
+// each the copy its pool handed back longest ago, so every object of the tree costs its lines from memory.
 engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::string& tag, engine::Vec2 size,
                           float fontSize, Color color) {
     engine::GameObject* root = w.CreateTemplate(name);
@@ -38,10 +40,7 @@ engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::
     canvas->sortOrder = kPopUpSortOrder;
     canvas->worldUnitsPerCanvasUnit = kWorldUnitsPerCanvasUnit;
 
-    engine::GameObject* text = w.CreateObject("Text", root);
-    text->SetLayer(root->layer());
-    text->AddComponent<engine::RectTransform>()->Stretch();
-    auto* label = text->AddComponent<engine::Label>();
+    auto* label = root->AddComponent<engine::Label>();
     label->SetFontSize(fontSize);
     label->SetColor(color);
     label->wordWrap = false;
@@ -55,7 +54,7 @@ engine::Label* TextCanvas(engine::World& w, const std::string& name, const std::
 
 engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
     engine::Label* label = TextCanvas(w, game::names::kDamageTextPool, game::names::kDamageTextPool, {320, 90}, 54, Color::White());
-    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    engine::GameObject* root = label->gameObject();
     auto* pop = root->AddComponent<game::DamagePopUp>();
     pop->damageText = label;
     // One hue per element, bright enough to read over the ground and each other.
@@ -65,7 +64,7 @@ engine::GameObject* BuildDamagePopUpTemplate(engine::World& w) {
 
 engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
     engine::Label* label = TextCanvas(w, game::names::kInteractionTextPool, game::names::kInteractionTextPool, {420, 90}, 46, Color::White());
-    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    engine::GameObject* root = label->gameObject();
     auto* pop = root->AddComponent<game::ElementInteractionPopUp>();
     pop->interactionText = label;
     pop->UseReactionTable(ElementEffectsTable::Shipped().reactions);  // label keys and colours
@@ -74,7 +73,7 @@ engine::GameObject* BuildElementInteractionPopUpTemplate(engine::World& w) {
 
 engine::GameObject* BuildHealPopUpTemplate(engine::World& w) {
     engine::Label* label = TextCanvas(w, "HealText", "Untagged", {320, 90}, 50, Color::Hex(0x6dff8a));
-    engine::GameObject* root = label->gameObject()->transform().parent()->gameObject();
+    engine::GameObject* root = label->gameObject();
     root->AddComponent<game::HealPopUp>()->healAmountText = label;
     return root;
 }
