@@ -927,7 +927,7 @@ struct PhysicsWorld::TreeQuery {
         // of its own layer (a body just made dynamic is still queued but has left the trees): layers
         // collide both ways and the overlap test is symmetric, so nothing is missed.
         if (!dynamicMover && d->rt_.moved && c->rt_.treeLayer == (c->rt_.layer & 31)) return true;
-        self->Claim(c, f, d, g, dynamicMover ? kOfflineTouches : kTreeTouches, d);
+        self->Claim(c, f, d, g, dynamicMover ? kOfflineTouches : kTreeTouches);
         return true;
     }
 };
@@ -961,14 +961,14 @@ int PhysicsWorld::SearchedPair(const Collider2D* found) {
     return Joins(pairs_[found->rt_.partnerPair], searcher_, found) ? static_cast<int>(found->rt_.partnerPair) : -1;
 }
 
-// The mover's piece f and the other's piece g met in the search, which found `found` (one of c and d):
-// a touch of the pass's list when the pair may touch, the shapes overlap and the pair is not touching
-// in that pass yet.
-void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list,
-                         Collider2D* found) {
+// The mover's piece f and the other's piece g met in the search (one of c and d is its searcher): a touch
+// of the pass's list when the pair may touch, the shapes overlap and the pair is not touching in that
+// pass yet.
+void PhysicsWorld::Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list) {
     if (!PairAllowed(c, d)) return;
     if (!ShapesOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
         return;
+    Collider2D* found = c == searcher_ ? d : c;
     const int existing = SearchedPair(found);
     if (existing >= 0 && pairs_[static_cast<size_t>(existing)].*list.flag) return;
     uint32_t id;
@@ -995,7 +995,7 @@ struct PhysicsWorld::TriggerQuery : b2QueryCallback {
         Collider2D* c = ColliderOf(f);
         if (c == d || self->IsNonDynamic(c)) return true;
         if (!(self->matrix_[c->rt_.layer & 31] & (1u << d->rt_.treeLayer))) return true;
-        self->Claim(c, f, d, g, kOfflineTouches, c);
+        self->Claim(c, f, d, g, kOfflineTouches);
         return true;
     }
 };

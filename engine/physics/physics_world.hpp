@@ -181,7 +181,7 @@ private:
     // each candidate finds its pair at once; one with fewer walks the shorter list for each.
     void BeginSearch(const Collider2D* searcher);
     int SearchedPair(const Collider2D* found);
-    void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list, Collider2D* found);
+    void Claim(Collider2D* c, const b2Fixture* f, Collider2D* d, const b2Fixture* g, TouchList list);
     void QueryTrees(Collider2D* c, uint32_t layers, bool dynamicMover);
     // An offline trigger's search of Box2D's boxes costs about this many movers' searches of the triggers'
     // trees (it meets every piece near it, of every layer).

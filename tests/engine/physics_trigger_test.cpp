@@ -629,25 +629,23 @@ TEST_F(PhysicsTriggers, APackedClusterSearchedEveryStepKeepsOneTouchPerPair) {
     shape->SetIsTrigger(true);
     cluster.push_back(capsule);
     Step();
-    for (int step = 1; step <= 10; ++step) {
-        for (GameObject* go : cluster) {
-            const engine::Vec3 p = go->transform().position();
-            go->GetComponent<Rigidbody2D>()->SetPosition({p.x + 0.05f, p.y});
+    // The cluster moves together, so every step searches again among the same dozens of pairs.
+    auto moveTogether = [&](int steps) {
+        for (int step = 1; step <= steps; ++step) {
+            for (GameObject* go : cluster) {
+                const engine::Vec3 p = go->transform().position();
+                go->GetComponent<Rigidbody2D>()->SetPosition({p.x + 0.05f, p.y});
+            }
+            Step();
         }
-        Step();
-    }
+    };
+    moveTogether(10);
     ASSERT_EQ(Log(capsule).size(), 25u);
     // A newcomer over all three of the capsule's pieces, among colliders that hold dozens of pairs each,
     // meets the capsule once.
     GameObject* late = Make("Late", {1.1f, 0.6f}, RigidbodyType2D::Kinematic, true, 1.2f);
     cluster.insert(cluster.begin(), late);  // moves first
-    for (int step = 1; step <= 3; ++step) {
-        for (GameObject* go : cluster) {
-            const engine::Vec3 p = go->transform().position();
-            go->GetComponent<Rigidbody2D>()->SetPosition({p.x + 0.05f, p.y});
-        }
-        Step();
-    }
+    moveTogether(3);
     const size_t kinematicPairs = ExpectOneEnterPerPartner(cluster);
     EXPECT_GT(kinematicPairs, 200u);  // most of the 351 pairs overlap
     EXPECT_EQ(Log(capsule).size(), 26u);
