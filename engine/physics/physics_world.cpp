@@ -1140,18 +1140,9 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     });
     // Pairs close enough to touch within the step's pushes.
     constexpr float kReach = 0.1f;
-    for (uint32_t i = 0; i < crowd_.size(); ++i) {
-        const CrowdMember& m = crowd_[i];
-        for (uint32_t j = i + 1; j < crowd_.size(); ++j) {
-            const CrowdMember& n = crowd_[j];
-            if (n.at.x - m.at.x > m.radius + widest + kReach) break;
-            const float touch = m.radius + n.radius + kReach;
-            const Vec2 d = n.at - m.at;
-            if (std::fabs(d.y) < touch && d.x * d.x + d.y * d.y < touch * touch) crowdPairs_.push_back({i, j});
-        }
-    }
+    crowdSearch_.Find(crowd_, widest, kReach, crowdPairs_);
     for (int pass = 0; pass < crowdIterations; ++pass) {
-        for (const CrowdPair& pr : crowdPairs_) {
+        for (const CrowdPairs::Pair& pr : crowdPairs_) {
             CrowdMember& m = crowd_[pr.a];
             CrowdMember& n = crowd_[pr.b];
             const float share = m.inverseMass + n.inverseMass;

@@ -31,6 +31,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/module.hpp"
 #include "engine/physics/collider2d.hpp"
+#include "engine/physics/crowd_pairs.hpp"
 #include "engine/physics/rigidbody2d.hpp"
 
 class b2World;
@@ -241,12 +242,10 @@ private:
         bool member;  // moved by the separation: a dynamic body's circle (a kinematic one stands)
         bool crowd;   // on the crowd layer; the others are what the crowd collides with
     };
-    struct CrowdPair {
-        uint32_t a, b;
-    };
     int crowdLayer_ = -1;
     std::vector<CrowdMember> crowd_;
-    std::vector<CrowdPair> crowdPairs_;
+    CrowdPairs crowdSearch_;
+    std::vector<CrowdPairs::Pair> crowdPairs_;
     uint32_t nextSerial_ = 0;
     uint32_t queryStamp_ = 0;
     static constexpr uint32_t kWalkedPairs = 8;
