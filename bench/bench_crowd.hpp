@@ -97,6 +97,12 @@ private:
     std::vector<game::BasicEnemy*> members_;
 };
 
+// A minute of fight before a drawn fight's frames are timed: every pool, cache and list has met the
+// fight by then (the pools' members their first fielding, the damage numbers their longest texts, the
+// copies of each strip at every size, facing and look the crowd shows it in: the last of those, a big
+// enemy's hit flash facing one way or a shield worn down on the largest kind, first came 20 to 37 s in).
+inline constexpr int kWarmFrames = 3600;
+
 // The player's magnet, in short: every drop on the ground goes back to its pool before the next frame
 // (left lying, the drops of every kill would pile up, and their pools grow, for the whole benchmark).
 inline void CollectDrops() {

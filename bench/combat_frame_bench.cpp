@@ -40,7 +40,6 @@ namespace {
 
 constexpr int kEnemies = 300;
 constexpr int kArrows = 20;
-constexpr int kWarmFrames = 3600;
 // Timed frames: a fixed count, since every run of the benchmark plays its own minute of warm-up first
 // (letting the library find a count would play it four or five times).
 constexpr int kTimedFrames = 1200;
@@ -89,11 +88,7 @@ void BM_CombatFrame(benchmark::State& state) {
     engine::log::Capture quiet;
     Fight fight(static_cast<int>(state.range(1)));
     if (auto* rs = engine::RenderSystem::Get()) rs->plainCopies = state.range(0) != 0;
-    // A minute: every pool, cache and list has met the fight (the pools' members their first
-    // fielding, the damage numbers their longest texts, the copies of each strip at every size,
-    // facing and look the crowd shows it in: the last of those, a big enemy's hit flash facing one
-    // way or a shield worn down on the largest kind, first came 20 to 37 s in).
-    for (int i = 0; i < kWarmFrames; ++i) {
+    for (int i = 0; i < bench::kWarmFrames; ++i) {
         fight.crowd->TopUp(fight.centre, fight.crowd->Live());
         fight.TopUpArrows();
         bench::CollectDrops();

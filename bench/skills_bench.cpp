@@ -95,17 +95,25 @@ void BM_SkillFightFrame(benchmark::State& state) {
         const engine::Vec2 centre = player->transform().position().xy();
         bench::Crowd crowd(world, static_cast<int>(state.range(0)));
         crowd.Fill(centre);
-        for (int i = 0; i < 90; ++i) {  // the beam charges and starts firing
-            crowd.TopUp(centre, crowd.Live());
-            world.Frame(1.f / 60);
-        }
+        // The beam charges and starts firing within the first second and a half; the rest of the minute
+        // brings every pool and cache to its working size, as in the combat frame.
         engine::log::Capture quiet;
+        for (int i = 0; i < bench::kWarmFrames; ++i) {
+            crowd.TopUp(centre, crowd.Live());
+            bench::CollectDrops();
+            world.Frame(1.f / 60);
+            if (quiet.Entries().size() > 1000) quiet.Clear();
+        }
         bench::FrameTally tally;
         int live = crowd.Live();
         for (auto _ : state) {
             crowd.TopUp(centre, live);
+            bench::CollectDrops();
             const long long before = bench::Allocations();
-            world.Frame(1.f / 60);
+            {
+                bench::TracedFrame traced;
+                world.Frame(1.f / 60);
+            }
             const long long frameAllocations = bench::Allocations() - before;
             state.PauseTiming();
             live = crowd.Live();
