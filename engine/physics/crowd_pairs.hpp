@@ -4,7 +4,7 @@
 // crowd lists them (the separation's passes push in that order, so the order is part of the outcome).
 //
 // A sweep alone walks, for each member, every member in a strip as wide as a touch and as tall as the
-// whole crowd: at 1,000 enemies about 60 candidates for two pairs, and more the larger the field. Here
+// whole crowd, nearly all of them far above or below it, and more the larger the field. Here
 // the members are also filed into rows at least as tall as the widest touch, so a member's partners lie
 // in its own row or the rows either side, each walked in x order as far as a touch reaches; the few
 // pairs found are then put in the sweep's order.
