@@ -27,11 +27,11 @@ public:
     // Enough rows for any field the game fields; a wider spread gets taller rows (fewer skipped, same pairs).
     static constexpr uint32_t kMaxRows = 1024;
 
-    // `crowd` is sorted by x (its members have `at`, a Vec2, and `radius`); `widest` is the largest radius.
-    // Fills `out` with the pairs (a < b) closer than their radii plus `reach`, allocating nothing once the
-    // lists have grown to the crowd's size.
+    // `crowd` is sorted by x (its members have `at`, a Vec2, and `radius`). Fills `out` with the pairs
+    // (a < b) closer than their radii plus `reach`, allocating nothing once the lists have grown to the
+    // crowd's size.
     template <class Member>
-    void Find(const std::vector<Member>& crowd, float widest, float reach, std::vector<Pair>& out);
+    void Find(const std::vector<Member>& crowd, float reach, std::vector<Pair>& out);
 
 private:
     void FileRows(uint32_t members, uint32_t rows);
@@ -43,14 +43,15 @@ private:
 };
 
 template <class Member>
-void CrowdPairs::Find(const std::vector<Member>& crowd, float widest, float reach, std::vector<Pair>& out) {
+void CrowdPairs::Find(const std::vector<Member>& crowd, float reach, std::vector<Pair>& out) {
     out.clear();
     const auto n = static_cast<uint32_t>(crowd.size());
     if (n < 2) return;
-    float low = std::numeric_limits<float>::infinity(), high = -low;
+    float low = std::numeric_limits<float>::infinity(), high = -low, widest = 0;
     for (const Member& m : crowd) {
         low = std::min(low, m.at.y);
         high = std::max(high, m.at.y);
+        widest = std::max(widest, m.radius);
     }
     // A hundredth over the widest touch, so that rounding never puts a touching pair two rows apart.
     float height = (2.f * widest + reach) * 1.01f;

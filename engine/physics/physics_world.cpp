@@ -1107,7 +1107,6 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     crowd_.clear();
     crowdPairs_.clear();
     if (crowdLayer_ < 0 || crowdIterations <= 0) return;
-    float widest = 0;
     for (Rigidbody2D* rb : bodies_) {
         if (rb->type_ == RigidbodyType2D::Static || !rb->rt_.body) continue;
         const b2Body* b = rb->rt_.body;
@@ -1129,7 +1128,6 @@ void PhysicsWorld::SeparateCrowd(float dt) {
             const float mass = b->GetMass();
             const bool moves = b->GetType() == b2_dynamicBody && mass > 0.f;
             crowd_.push_back({rb, {p.x, p.y}, {p.x, p.y}, {}, circle->m_radius, moves ? 1.f / mass : 0.f, moves, crowd});
-            widest = std::max(widest, circle->m_radius);
             taken = taken || crowd;
         }
     }
@@ -1140,7 +1138,7 @@ void PhysicsWorld::SeparateCrowd(float dt) {
     });
     // Pairs close enough to touch within the step's pushes.
     constexpr float kReach = 0.1f;
-    crowdSearch_.Find(crowd_, widest, kReach, crowdPairs_);
+    crowdSearch_.Find(crowd_, kReach, crowdPairs_);
     for (int pass = 0; pass < crowdIterations; ++pass) {
         for (const CrowdPairs::Pair& pr : crowdPairs_) {
             CrowdMember& m = crowd_[pr.a];

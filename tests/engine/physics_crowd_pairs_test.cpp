@@ -76,7 +76,7 @@ TEST(CrowdPairs, ListsTheSweepsPairsInItsOrder) {
     for (const Case& c : cases) {
         const std::vector<Member> crowd = Field(rng, c.count, c.width, c.height, c.onAGrid);
         const float widest = Widest(crowd);
-        search.Find(crowd, widest, 0.1f, found);
+        search.Find(crowd, 0.1f, found);
         const std::vector<CrowdPairs::Pair> expected = Sweep(crowd, widest, 0.1f);
         EXPECT_FALSE(expected.empty() && c.height < 1000) << c.what;
         EXPECT_EQ(found, expected) << c.what;
@@ -86,19 +86,19 @@ TEST(CrowdPairs, ListsTheSweepsPairsInItsOrder) {
 TEST(CrowdPairs, SmallAndDamagedCrowdsFindWhatTheyCanWithoutFailing) {
     CrowdPairs search;
     std::vector<CrowdPairs::Pair> found{{7, 8}};
-    search.Find(std::vector<Member>{}, 0.4f, 0.1f, found);
+    search.Find(std::vector<Member>{}, 0.1f, found);
     EXPECT_TRUE(found.empty());
-    search.Find(std::vector<Member>{{{0, 0}, 0.4f}}, 0.4f, 0.1f, found);
+    search.Find(std::vector<Member>{{{0, 0}, 0.4f}}, 0.1f, found);
     EXPECT_TRUE(found.empty());
     // One member in one place: every member lands in one row and nothing is read out of range.
     const std::vector<Member> stacked(5, Member{{1, 1}, 0.3f});
-    search.Find(stacked, 0.3f, 0.1f, found);
+    search.Find(stacked, 0.1f, found);
     EXPECT_EQ(found, Sweep(stacked, 0.3f, 0.1f));
     EXPECT_EQ(found.size(), 10u);
     // A body thrown to infinity or to NaN by a bad velocity: the others still meet.
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<Member> damaged{{{0, 0}, 0.3f}, {{0.2f, 0}, 0.3f}, {{0.3f, inf}, 0.3f}, {{0.4f, nan}, 0.3f}};
-    search.Find(damaged, 0.3f, 0.1f, found);
+    search.Find(damaged, 0.1f, found);
     EXPECT_NE(std::find(found.begin(), found.end(), CrowdPairs::Pair{0, 1}), found.end());
 }
 
